@@ -12,6 +12,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
 #include "groundwork/LVFileHelper.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/WssUtil.h"
 #include "platform/base/Folders.h"
@@ -58,7 +59,8 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
   // look invalid, so the user hears which folder is wrong instead.
   if (result == ocInvalid && !servicehub::TempFolderUsable()) {
     std::u16string message = servicehub::FillPlaceholder(ServicehubString(IDS_NO_TEMP_FOLDER), path);
-    groundwork::StringReplace(message, u"%t", groundwork::FromUtf8(platform::PrivateTempFolderPlace()).c_str());
+    groundwork::StringReplace(message, u"%t",
+                              groundwork::Isolated(groundwork::FromUtf8(platform::PrivateTempFolderPlace())).c_str());
     ShowError(message);
     return ocNothing;
   }

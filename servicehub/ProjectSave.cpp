@@ -15,6 +15,7 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/WssUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -83,7 +84,7 @@ std::u16string SaveFailureReason(const SSaveFailure& why) {
     }
   }
   std::u16string text = ServicehubString(id);
-  groundwork::StringReplace(text, u"%f", groundwork::FromUtf8(why.folder).c_str());
+  groundwork::StringReplace(text, u"%f", groundwork::Isolated(groundwork::FromUtf8(why.folder)).c_str());
   return text;
 }
 
@@ -181,7 +182,7 @@ std::u16string SaveFailureMessage(int status, const std::u16string& target, cons
       const std::string folder = why.folder.empty() ? platform::PrivateTempFolderPlace() : why.folder;
       std::u16string message = servicehub::FillPlaceholder(
           ServicehubString(reason.empty() ? IDS_TEMP_FOLDER_FULL : IDS_TEMP_FOLDER_REFUSED), target);
-      groundwork::StringReplace(message, u"%t", groundwork::FromUtf8(folder).c_str());
+      groundwork::StringReplace(message, u"%t", groundwork::Isolated(groundwork::FromUtf8(folder)).c_str());
       groundwork::StringReplace(message, u"%r", reason.c_str());
       return message;
     }
@@ -286,9 +287,13 @@ void CProjectService::ReportMissingStoredCopies(const std::vector<CRelatedDocume
   for (CRelatedDocument* document : missing) {
     const std::u16string id = groundwork::GUIDToString(document->GetPersistID(), /*withoutBraces=*/true);
     if (!m_reportedMissingCopies.insert(id).second) continue;
-    names += (names.empty() ? u"" : u"\n") + std::u16string(document->GetName());
+    names += (names.empty() ? u"" : u"\n") + groundwork::Isolated(document->GetName());
   }
-  if (!names.empty()) ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_STORED_COPY_MISSING), names));
+  // One name a line, each isolated on its own: a line's end closes what it left open.
+  if (names.empty()) return;
+  std::u16string message = ServicehubString(IDS_STORED_COPY_MISSING);
+  groundwork::StringReplace(message, u"%s", names.c_str());
+  ShowError(message);
 }
 
 void CProjectService::UploadToWeb() {

@@ -13,6 +13,7 @@
 #include "core/team/TeamMember.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/RelatedFiles.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/Ascii.h"
@@ -42,7 +43,7 @@ std::u16string FillPlaceholder(std::u16string text, const std::u16string& value)
     at = text.find(u"%s");
     length = 2;
   }
-  if (at != std::u16string::npos) text.replace(at, length, value);
+  if (at != std::u16string::npos) text.replace(at, length, groundwork::Isolated(value));
   return text;
 }
 

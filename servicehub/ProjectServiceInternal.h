@@ -16,7 +16,8 @@ std::u16string LowerExtension(const std::u16string& path);
 std::u16string ProcessRelatedFolder();
 std::u16string UpgradeRelatedFolder();
 
-// The text with the first "%s1" (else "%s") replaced by the value.
+// The message with the first "%s1" (else "%s") replaced by the value (a name or path),
+// isolated.
 std::u16string FillPlaceholder(std::u16string text, const std::u16string& value);
 
 // Clears the reason of the last failed save (a failure that the system did not explain).

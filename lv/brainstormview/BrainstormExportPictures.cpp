@@ -6,6 +6,7 @@
 
 #include "core/document/PropertyMap.h"
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormView.h"
@@ -215,11 +216,12 @@ void ReportExportedFiles(const std::vector<office::SavedFile>& files) {
     const std::u16string path = platform::FromUtf8(file.path);
     if (!file.written) {
       const std::string where = file.path.empty() ? platform::DocumentsFolder() : file.path;
-      ShowMessageBox(groundwork::Format(LoadLvString(IDS_BS_EXPORT_NOT_WRITTEN).c_str(), where), mtError,
-                     MsgDlgSet({mbOK}));
+      ShowMessageBox(groundwork::Format(LoadLvString(IDS_BS_EXPORT_NOT_WRITTEN).c_str(),
+                                        groundwork::Isolated(platform::FromUtf8(where))),
+                     mtError, MsgDlgSet({mbOK}));
     } else if (!file.openerStarted) {
-      ShowMessageBox(groundwork::Format(LoadLvString(IDS_BS_EXPORT_NOT_OPENED).c_str(), path), mtInformation,
-                     MsgDlgSet({mbOK}));
+      ShowMessageBox(groundwork::Format(LoadLvString(IDS_BS_EXPORT_NOT_OPENED).c_str(), groundwork::Isolated(path)),
+                     mtInformation, MsgDlgSet({mbOK}));
     }
   }
 }

@@ -31,7 +31,7 @@ void TConsensusView::OnSyncBallotClick(TObject*) {
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   if (!source || !views || !views->IsAvailable()) return;
   const Corvanta::TAutoCursor busy(crHourGlass);
-  views->SetStatusText(FormatStringResource(IDS_BALLOT_UPDATING, {source->GetName()}), 0);
+  views->SetStatusText(FormatMessageResource(IDS_BALLOT_UPDATING, {source->GetName()}), 0);
   if (ballots->SyncResults(m_document->GetPersistID())) views->OpenView(source, GUID_NULL, u"");
   views->SetStatusText(u"", 0);
 }
@@ -77,11 +77,11 @@ bool TConsensusView::SaveDocumentCopy(CConsensusDocument* copy, const std::u16st
   auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   if (!copy || !projects || !projects->IsAvailable() || !views) return false;
-  views->SetStatusText(FormatStringResource(IDS_BALLOT_SAVING_FILE, {copy->GetName()}), 0);
+  views->SetStatusText(FormatMessageResource(IDS_BALLOT_SAVING_FILE, {copy->GetName()}), 0);
   const int status = projects->SaveDocToFile(copy, path.c_str());
   views->SetStatusText(u"", 0);
   if (IsUnrecoverableError(status) || status == fsMoveFailed) {
-    ShowMessageBox(FormatStringResource(IDS_BALLOT_COPY_SAVE_FAILED, {path}), mtError, MsgDlgSet({mbOK}));
+    ShowMessageBox(FormatMessageResource(IDS_BALLOT_COPY_SAVE_FAILED, {path}), mtError, MsgDlgSet({mbOK}));
     return false;
   }
   return status == fsSaved;

@@ -345,7 +345,7 @@ bool TConsensusView::OnCanClose() {
     return true;
   }
   if (state == vsSetup && BallotPage->IsModified()) {
-    const std::u16string question = FormatStringResource(IDS_BALLOT_COMMIT_CHANGES, {m_document->GetName()});
+    const std::u16string question = FormatMessageResource(IDS_BALLOT_COMMIT_CHANGES, {m_document->GetName()});
     if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) == mrYes)
       BallotPage->CommitSetup(/*final=*/true);
     else

@@ -314,9 +314,9 @@ void TCustomGlobalDataDialog::OnDeleteClick() {
   TTreeNode* node = m_currentNode;
   if (!node || !m_currentCategory) return;
   const bool field = node->Parent() != nullptr;
-  const std::u16string question =
-      field ? FormatStringResource(IDS_GRID_DELETE_FIELD_QUESTION, {node->Text(), node->Parent()->Text(), node->Text()})
-            : FormatStringResource(IDS_REMOVE_WITH_DATA, {node->Text()});
+  const std::u16string question = field ? FormatMessageResource(IDS_GRID_DELETE_FIELD_QUESTION,
+                                                                {node->Text(), node->Parent()->Text(), node->Text()})
+                                        : FormatMessageResource(IDS_REMOVE_WITH_DATA, {node->Text()});
   if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) return;
   CCustomCatalogItem* custom = GetCustomCatalogItem(NodeKey(field ? node->Parent() : node));
   const bool builtIn = m_currentCategory->IsBuiltInCatalog();

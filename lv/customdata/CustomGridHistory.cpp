@@ -171,7 +171,7 @@ void TCustomGridView::OnDeleteField() {
   if (field.empty() || !category || !m_dataDocument) return;
   const std::u16string caption = category->GetPropertyFlag(field.c_str(), PF_UINAME, nullptr);
   const std::u16string question =
-      FormatStringResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, GetCategoryUIName(), caption});
+      FormatMessageResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, GetCategoryUIName(), caption});
   if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) return;
   BeginFieldEdit();
   category->DeleteProperty(field.c_str());

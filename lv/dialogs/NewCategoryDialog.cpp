@@ -7,6 +7,7 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
@@ -299,8 +300,8 @@ void TNewCategoryDialog::WriteNew() {
 
 void TNewCategoryDialog::OnDeleteClick(TObject*) {
   if (!FCategory) return;
-  const std::u16string question =
-      groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(), FCategory->GetItemFlag(IF_UINAME));
+  const std::u16string question = groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(),
+                                                     groundwork::Isolated(FCategory->GetItemFlag(IF_UINAME)));
   if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) {
     SetModalResult(mrNone);
     return;

@@ -455,7 +455,7 @@ void TOptionsDialog::RefuseField(TWinControl& field) {
   if (&field == ebName)
     Refuse(field, LoadLvString(IDS_ENTER_VALID_NAME));
   else
-    Refuse(field, FormatStringResource(IDS_NOT_VALID_FOLDER, {static_cast<TEdit&>(field).Text()}));
+    Refuse(field, FormatMessageResource(IDS_NOT_VALID_FOLDER, {static_cast<TEdit&>(field).Text()}));
 }
 
 void TOptionsDialog::OnModifyUserClick(TObject*) {
@@ -487,7 +487,7 @@ void TOptionsDialog::OnSpellUserListClick(TObject*) {
                    : platform::ReadFileCapped(platform::ToUtf8(path), platform::kMaxWordListBytes, content);
   // A list that is there but cannot be read (or is too large) would be saved back empty.
   if (read == platform::FileRead::kUnreadable || read == platform::FileRead::kTooLarge) {
-    ShowMessageBox(FormatStringResource(IDS_WORD_LIST_UNREADABLE, {path}), mtError, MsgDlgSet({mbOK}));
+    ShowMessageBox(FormatMessageResource(IDS_WORD_LIST_UNREADABLE, {path}), mtError, MsgDlgSet({mbOK}));
     return;
   }
   std::vector<std::u16string> words = platform::ParseWordList(content);

@@ -235,7 +235,7 @@ bool TRelatedDialog::Accept() {
   const bool saveInside = rbSaveInside->Checked();
   if (!IsUrlReachable(link) && !IsExistingFile(link) && saveInside) {
     if (ebRelatedDocument->Modified() && link != m_shownLink) {
-      ShowMessageBox(FormatStringResource(IDS_RELATED_FILE_MISSING, {link}), mtError, {mbOK});
+      ShowMessageBox(FormatMessageResource(IDS_RELATED_FILE_MISSING, {link}), mtError, {mbOK});
       return false;
     }
   } else {
@@ -251,7 +251,7 @@ bool TRelatedDialog::StoreCopy(const std::u16string& link) {
   if (IsWebPageOrWebFile(link.c_str(), kArchivedExtensions)) return StoreWebArchive(link);
   if (m_document->LoadStorageFromFile(link.c_str())) return true;
   const std::u16string shown = m_document->GetLink()[0] ? std::u16string(m_document->GetLink()) : u" ";
-  ShowMessageBox(FormatStringResource(IDS_RELATED_EMBED_ERROR, {shown}), mtError, {mbOK});
+  ShowMessageBox(FormatMessageResource(IDS_RELATED_EMBED_ERROR, {shown}), mtError, {mbOK});
   return false;
 }
 

@@ -265,7 +265,7 @@ void TStyleManagerDialog::OnModifyClick(TObject*) {
 void TStyleManagerDialog::OnDeleteClick(TObject*) {
   TListItem* selected = lvStyles->Selected();
   if (!selected || !ItemOf(selected)) return;
-  const std::u16string question = FormatStringResource(IDS_DELETE_ITEM, {selected->Caption()});
+  const std::u16string question = FormatMessageResource(IDS_DELETE_ITEM, {selected->Caption()});
   if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) return;
   m_cache->Delete(*ItemOf(selected));
   FillList();

@@ -16,6 +16,7 @@
 #include "groundwork/DateUtil.h"
 #include "groundwork/Format.h"
 #include "groundwork/HtmlUtil.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
@@ -315,7 +316,8 @@ void TNewFieldDialog::OnDeleteClick(TObject*) {
     SetModalResult(mrNone);
     return;
   }
-  const std::u16string question = groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(), ebDisplayName->Text());
+  const std::u16string question =
+      groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(), groundwork::Isolated(ebDisplayName->Text()));
   if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) {
     SetModalResult(mrNone);
     return;

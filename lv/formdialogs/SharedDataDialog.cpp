@@ -9,6 +9,7 @@
 #include "core/globaldata/Filter.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
@@ -447,7 +448,8 @@ bool TSharedDataDialog::ShowFieldHint(const std::u16string& type, const std::u16
   std::u16string hint;
   if (checkMask & ckCompatible) {
     if (!TestCompatible(type, field))
-      hint = groundwork::Format(LoadLvString(IDS_HINT_INCOMPATIBLE).c_str(), FieldText(type, field, 11),
+      hint = groundwork::Format(LoadLvString(IDS_HINT_INCOMPATIBLE).c_str(),
+                                groundwork::Isolated(FieldText(type, field, 11)),
                                 LoadOrEmpty(ControlTextId(FieldFlag(type, field, 4))));
   } else if (checkMask & ckFormulaTarget) {
     if (FieldFlag(type, field, 8) != 0)
@@ -458,9 +460,9 @@ bool TSharedDataDialog::ShowFieldHint(const std::u16string& type, const std::u16
       hint = groundwork::Format(
           LoadLvString(FieldFlag(type, field, 3) == DATAFORMAT_STRING ? IDS_HINT_NEEDS_TEXT : IDS_HINT_NEEDS_NUMERIC)
               .c_str(),
-          name);
+          groundwork::Isolated(name));
   } else if ((checkMask & ckFormulaUsable) && !TestFormulaUsable(type, field)) {
-    hint = groundwork::Format(LoadLvString(IDS_HINT_NOT_IN_FORMULA).c_str(), name);
+    hint = groundwork::Format(LoadLvString(IDS_HINT_NOT_IN_FORMULA).c_str(), groundwork::Isolated(name));
   }
   if (hint.empty()) return false;
   lblDataItemHint->SetCaption(hint);
@@ -591,7 +593,8 @@ bool TSharedDataDialog::CheckSelection() {
     refusal = IDS_SELECTION_INCOMPATIBLE;
   if (refusal == 0) return true;
   pcPages->SetActivePage(tsData);
-  ShowBalloonHintForControl(groundwork::Format(LoadLvString(refusal).c_str(), node->Text()), bkWarning, tvSharedData);
+  ShowBalloonHintForControl(groundwork::Format(LoadLvString(refusal).c_str(), groundwork::Isolated(node->Text())),
+                            bkWarning, tvSharedData);
   return false;
 }
 

@@ -66,7 +66,7 @@ EPageWrite CFormSaveAs::WriteToolFile(const std::u16string& path, bool, bool) {
   auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   if (!projects || !projects->IsAvailable() || !views) return EPageWrite::kQuiet;
-  views->SetStatusText(FormatStringResource(IDS_FLOW_SAVING_FILE, {form->GetName()}), 0);
+  views->SetStatusText(FormatMessageResource(IDS_FLOW_SAVING_FILE, {form->GetName()}), 0);
   m_view.SetAsideUnusedPictures();
   CGlobalDataLinks links = SavedDefinitions(*form);
   const int result = projects->SaveDocAndCustomDataDefToFile(form, path.c_str(), u"", &links);

@@ -63,6 +63,6 @@ bool ValidateControlName(const char16_t* name, const std::set<std::u16string>& n
     case ENameCheck::kAcceptable: break;
   }
   if (!namesInUse.count(Upper(text))) return true;
-  message = FormatStringResource(ids.exists, {text});
+  message = FormatMessageResource(ids.exists, {text});
   return false;
 }

@@ -92,7 +92,7 @@ void TMainForm::UpdateRecentFilesList(const std::vector<IRecentFileInfo*>& files
 }
 
 bool TMainForm::ShowFileNotFoundError(const char16_t* path) {
-  ShowProductMessageBox(FormatStringResource(IDS_RECENT_FILE_MISSING, {Text(path)}), mikWarning, mbkOk);
+  ShowProductMessageBox(FormatMessageResource(IDS_RECENT_FILE_MISSING, {Text(path)}), mikWarning, mbkOk);
   return true;
 }
 
@@ -134,7 +134,7 @@ void TMainForm::TerminateApplication() { Application->Terminate(); }
 EUpgradedFileAnswer TMainForm::AskOverwriteUpgradedFile(const char16_t* fileName) {
   // The file's name alone: the folder says nothing the user needs here.
   const std::u16string question =
-      FormatStringResource(IDS_OVERWRITE_UPGRADED, {groundwork::ExtractFileName(Text(fileName))});
+      FormatMessageResource(IDS_OVERWRITE_UPGRADED, {groundwork::ExtractFileName(Text(fileName))});
   auto dialog = std::make_unique<TOverwriteSaveAsMessageDialog>(Application);
   dialog->Setup(question, /*iconKind=*/3);
   switch (TOverwriteSaveAsMessageDialog::AnswerOf(dialog->ShowModal())) {

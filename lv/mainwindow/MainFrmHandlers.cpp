@@ -98,7 +98,7 @@ void TMainForm::ShowFileFormatError(int kind, const char16_t* file) {
     case 4: id = IDS_NEWER_VERSION; break;
     default: return;
   }
-  ShowProductMessageBox(FormatStringResource(id, {Text(file)}), mikWarning, mbkOk);
+  ShowProductMessageBox(FormatMessageResource(id, {Text(file)}), mikWarning, mbkOk);
 }
 
 // Asked again after a save that failed, whichever way the save was chosen: a project that
@@ -149,7 +149,7 @@ void TMainForm::QuerySaveChanges(const char16_t* name, bool checkedOut, bool* an
 TMainForm::SCloseAnswer TMainForm::AskCloseProject(const std::u16string& name, bool checkedOut, bool dirty) {
   if (!checkedOut) {
     const int result =
-        ShowProductMessageBox(FormatStringResource(IDS_SAVE_CHANGES, {name}), mikWarning, mbkYesNoCancel);
+        ShowProductMessageBox(FormatMessageResource(IDS_SAVE_CHANGES, {name}), mikWarning, mbkYesNoCancel);
     return {result, ciDiscardAndKeepCheckedOut};
   }
   std::unique_ptr<TRemoteFileCloseDialog> dialog(New<TRemoteFileCloseDialog>(Application));
@@ -175,7 +175,7 @@ void TMainForm::RequestAutoSave(bool request) {
 }
 
 bool TMainForm::ConfirmReplaceData(const char16_t* name) {
-  return ShowProductMessageBox(FormatStringResource(IDS_REPLACE_DATA, {Text(name)}), mikWarning, mbkOkCancel) == 1;
+  return ShowProductMessageBox(FormatMessageResource(IDS_REPLACE_DATA, {Text(name)}), mikWarning, mbkOkCancel) == 1;
 }
 
 // ---- Views ----

@@ -11,6 +11,7 @@
 #include "core/model/Persist.h"
 #include "core/model/RuntimeManager.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/VisioImport.h"
 #include "lv/LvStrings.h"
@@ -127,7 +128,7 @@ void TMainForm::OnFileImportExecute(TObject*) {
   // Without the template nothing can be converted: said before a drawing is chosen.
   const std::u16string templatePath = visioTemplate.empty() ? groundwork::VisioTemplatePath() : visioTemplate;
   if (!groundwork::FileExists(templatePath)) {
-    ShowMessageBox(FormatStringResource(IDS_IMPORT_NO_TEMPLATE, {templatePath}), mtError, MsgDlgSet({mbOK}));
+    ShowMessageBox(FormatMessageResource(IDS_IMPORT_NO_TEMPLATE, {templatePath}), mtError, MsgDlgSet({mbOK}));
     return;
   }
   dlgOpen->Title = LoadStringResource(IDS_IMPORT_TITLE);
@@ -153,15 +154,16 @@ void TMainForm::OnFileImportExecute(TObject*) {
     case groundwork::EVisioImport::kCancelled: return;  // nothing of it came in
     case groundwork::EVisioImport::kTooManyPages: {
       const std::u16string most = groundwork::BaseIntToStr(static_cast<int>(groundwork::kMaxVisioPages), 10);
-      ShowMessageBox(FormatStringResource(IDS_IMPORT_TOO_MANY_PAGES, {most, most, drawing}), mtError,
-                     MsgDlgSet({mbOK}));
+      // The numbers as they stand, the drawing's path isolated.
+      ShowMessageBox(FormatStringResource(IDS_IMPORT_TOO_MANY_PAGES, {most, most, groundwork::Isolated(drawing)}),
+                     mtError, MsgDlgSet({mbOK}));
       return;
     }
     case groundwork::EVisioImport::kNothing:
-      ShowMessageBox(FormatStringResource(IDS_IMPORT_NOTHING, {drawing}), mtError, MsgDlgSet({mbOK}));
+      ShowMessageBox(FormatMessageResource(IDS_IMPORT_NOTHING, {drawing}), mtError, MsgDlgSet({mbOK}));
       return;
     case groundwork::EVisioImport::kOnlyBackground:
-      ShowMessageBox(FormatStringResource(IDS_IMPORT_ONLY_BACKGROUND, {drawing}), mtError, MsgDlgSet({mbOK}));
+      ShowMessageBox(FormatMessageResource(IDS_IMPORT_ONLY_BACKGROUND, {drawing}), mtError, MsgDlgSet({mbOK}));
       return;
     case groundwork::EVisioImport::kConverted: break;
   }

@@ -145,7 +145,7 @@ void OnProcessDeleteField(TProcessView& view) {
   const GridColumnMap& custom = view.CustomColumnProperties(view.TabOfGrid(grid));
   const auto field = custom.find(header);
   const std::u16string property = field == custom.end() ? u"" : field->second;
-  const std::u16string question = FormatStringResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, kind.type, caption});
+  const std::u16string question = FormatMessageResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, kind.type, caption});
   if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) return;
   BeginColumnChangeUndo(view);
   CCatalogItem* catalog = view.GetCatalogOfGrid(grid);

@@ -259,7 +259,7 @@ int TProjectManager::ConfirmDelete(TTreeNode* node) {
   CNodeData* data = NodeDataOf(node);
   if (!miDelete->Visible() || !data || !ViewsMayClose(node)) return daNo;
   if (IsLastPhase(data)) {
-    ShowMessageBox(FormatStringResource(IDS_LAST_PHASE, {node->Text()}), mtError, MsgDlgSet({mbOK}));
+    ShowMessageBox(FormatMessageResource(IDS_LAST_PHASE, {node->Text()}), mtError, MsgDlgSet({mbOK}));
     if (tvProject->CanFocus()) tvProject->SetFocus();
     return daNo;
   }
@@ -267,9 +267,9 @@ int TProjectManager::ConfirmDelete(TTreeNode* node) {
   const std::vector<TTreeNode*> ordered = SelectedInSiblingOrder();
   const bool lastAsked = ordered.empty() || ordered.front() == node;
   const TMsgDlgButtons buttons = lastAsked ? MsgDlgSet({mbYes, mbNo}) : MsgDlgSet({mbYes, mbNo, mbNoToAll, mbYesToAll});
-  int answer = ShowMessageBox(FormatStringResource(question, {node->Text()}), mtConfirmation, buttons);
+  int answer = ShowMessageBox(FormatMessageResource(question, {node->Text()}), mtConfirmation, buttons);
   if (answer == daYes && data->m_nType == ENodeType::ntPhase && node->HasChildren())
-    answer = ShowMessageBox(FormatStringResource(IDS_PHASE_NOT_EMPTY, {node->Text()}), mtConfirmation,
+    answer = ShowMessageBox(FormatMessageResource(IDS_PHASE_NOT_EMPTY, {node->Text()}), mtConfirmation,
                             MsgDlgSet({mbYes, mbNo}));
   return answer;
 }

@@ -104,7 +104,7 @@ bool IsCategoryView(const GUID& viewClass) {
 std::u16string OrUnknown(const std::u16string& text) { return text.empty() ? u"(unknown)" : text; }
 
 void ShowError(unsigned id, const std::u16string& argument) {
-  ShowMessageBox(FormatStringResource(id, {argument}), mtError, MsgDlgSet({mbOK}));
+  ShowMessageBox(FormatMessageResource(id, {argument}), mtError, MsgDlgSet({mbOK}));
 }
 
 IMainWindowHost* MainWindow() {
@@ -171,9 +171,9 @@ TBaseView* CViewService::ShowDocument(CDocument* document, const GUID* viewClass
 
 std::u16string CViewService::OpeningText(CDocument* document, const GUID& viewClass, const std::u16string& hint) {
   if (!IsCategoryView(viewClass))
-    return FormatStringResource(IDS_OPENING_VIEW, {GetViewTitle(document, viewClass, hint)});
+    return FormatMessageResource(IDS_OPENING_VIEW, {GetViewTitle(document, viewClass, hint)});
   CCatalogItem* item = CatalogItemOfType(hint);
-  return item ? FormatStringResource(IDS_OPENING_VIEW, {item->GetItemFlag(3)}) : std::u16string();
+  return item ? FormatMessageResource(IDS_OPENING_VIEW, {item->GetItemFlag(3)}) : std::u16string();
 }
 
 TBaseView* CViewService::ActivateOpenView(CDocument* document, const GUID& viewClass, const std::u16string& hint) {
@@ -212,7 +212,7 @@ void CViewService::OpenRelatedDocument(CRelatedDocument& document) {
   const CLinkToOpen link = CheckLinkToOpen(path.c_str());
   if (link.target == ELinkTarget::ltRefused && !FileExistsQuietly(path)) {
     SetStatusText(std::u16string(), 0);
-    if (ShowMessageBox(FormatStringResource(IDS_RELATED_MISSING_EDIT, {path.empty() ? u" " : path}), mtError,
+    if (ShowMessageBox(FormatMessageResource(IDS_RELATED_MISSING_EDIT, {path.empty() ? u" " : path}), mtError,
                        MsgDlgSet({mbYes, mbNo})) != mrYes)
       return;
     TCursorGuard normal(crDefault);

@@ -141,7 +141,7 @@ bool TSlideView::LoadLayoutFile(const std::string& path, CSlide* slide) {
     usable = trial.Items().LoadFromXml(text, /*paste=*/false);
   }
   if (!usable) {
-    ShowMessageBox(FormatStringResource(IDS_SLIDE_LAYOUT_UNREADABLE, {platform::FromUtf8(path)}), mtError,
+    ShowMessageBox(FormatMessageResource(IDS_SLIDE_LAYOUT_UNREADABLE, {platform::FromUtf8(path)}), mtError,
                    MsgDlgSet({mbOK}));
     return false;
   }

@@ -187,7 +187,7 @@ int TSlideView::InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* pl
       title += u" - " + name;
     }
     if (!drawn || picture.Width() <= 0 || picture.Height() <= 0) {
-      ShowMessageBox(FormatStringResource(IDS_SLIDE_TOOL_PICTURE_MISSING, {title}), mtError, MsgDlgSet({mbOK}));
+      ShowMessageBox(FormatMessageResource(IDS_SLIDE_TOOL_PICTURE_MISSING, {title}), mtError, MsgDlgSet({mbOK}));
       continue;
     }
     if (asNewSlides) {

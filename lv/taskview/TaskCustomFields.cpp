@@ -160,7 +160,7 @@ void TTaskView::OnDeleteField() {
   if (!category || field.empty()) return;
   const std::u16string caption = category->GetPropertyFlag(field.c_str(), PF_UINAME, nullptr);
   const std::u16string question =
-      FormatStringResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, category->GetItemFlag(IF_UINAME), caption});
+      FormatMessageResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, category->GetItemFlag(IF_UINAME), caption});
   if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) return;
   BeginCustomFieldEdit();
   if (CCustomCatalogItem* custom = CustomCategory()) {

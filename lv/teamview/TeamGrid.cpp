@@ -438,7 +438,7 @@ void TTeamView::OnDeleteField() {
   if (field.empty() || !team || !custom) return;
   const std::u16string caption = team->GetPropertyFlag(field.c_str(), PF_UINAME, nullptr);
   const std::u16string question =
-      FormatStringResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, team->GetItemFlag(IF_UINAME), caption});
+      FormatMessageResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, team->GetItemFlag(IF_UINAME), caption});
   if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) return;
   BeginCustomFieldEdit();
   custom->DeleteProperty(field.c_str());

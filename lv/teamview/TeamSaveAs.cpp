@@ -169,11 +169,12 @@ void ReportVCards(groundwork::VCardRead read, const std::u16string& path, int un
     ShowMessageBox(text, type, MsgDlgSet({mbOK}));
   };
   switch (read) {
-    case groundwork::VCardRead::kTooLarge: return show(FormatStringResource(IDS_TEAM_VCARD_TOO_LARGE, {path}), mtError);
+    case groundwork::VCardRead::kTooLarge:
+      return show(FormatMessageResource(IDS_TEAM_VCARD_TOO_LARGE, {path}), mtError);
     case groundwork::VCardRead::kUnreadable:
-      return show(FormatStringResource(IDS_TEAM_VCARD_UNREADABLE, {path}), mtError);
+      return show(FormatMessageResource(IDS_TEAM_VCARD_UNREADABLE, {path}), mtError);
     case groundwork::VCardRead::kNoCard:
-      return show(FormatStringResource(IDS_TEAM_VCARD_NO_CARD, {path}), mtInformation);
+      return show(FormatMessageResource(IDS_TEAM_VCARD_NO_CARD, {path}), mtInformation);
     case groundwork::VCardRead::kRead: break;
   }
   if (unnamed > 0)

@@ -224,7 +224,7 @@ bool TCoachPage::ApplyPage(const std::u16string& text, const std::u16string& sen
   const bool saveInside = rbSaveInside->Checked();
   const bool found = IsExistingFile(text) || (IsWebAddress(text) && IsUrlReachable(text));
   if (saveInside && !found && ebCoachFile->Modified() && text != m_initialLocation) {
-    ShowMessageBox(FormatStringResource(IDS_COACH_FILE_MISSING, {text}), mtError, MsgDlgSet({mbOK}));
+    ShowMessageBox(FormatMessageResource(IDS_COACH_FILE_MISSING, {text}), mtError, MsgDlgSet({mbOK}));
     return false;
   }
   const bool relink = found || !saveInside;

@@ -577,11 +577,11 @@ void SaveUnpacked(const std::u16string& fileName, std::string_view archive) {
   switch (decoder.Init(fileName.c_str(), archive)) {
     case CMhtDecoder::EUnpacked::kWhole: return;
     case CMhtDecoder::EUnpacked::kWithoutParts:
-      ShowMessageBox(FormatStringResource(IDS_COACH_SAVED_WITHOUT_FILES, {decoder.PagePath()}), mtWarning,
+      ShowMessageBox(FormatMessageResource(IDS_COACH_SAVED_WITHOUT_FILES, {decoder.PagePath()}), mtWarning,
                      MsgDlgSet({mbOK}));
       return;
     case CMhtDecoder::EUnpacked::kNotWritten:
-      ShowMessageBox(FormatStringResource(IDS_COACH_PAGE_NOT_WRITTEN, {decoder.PagePath()}), mtError,
+      ShowMessageBox(FormatMessageResource(IDS_COACH_PAGE_NOT_WRITTEN, {decoder.PagePath()}), mtError,
                      MsgDlgSet({mbOK}));
       return;
   }

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "groundwork/MessageText.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
@@ -77,7 +78,11 @@ bool Exists(const std::string& path) {
 
 std::u16string LoadStringResource(unsigned int id) { return LoadLvString(id); }
 
-std::u16string FormatStringResource(unsigned int id, std::initializer_list<std::u16string_view> args) {
+namespace {
+
+enum class EInserted { kAsItStands, kIsolated };
+
+std::u16string FormatResource(unsigned int id, std::initializer_list<std::u16string_view> args, EInserted inserted) {
   const std::u16string format = LoadStringResource(id);
   std::u16string out;
   auto next = args.begin();
@@ -87,13 +92,29 @@ std::u16string FormatStringResource(unsigned int id, std::initializer_list<std::
       out += u'%';
       ++i;
     } else if (c == u'%' && (following == u's' || following == u'd')) {
-      if (next != args.end()) out += *next++;
+      if (next != args.end()) {
+        if (inserted == EInserted::kIsolated)
+          out += groundwork::Isolated(*next);
+        else
+          out += *next;
+        ++next;
+      }
       ++i;
     } else {
       out += c;
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::u16string FormatStringResource(unsigned int id, std::initializer_list<std::u16string_view> args) {
+  return FormatResource(id, args, EInserted::kAsItStands);
+}
+
+std::u16string FormatMessageResource(unsigned int id, std::initializer_list<std::u16string_view> args) {
+  return FormatResource(id, args, EInserted::kIsolated);
 }
 
 // ---- Folders and files
@@ -391,13 +412,13 @@ void TFileDialogEvents::DialogCanClose(TSaveDialog& dialog, bool& canClose) {
   const std::u16string typed = dialog.GetInputFileName();
   const std::u16string chosen = typed.find(u'/') == std::u16string::npos ? dialog.Folder() + typed : typed;
   if (FileExistsQuietly(chosen)) {
-    const std::u16string question = FormatStringResource(IDS_FILE_EXISTS_REPLACE, {chosen});
+    const std::u16string question = FormatMessageResource(IDS_FILE_EXISTS_REPLACE, {chosen});
     if (ShowMessageBox(question, mtWarning, MsgDlgSet({mbYes, mbNo})) != mrYes) canClose = false;
   }
   const std::u16string name = chosen.substr(NameStart(chosen));
   const std::u16string extension = ExtensionOf(name);
   if (canClose && name.size() == extension.size()) {
-    ShowMessageBox(FormatStringResource(IDS_FILE_NAME_NOT_VALID, {extension}), mtError, MsgDlgSet({mbOK}));
+    ShowMessageBox(FormatMessageResource(IDS_FILE_NAME_NOT_VALID, {extension}), mtError, MsgDlgSet({mbOK}));
     canClose = false;
   }
   if (canClose) dialog.FileName = chosen;

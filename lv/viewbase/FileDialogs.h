@@ -26,8 +26,13 @@ class TOpenDialog;
 
 // The text of a string id of the program; empty when the table has none.
 std::u16string LoadStringResource(unsigned int id);
-// The text with each "%s" or "%d" replaced by the next argument ("%%" is "%").
+// The text with each "%s" or "%d" replaced by the next argument ("%%" is "%"), as it
+// stands: for captions, page markup and names made of the text.
 std::u16string FormatStringResource(unsigned int id, std::initializer_list<std::u16string_view> args);
+// The same for a message (a message box, a question, the status bar, a hint) that quotes
+// names or paths: each argument isolated (groundwork::Isolated), so that a name's direction
+// marks never turn the program's words around it.
+std::u16string FormatMessageResource(unsigned int id, std::initializer_list<std::u16string_view> args);
 
 // The application data folder (the sub-path appended), created when missing; empty when
 // it cannot be.

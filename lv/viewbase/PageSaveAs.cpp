@@ -26,7 +26,7 @@ namespace {
 bool SelectionOnly(ESaveAsSelectionType selection) { return selection == presenters::satSelection; }
 
 void ReportFileError(const std::u16string& target) {
-  ShowMessageBox(FormatStringResource(IDS_GRID_SAVE_FILE_ERROR, {target}), mtError, MsgDlgSet({mbOK}));
+  ShowMessageBox(FormatMessageResource(IDS_GRID_SAVE_FILE_ERROR, {target}), mtError, MsgDlgSet({mbOK}));
 }
 
 // Says a file that was not written; true when it was.

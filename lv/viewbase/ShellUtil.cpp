@@ -104,10 +104,10 @@ bool OpenWebPage(const char16_t* address) {
   const std::u16string text(address);
   const bool mail = text.rfind(u"mailto:", 0) == 0;
   if (link.target == ELinkTarget::ltWebAddress && !mail && !HasWebBrowser()) {
-    ShowProductMessageBox(FormatStringResource(IDS_NO_WEB_BROWSER, {text}), mikWarning, mbkOk);
+    ShowProductMessageBox(FormatMessageResource(IDS_NO_WEB_BROWSER, {text}), mikWarning, mbkOk);
     return false;
   }
   if (OpenCheckedLink(link)) return true;
-  ShowProductMessageBox(FormatStringResource(IDS_WEB_PAGE_NOT_OPENED, {text}), mikWarning, mbkOk);
+  ShowProductMessageBox(FormatMessageResource(IDS_WEB_PAGE_NOT_OPENED, {text}), mikWarning, mbkOk);
   return false;
 }

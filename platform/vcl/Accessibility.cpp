@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ColorCombo.h"
@@ -266,7 +267,7 @@ class TreeParts final : public IAccessibleParts {
     return info;
   }
   TPartKey PartKey(int index) const override { return NodeAt(index); }
-  int PartIndex(TPartKey key) const override { return m_tree.ShownIndexOf(static_cast<const TTreeNode*>(key)); }
+  int PartIndex(TPartKey key) const override { return RowOf(static_cast<const TTreeNode*>(key)); }
   // Press selects the node and gives the tree the keyboard focus, as a click does.
   bool DoPartAction(int index, TAccessibleAction action) override {
     TTreeNode* node = NodeAt(index);
@@ -280,14 +281,34 @@ class TreeParts final : public IAccessibleParts {
     m_tree.SetSelected(node);
     return true;
   }
-  int FocusedPart() const override { return m_tree.Selected() ? m_tree.ShownIndexOf(m_tree.Selected()) : -1; }
+  int FocusedPart() const override { return m_tree.Selected() ? RowOf(m_tree.Selected()) : -1; }
 
  private:
   TTreeNode* NodeAt(int index) const {
     const auto& nodes = m_tree.ShownNodes();
     return index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[index] : nullptr;
   }
+  // The node's row among the shown nodes, at once from the rows remembered when a node
+  // was last found: a node still at its remembered row is there; one that is not (the
+  // rows changed since) is searched for, and the rows are remembered again when it is
+  // found, so a reader asking by key after every change pays one search a change.
+  int RowOf(const TTreeNode* node) const {
+    if (!node) return -1;
+    const auto& nodes = m_tree.ShownNodes();
+    if (const auto remembered = m_rowOf.find(node); remembered != m_rowOf.end()) {
+      const std::size_t row = remembered->second;
+      if (row < nodes.size() && nodes[row] == node) return static_cast<int>(row);
+    }
+    const int row = m_tree.ShownIndexOf(node);
+    if (row >= 0) {
+      m_rowOf.clear();
+      m_rowOf.reserve(nodes.size());
+      for (std::size_t i = 0; i < nodes.size(); ++i) m_rowOf.emplace(nodes[i], i);
+    }
+    return row;
+  }
   TCustomTreeView& m_tree;
+  mutable std::unordered_map<const TTreeNode*, std::size_t> m_rowOf;
 };
 
 // Rows of entries: a list box's, a list view's or the tabs of a page control or a tab set.

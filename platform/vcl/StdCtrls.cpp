@@ -39,8 +39,30 @@ TRect GlyphRect(const TControl& c, TAlignment alignment) {
   return Bounds(left, top, size, size);
 }
 
+// The explicit direction marks (embeddings, overrides, isolates) still open at the end of
+// the line, outermost first: a pop closes the last embedding or override inside the
+// innermost isolate, a pop of an isolate closes it and all opened inside it.
+std::u16string OpenDirectionMarks(std::u16string_view line) {
+  std::u16string open;
+  for (const char16_t c : line) {
+    const bool isolate = c == u'\u2066' || c == u'\u2067' || c == u'\u2068';
+    if (isolate || (c >= u'\u202A' && c <= u'\u202E' && c != u'\u202C')) {
+      open += c;
+    } else if (c == u'\u202C') {
+      if (!open.empty() && open.back() >= u'\u202A' && open.back() <= u'\u202E') open.pop_back();
+    } else if (c == u'\u2069') {
+      const size_t last = open.find_last_of(u"\u2066\u2067\u2068");
+      if (last != std::u16string::npos) open.erase(last);
+    }
+  }
+  return open;
+}
+
 // The text broken into lines that fit `width`: words go onto a line while they fit, a
-// word wider than the width stands alone; line breaks (LF, CR LF) start new lines.
+// word wider than the width stands alone; line breaks (LF, CR LF) start new lines. Each
+// line is drawn on its own, so a line that a wrap began opens again the direction marks
+// that stood open where it broke: a name isolated in a message stays isolated across the
+// break, and an override inside it never turns the words after it.
 std::vector<std::u16string> WrapText(TCanvas& c, std::u16string_view text, int width) {
   std::vector<std::u16string> lines;
   std::u16string line;
@@ -53,7 +75,7 @@ std::vector<std::u16string> WrapText(TCanvas& c, std::u16string_view text, int w
     std::u16string candidate = line.empty() ? word : line + u" " + word;
     if (!line.empty() && c.TextWidth(candidate) > width) {
       lines.push_back(line);
-      line = word;
+      line = OpenDirectionMarks(line) + word;
     } else {
       line = candidate;
     }

@@ -4,6 +4,7 @@
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/ProcessChecker.h"
 #include "groundwork/StringUtil.h"
 #include "platform/base/DateTime.h"
@@ -63,11 +64,6 @@ std::u16string CopyTime(const std::u16string& file) {
   return date + u" " + clock;
 }
 
-// A name or path placed into the program's words, isolated (FIRST STRONG ISOLATE ... POP
-// DIRECTIONAL ISOLATE): its direction marks, an unclosed right-to-left override too, act
-// inside it only and never turn the words around it.
-std::u16string Isolated(const std::u16string& text) { return u"\u2068" + text + u"\u2069"; }
-
 // One line of the question per recovery file: the project's name, its file, and the time of
 // the copy.
 std::u16string RecoveryFileLine(const std::u16string& file) {
@@ -75,8 +71,8 @@ std::u16string RecoveryFileLine(const std::u16string& file) {
   std::u16string line = LoadPresentersString(origin.name.empty()   ? IDS_RECOVERY_FILE_UNNAMED
                                              : origin.file.empty() ? IDS_RECOVERY_FILE_NEVER_SAVED
                                                                    : IDS_RECOVERY_FILE_OF);
-  groundwork::StringReplace(line, u"%n", Isolated(origin.name).c_str());
-  groundwork::StringReplace(line, u"%f", Isolated(origin.file).c_str());
+  groundwork::StringReplace(line, u"%n", groundwork::Isolated(origin.name).c_str());
+  groundwork::StringReplace(line, u"%f", groundwork::Isolated(origin.file).c_str());
   groundwork::StringReplace(line, u"%t", CopyTime(file).c_str());
   return line;
 }

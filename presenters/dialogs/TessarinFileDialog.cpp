@@ -2,6 +2,7 @@
 
 #include "dashlink/Proxies.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/StringUtil.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/UICallbacks.h"
@@ -179,7 +180,7 @@ EDialogAnswer CTessarinFileDialogViewModel::ShowInformation(unsigned int caption
                                                             EMessageButtons buttons) const {
   if (!m_messageHandler) return daCancel;
   std::u16string message = LoadPresentersString(messageId);
-  if (!argument.empty()) groundwork::StringReplace(message, u"%s", argument.c_str());
+  if (!argument.empty()) groundwork::StringReplace(message, u"%s", groundwork::Isolated(argument).c_str());
   return m_messageHandler->ShowMessage(LoadPresentersString(captionId).c_str(), message.c_str(), buttons);
 }
 

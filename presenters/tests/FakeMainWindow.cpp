@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "groundwork/MessageText.h"
 #include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/dialogs/MessageBoxStates.h"
@@ -18,6 +19,8 @@
 namespace presenters::test {
 
 std::string U8(std::u16string_view text) { return platform::ToUtf8(text); }
+
+std::string Quoted(const std::string& name) { return U8(groundwork::Isolated(platform::FromUtf8(name))); }
 
 std::string RunPythonOn(const std::string& script, const std::string& path) {
   if (!lvtest::RequireTool("python3")) return std::string();

@@ -167,6 +167,8 @@ class FakeMainWindow : public IDependencyResolver,
 
 // What a test compares a call record with.
 std::string U8(std::u16string_view text);
+// A name or path (UTF-8) as a message quotes it: isolated.
+std::string Quoted(const std::string& name);
 // What the python3 script prints given the file as its argument; empty without python3.
 std::string RunPythonOn(const std::string& script, const std::string& path);
 

@@ -4,6 +4,7 @@
 #include "core/document/DocumentSummary.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "platform/base/Com.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/DependencyResolver.h"
@@ -133,7 +134,8 @@ CSharepointProjectServiceProxy::CSharepointProjectServiceProxy(const std::u16str
 int CSharepointProjectServiceProxy::Open() {
   if (!m_projectService || !m_viewService) return 0;
   m_viewService->SetStatusText(
-      groundwork::Format(LoadPresentersString(IDS_OPENING_PROJECT_STATUS).c_str(), m_documentUrl), 0);
+      groundwork::Format(LoadPresentersString(IDS_OPENING_PROJECT_STATUS).c_str(), groundwork::Isolated(m_documentUrl)),
+      0);
   CDocument* document = nullptr;
   int status;
   try {

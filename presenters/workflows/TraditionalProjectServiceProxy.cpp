@@ -11,6 +11,7 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Process.h"
@@ -122,7 +123,8 @@ CTraditionalProjectServiceProxy::CTraditionalProjectServiceProxy(IProjectService
 CTraditionalProjectServiceProxy::~CTraditionalProjectServiceProxy() = default;
 
 std::u16string CTraditionalProjectServiceProxy::FormatFileMessage(int id, const char16_t* value) {
-  return groundwork::Format(LoadPresentersString(static_cast<unsigned int>(id)).c_str(), value ? value : u"");
+  return groundwork::Format(LoadPresentersString(static_cast<unsigned int>(id)).c_str(),
+                            groundwork::Isolated(value ? value : u""));
 }
 
 int CTraditionalProjectServiceProxy::Open(const char16_t* path, ERecentFiles recentFiles) {

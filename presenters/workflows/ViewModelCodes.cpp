@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/StringUtil.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/DependencyResolver.h"
@@ -89,7 +90,7 @@ void ShowResourceMessage(IDependencyResolver* resolver, int code) {
 }
 
 void ShowFormattedMessage(IDependencyResolver* resolver, unsigned int id, const std::u16string& value) {
-  ShowText(resolver, groundwork::Format(LoadPresentersString(id).c_str(), value.c_str()));
+  ShowText(resolver, groundwork::Format(LoadPresentersString(id).c_str(), groundwork::Isolated(value)));
 }
 
 void ReportRecoveryCopy(IDependencyResolver* resolver, bool written, bool& failing) {
@@ -103,7 +104,7 @@ std::u16string FormatResultInfoMessage(IResultInfo* result) {
   std::u16string text = LoadPresentersString(static_cast<unsigned int>(code));
   if (code == vmcTemplateFolderInaccessible && result->HasValue(kResultFolderValue)) {
     const std::u16string folder = result->GetValue(kResultFolderValue);
-    groundwork::StringReplace(text, u"%s", folder.c_str());
+    groundwork::StringReplace(text, u"%s", groundwork::Isolated(folder).c_str());
   }
   return text;
 }

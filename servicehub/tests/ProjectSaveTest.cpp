@@ -298,7 +298,8 @@ TEST_F(ProjectSaveTest, AFullOrMissingRuntimeFolderGivesWayToTheTemporaryFolder)
     EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsWriteFailed);
     // The folder named is the last one that refused the package: the second.
     const std::u16string said = SaveFailureMessage(fsWriteFailed, U(path));
-    EXPECT_NE(said.find(u"temporary folder '" + U(platform::SecondPrivateTempFolder()) + u"'"), std::u16string::npos)
+    EXPECT_NE(said.find(u"temporary folder '\u2068" + U(platform::SecondPrivateTempFolder()) + u"\u2069'"),
+              std::u16string::npos)
         << platform::ToUtf8(said);
     EXPECT_NE(said.find(u"no space left"), std::u16string::npos) << platform::ToUtf8(said);
   }
@@ -332,10 +333,11 @@ TEST(SaveStatusTest, EachFailureIsToldWhatHappened) {
   const std::u16string target = u"/data/Plan.lvp";
   const std::u16string folder = U(platform::PrivateTempFolderPlace());
   // Without a reason from the system the folder is the private temporary folder.
-  EXPECT_EQ(SaveFailureMessage(fsWriteFailed, target, SSaveFailure{}),
-            u"'/data/Plan.lvp' could not be saved: the temporary folder '" + folder +
-                u"' is full or cannot be written.\n\nNothing was written over the file, and the project stays open "
-                u"with all its changes. Free some space in that folder, then save again.");
+  EXPECT_EQ(
+      SaveFailureMessage(fsWriteFailed, target, SSaveFailure{}),
+      u"'\u2068/data/Plan.lvp\u2069' could not be saved: the temporary folder '\u2068" + folder +
+          u"\u2069' is full or cannot be written.\n\nNothing was written over the file, and the project stays open "
+          u"with all its changes. Free some space in that folder, then save again.");
   EXPECT_EQ(SaveFailureMessage(fsFileVersionFailed, target, SSaveFailure{}),
             SaveFailureMessage(fsWriteFailed, target, SSaveFailure{}));
   EXPECT_NE(SaveFailureMessage(fsInvalidXml, target).find(u"shutting down"), std::u16string::npos);
@@ -354,23 +356,25 @@ TEST(SaveStatusTest, AFailureSaysWhyAndThatTheProjectStaysOpen) {
     int error;
     const char16_t* reason;
   } cases[] = {
-      {ENOSPC, u"There is no space left on the disk of the folder '/data/'."},
-      {EDQUOT, u"There is no space left on the disk of the folder '/data/'."},
-      {ENOENT, u"The folder '/data/' is not there: it may have been removed, renamed or disconnected."},
-      {EACCES, u"You have no permission to write in the folder '/data/'."},
-      {EROFS, u"The folder '/data/' is on a disk that can only be read."},
+      {ENOSPC, u"There is no space left on the disk of the folder '\u2068/data/\u2069'."},
+      {EDQUOT, u"There is no space left on the disk of the folder '\u2068/data/\u2069'."},
+      {ENOENT, u"The folder '\u2068/data/\u2069' is not there: it may have been removed, renamed or disconnected."},
+      {EACCES, u"You have no permission to write in the folder '\u2068/data/\u2069'."},
+      {EROFS, u"The folder '\u2068/data/\u2069' is on a disk that can only be read."},
       {EIO, u"The system reported: Input/output error."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SaveFailureMessage(fsMoveFailed, target, SSaveFailure{c.error, "/data/"}),
-              u"Error saving file:\n'/data/Plan.lvp'\n\n" + std::u16string(c.reason) + u"\n\n" + rest)
+              u"Error saving file:\n'\u2068/data/Plan.lvp\u2069'\n\n" + std::u16string(c.reason) + u"\n\n" + rest)
         << c.error;
   }
   EXPECT_EQ(SaveFailureMessage(fsMoveFailed, target, SSaveFailure{}),
-            u"Error saving file:\n'/data/Plan.lvp'\n\n" + rest);
+            u"Error saving file:\n'\u2068/data/Plan.lvp\u2069'\n\n" + rest);
   EXPECT_EQ(SaveFailureMessage(fsWriteFailed, target, SSaveFailure{ENOSPC, "/tmp/lumivane-1/"}),
-            u"'/data/Plan.lvp' could not be saved: the temporary folder '/tmp/lumivane-1/' could not hold it.\n\nThere "
-            u"is no space left on the disk of the folder '/tmp/lumivane-1/'.\n\nNothing was written over the file, "
+            u"'\u2068/data/Plan.lvp\u2069' could not be saved: the temporary folder '\u2068/tmp/lumivane-1/\u2069' "
+            u"could not hold it.\n\nThere "
+            u"is no space left on the disk of the folder '\u2068/tmp/lumivane-1/\u2069'.\n\nNothing was written over "
+            u"the file, "
             u"and the project stays open with all its changes. Free some space in that folder, then save again.");
 }
 

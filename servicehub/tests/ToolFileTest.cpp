@@ -14,6 +14,7 @@
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/MessageText.h"
 #include "servicehub/ProjectServiceInternal.h"
 #include "servicehub/tests/ProjectFixture.h"
 
@@ -133,8 +134,8 @@ TEST_F(ToolFileTest, AFailedToolSaveIsReportedAndTheTargetStays) {
   const std::string missing = lvtest::Scratch("tools/missing/Map.lvf");
   EXPECT_EQ(service->SaveDocToFile(flow, U(missing).c_str()), fsMoveFailed);
   ASSERT_EQ(ui.calls.size(), 1u);
-  EXPECT_EQ(ui.calls[0].rfind(u"error Error saving file:\n'" + U(missing) + u"'\n\nThe folder '" +
-                                  U(lvtest::Scratch("tools/missing/")) + u"' is not there",
+  EXPECT_EQ(ui.calls[0].rfind(u"error Error saving file:\n'" + groundwork::Isolated(U(missing)) + u"'\n\nThe folder '" +
+                                  groundwork::Isolated(U(lvtest::Scratch("tools/missing/"))) + u"' is not there",
                               0),
             0u)
       << platform::ToUtf8(ui.calls[0]);

@@ -271,7 +271,7 @@ TEST_F(BarChartDialogTest, TheNameCheckKeepsTheDialogOpenWithABalloon) {
       {nullptr, u"", u"Graph name cannot be blank."},
       {nullptr, u"9lives", u"Graph name cannot start with a numeric character."},
       {nullptr, u"a b", u"' <space> ' is not allowed in graph name."},
-      {nullptr, u"chart", u"Graph with name 'chart' already exists."},
+      {nullptr, u"chart", u"Graph with name '\u2068chart\u2069' already exists."},
       {nullptr, u"Fresh", nullptr},
       {u"Chart", u"CHART", nullptr},  // a change of case only
       {u"Chart", u"", u"Graph name cannot be blank."},

@@ -18,6 +18,7 @@
 #include "core/survey/MatrixQuestion.h"
 #include "core/survey/Respondent.h"
 #include "dashlink/CookieJar.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/consensusview/ConsensusSaveAs.h"
 #include "lv/consensusview/ConsensusView.h"
@@ -55,7 +56,7 @@ TEST_F(ConsensusSyncTest, SyncWritesIntoTheSourceFormAndOpensItWhenAValueChanged
   view->OnSyncBallotClick(nullptr);
   EXPECT_EQ(ballots.synced, std::vector<GUID>{ballot->GetPersistID()});
   EXPECT_EQ(views.opened, std::vector<CDocument*>{form});
-  EXPECT_EQ(views.status, (std::vector<std::string>{"Updating 'Options'", ""}));
+  EXPECT_EQ(views.status, (std::vector<std::string>{"Updating '\u2068Options\u2069'", ""}));
   // The results page's link syncs the same way.
   bool cancel = false;
   view->DoBeforeNavigate(u"about:button:sync", cancel);
@@ -67,7 +68,7 @@ TEST_F(ConsensusSyncTest, SyncWritesIntoTheSourceFormAndOpensItWhenAValueChanged
   views.status.clear();
   view->OnSyncBallotClick(nullptr);
   EXPECT_EQ(views.opened.size(), 2u);
-  EXPECT_EQ(views.status, (std::vector<std::string>{"Updating 'Options'", ""}));
+  EXPECT_EQ(views.status, (std::vector<std::string>{"Updating '\u2068Options\u2069'", ""}));
 }
 
 TEST_F(ConsensusSyncTest, SyncWithASourceNamingNoDocumentDoesNothing) {
@@ -113,7 +114,8 @@ TEST_F(ConsensusSyncTest, ACopyThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
   std::u16string shown;
   lvtest::AnswerMessageBox(vcl::mrOk, &shown);
   EXPECT_FALSE(view->SaveBallotCopy(U(missing), TConsensusView::ECopyKind::kToolFile));
-  EXPECT_EQ(shown, u"The ballot copy '" + U(missing) + u"' could not be saved. The open project has not changed.");
+  EXPECT_EQ(shown, u"The ballot copy '" + groundwork::Isolated(U(missing)) +
+                       u"' could not be saved. The open project has not changed.");
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(ballot->GetVotingState(), vsComplete);
 }

@@ -189,7 +189,7 @@ TEST_F(ConsensusViewTest, RefusingToCommitOnCloseSkipsExactlyTheNextCommit) {
   std::vector<std::u16string> shown;
   lvtest::AnswerMessageBox(mrNo, shown);
   EXPECT_TRUE(view->OnCanClose());
-  EXPECT_EQ(shown, std::vector<std::u16string>{u"Commit changes to 'Pick a fix'?"});
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Commit changes to '\u2068Pick a fix\u2069'?"});
   view->OnCommitEdits(ECommitEdits::kEndEditing);
   EXPECT_EQ(std::u16string(ballot->GetSections()->GetAt(0)->GetCaption()), u"Which fix first?");
   view->OnCommitEdits(ECommitEdits::kEndEditing);

@@ -269,7 +269,9 @@ TEST_F(CustomGridEditTest, DeletingTheLastFieldIsUndoneWithTheItemsInOneStep) {
   ASSERT_TRUE(view->ShowHeaderMenu({(header.Left + header.Right) / 2, (header.Top + header.Bottom) / 2}));
   EXPECT_EQ(vcltest::PendingScripts(), 0);
   EXPECT_EQ(asked,
-            u"Are you sure you want to delete _text from _note?  All data in _text will be removed from the project.");
+            u"Are you sure you want to delete \u2068_text\u2069 from \u2068_note\u2069?  All data in \u2068_text\u2069 "
+            u"will be "
+            u"removed from the project.");
   view->OnGlobalDataNotify(0, nullptr);
   EXPECT_TRUE(single->GetPropertyList().empty());
   EXPECT_EQ(Grid().RowCount(), 0);

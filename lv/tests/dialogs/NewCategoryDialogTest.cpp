@@ -11,6 +11,7 @@
 
 #include "core/globaldata/DataItem.h"
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/NewCategoryDialog.h"
 #include "lv/formdialogs/NewFieldDialog.h"
@@ -166,7 +167,7 @@ TEST_F(NewCategoryDialogTest, DeleteAsksAndEmptiesTheName) {
   std::u16string asked;
   Answer(mrYes, &asked);
   EXPECT_EQ(Run(u"_risk", ckKeep, [&](TNewCategoryDialog& d) { Click(*d.btnDelete); }), mrOk);
-  EXPECT_EQ(asked, groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(), u"Risk"));
+  EXPECT_EQ(asked, groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(), groundwork::Isolated(u"Risk")));
   EXPECT_EQ(dialog->GetName(), u"");
   EXPECT_EQ(ByType(u"_risk"), nullptr);
 }

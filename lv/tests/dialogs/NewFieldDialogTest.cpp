@@ -11,6 +11,7 @@
 
 #include "core/globaldata/CustomDataItem.h"
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/formdialogs/NewFieldDialog.h"
@@ -264,7 +265,7 @@ TEST_F(NewFieldDialogTest, DeleteAsksAndEmptiesTheName) {
   std::u16string asked;
   Answer(mrYes, &asked);
   EXPECT_EQ(Run(u"_risk", u"_owner", [&](TNewFieldDialog& d) { Click(*d.btnDeleteField); }), mrOk);
-  EXPECT_EQ(asked, groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(), u"Owner"));
+  EXPECT_EQ(asked, groundwork::Format(LoadLvString(IDS_REMOVE_WITH_DATA).c_str(), groundwork::Isolated(u"Owner")));
   EXPECT_EQ(dialog->GetDisplayName(), u"");
   EXPECT_TRUE(category->GetPropertyList().empty());
 }

@@ -10,6 +10,7 @@
 
 #include "core/document/DataStorage.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/MessageText.h"
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/services/SpellCheck.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
@@ -272,7 +273,8 @@ TEST_F(OptionsDialogTest, AWordListThatCannotBeReadIsSaidAndLeftAsItIs) {
     std::u16string shown;
     lvtest::AnswerMessageBox(mrOk, &shown);
     Click(*dialog->btnSpellUserList);
-    EXPECT_EQ(shown, u"The word list cannot be read:\n" + platform::FromUtf8(path) + u"\n\nIt is left as it is.");
+    EXPECT_EQ(shown, u"The word list cannot be read:\n" + groundwork::Isolated(platform::FromUtf8(path)) +
+                         u"\n\nIt is left as it is.");
     EXPECT_TRUE(Settings().GetBool(u"\\Spelling\\AddedWords", u"gemba", false)) << row.what;
   }
   EXPECT_TRUE(std::filesystem::is_directory(path)) << "nothing is written in its place";

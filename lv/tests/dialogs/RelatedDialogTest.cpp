@@ -121,7 +121,7 @@ TEST_F(RelatedDialogTest, RefusalsKeepTheDialogOpen) {
   std::u16string asked;
   Answer(mrOk, &asked);
   EXPECT_FALSE(ClickOk(*dialog));
-  EXPECT_EQ(asked, u"File does not exist:\n/no/such/file.doc");
+  EXPECT_EQ(asked, u"File does not exist:\n\u2068/no/such/file.doc\u2069");
 }
 
 TEST_F(RelatedDialogTest, AStoredWebPageIsAWebArchiveMadeInThePrivateTemporaryFolder) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "groundwork/Format.h"
+#include "groundwork/MessageText.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/NewCategoryDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
@@ -92,15 +93,13 @@ TEST_F(SharedDataDialogTest, ATextBoxListsCompatibleFieldsFirstAndRefusesTheOthe
     s.tvSharedData->SetSelected(Node(u"Goals"));
     Click(*s.btnOk);
     EXPECT_EQ(s.ModalResult(), mrNone);
-    EXPECT_EQ(
-        Balloons(),
-        (std::vector<std::u16string>{groundwork::Format(LoadLvString(IDS_SELECTION_INCOMPATIBLE).c_str(), u"Goals")}));
+    EXPECT_EQ(Balloons(), (std::vector<std::u16string>{groundwork::Format(
+                              LoadLvString(IDS_SELECTION_INCOMPATIBLE).c_str(), groundwork::Isolated(u"Goals"))}));
     CloseBalloons();
     s.tvSharedData->SetSelected(Node(u"Charter"));
     Click(*s.btnOk);
-    EXPECT_EQ(
-        Balloons(),
-        (std::vector<std::u16string>{groundwork::Format(LoadLvString(IDS_SELECTION_CATEGORY).c_str(), u"Charter")}));
+    EXPECT_EQ(Balloons(), (std::vector<std::u16string>{groundwork::Format(LoadLvString(IDS_SELECTION_CATEGORY).c_str(),
+                                                                          groundwork::Isolated(u"Charter"))}));
     CloseBalloons();
     s.tvSharedData->SetSelected(Node(u"Cost"));
     Click(*s.btnOk);
@@ -150,8 +149,8 @@ TEST_F(SharedDataDialogTest, FormulaModesOrderAndTestTheirFields) {
   const Hint hints[] = {
       {u"Cost", LoadLvString(IDS_HINT_READ_ONLY_TARGET)},
       {u"Phase", LoadLvString(IDS_HINT_LIST_TARGET)},
-      {u"Owner", groundwork::Format(LoadLvString(IDS_HINT_NEEDS_TEXT).c_str(), u"Owner")},
-      {u"Link", groundwork::Format(LoadLvString(IDS_HINT_NEEDS_NUMERIC).c_str(), u"Link")},
+      {u"Owner", groundwork::Format(LoadLvString(IDS_HINT_NEEDS_TEXT).c_str(), groundwork::Isolated(u"Owner"))},
+      {u"Link", groundwork::Format(LoadLvString(IDS_HINT_NEEDS_NUMERIC).c_str(), groundwork::Isolated(u"Link"))},
   };
   for (const Hint& h : hints) {
     dialog->tvSharedData->SetSelected(Node(h.node));
@@ -167,7 +166,7 @@ TEST_F(SharedDataDialogTest, AnIncompatibleFieldsHintNamesTheControlItNeeds) {
   ForControl(u"date");
   dialog->tvSharedData->SetSelected(Node(u"Owner"));
   EXPECT_EQ(dialog->lblDataItemHint->Caption(),
-            groundwork::Format(LoadLvString(IDS_HINT_INCOMPATIBLE).c_str(), u"Owner (long)",
+            groundwork::Format(LoadLvString(IDS_HINT_INCOMPATIBLE).c_str(), groundwork::Isolated(u"Owner (long)"),
                                LoadLvString(IDS_CONTROL_TEXT_BOX)));
   dialog->tvSharedData->SetSelected(Node(u"Due"));
   EXPECT_FALSE(dialog->pnlDataItemHint->Visible());

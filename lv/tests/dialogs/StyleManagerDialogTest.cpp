@@ -163,7 +163,7 @@ TEST_F(StyleManagerDialogTest, DeleteAsksAndCommitsDeletedStylesWithAGuidName) {
     Select(d, u"Mine");
     lvtest::AnswerMessageBox(mrNo, &asked);
     Click(*d.btnDelete);
-    EXPECT_EQ(asked, u"Delete Item?\n'Mine'");
+    EXPECT_EQ(asked, u"Delete Item?\n'\u2068Mine\u2069'");
     EXPECT_EQ(d.lvStyles->Items().Count(), 2);
     Select(d, u"Mine");
     lvtest::AnswerMessageBox(mrYes);

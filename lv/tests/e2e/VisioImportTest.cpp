@@ -5,24 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/formulas/CustomFormulaFieldExecutor.h"
+#include "groundwork/FileUtil.h"
 #include "groundwork/VisioImport.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/ImportProgress.h"
+#include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Timers.h"
 #include "testkit/TestFiles.h"
+#include "testkit/VisioDrawings.h"
 
 namespace {
 
@@ -132,19 +140,8 @@ class VisioImportOfManyPages : public VisioImport {
  protected:
   // `count` pages, each of `shapes` process shapes in a column.
   std::string DrawingOfPages(const char* name, std::size_t count, std::size_t shapes = 0) {
-    std::string text =
-        "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'>"
-        "<Masters><Master ID='1' NameU='Process'/></Masters><Pages>";
-    for (std::size_t i = 1; i <= count; ++i) {
-      text += "<Page ID='" + std::to_string(i) + "' Name='Sheet " + std::to_string(i) + "'><Shapes>";
-      for (std::size_t k = 1; k <= shapes; ++k)
-        text += "<Shape ID='" + std::to_string(k) + "' Type='Shape' Master='1'><XForm><PinX>2</PinX><PinY>" +
-                std::to_string(k) + "</PinY><Width>1.5</Width><Height>0.75</Height></XForm><Text>Step " +
-                std::to_string(k) + "</Text></Shape>";
-      text += "</Shapes></Page>";
-    }
     const std::string path = lvtest::FreshPath(name);
-    lvtest::WriteAll(path, text + "</Pages></VisioDocument>");
+    lvtest::WriteAll(path, lvtest::VisioDrawingOfPages(count, shapes));
     return path;
   }
   void Import(const std::string& drawing) {
@@ -215,6 +212,66 @@ TEST_F(VisioImportOfManyPages, TheFormulasRunOnceWhenEveryPageIsIn) {
   EXPECT_NO_THROW(TreeNode(u"Sheet 20"));
   EXPECT_GT(one, 0u) << "the activities have formulas";
   EXPECT_LE(twenty, 2 * one);
+}
+
+// The clock of a machine on which attaching the pages takes a while: once the fifth page
+// is in the project tree it stands two seconds on, so that the progress box comes up for
+// the next page, as it does when a user waits on a long import.
+class TClockOfASlowAttach : public vcl::TTimerClock {
+ public:
+  TClockOfASlowAttach(TProjectManager& tree, std::function<void()> shown)
+      : m_tree(tree), m_shown(std::move(shown)), m_inner(&vcl::TimerClock()) {
+    vcl::SetTimerClock(this);
+  }
+  ~TClockOfASlowAttach() override { vcl::SetTimerClock(m_inner); }
+  std::uint64_t Now() const override {
+    if (!m_late && m_tree.FindNodeByText(u"Sheet 5")) {
+      m_late = true;
+      // What the user does once the box shows, delivered with the box's next events.
+      QMetaObject::invokeMethod(qApp, m_shown, Qt::QueuedConnection);
+    }
+    return m_inner->Now() + (m_late ? 2000 : 0);
+  }
+  void WakeAt(std::uint64_t due) override { m_inner->WakeAt(due); }
+
+ private:
+  TProjectManager& m_tree;
+  std::function<void()> m_shown;
+  vcl::TTimerClock* m_inner;
+  mutable bool m_late = false;
+};
+
+// A Cancel clicked in the progress box while the converted pages are being attached stops
+// before the next page: the pages attached stay in the project, the others are dropped with
+// their files, and nothing is said of pages left out.
+TEST_F(VisioImportOfManyPages, CancelWhileThePagesAreAttachedKeepsThePagesAttachedAndDropsTheRest) {
+  Start();
+  const std::string drawing = DrawingOfPages("cancelled.vdx", 20, 10);
+  const auto temporaryFiles = [] {
+    const std::string folder = platform::ToUtf8(groundwork::GetTempFileDir());
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+  };
+  const auto before = temporaryFiles();
+  bool clicked = false;
+  {
+    const TClockOfASlowAttach clock(Tree(), [&] {
+      auto* box = dynamic_cast<TImportProgressDialog*>(Main().FindComponent(u"ImportProgressDialog"));
+      ASSERT_NE(box, nullptr) << "the progress box is there while the pages are attached";
+      ASSERT_TRUE(box->Visible());
+      EXPECT_NE(box->lblProgress->Caption().find(u"of 20"), std::u16string::npos) << Utf8(box->lblProgress->Caption());
+      Screenshot("progress-while-attaching");
+      ClickAt(*box->btnCancel, {box->btnCancel->Width() / 2, box->btnCancel->Height() / 2});
+      clicked = true;
+    });
+    Import(drawing);
+  }
+  ASSERT_TRUE(clicked) << "the progress box came up while the pages were attached";
+  Screenshot("cancelled");
+  for (int page = 1; page <= 5; ++page) EXPECT_NO_THROW(TreeNode(u"Sheet " + platform::FromUtf8(std::to_string(page))));
+  for (int page = 6; page <= 20; ++page)
+    EXPECT_EQ(Tree().FindNodeByText(u"Sheet " + platform::FromUtf8(std::to_string(page))), nullptr) << page;
+  EXPECT_EQ(Main().FindComponent(u"ImportProgressDialog"), nullptr) << "the progress box is gone";
+  EXPECT_EQ(temporaryFiles(), before) << "the pages not attached are dropped with their files";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/StdCtrls.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -84,6 +85,21 @@ TEST_F(WindowAndFiles, ARelativePathOnTheCommandLineIsKeptAbsoluteInTheRecentFil
   const std::u16string* title = recent->GetAttribute(u"title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(*title, platform::FromUtf8(project));
+}
+
+// A file named on the start's command line (a double click in the file manager) that is not
+// there, whose name holds an unclosed right-to-left override: the message names it between
+// FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so the override ends with the name and
+// the words after it ("'.") read as written.
+TEST_F(WindowAndFiles, AFileThatCannotBeOpenedIsNamedApartFromTheMessagesWords) {
+  const std::u16string path = platform::FromUtf8(folder) + u"Q3 \u202Esecret.lvp";
+  std::u16string said;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    if (auto* message = dynamic_cast<vcl::TLabel*>(form.FindComponent(u"Message"))) said = message->Caption();
+    form.SetModalResult(vcl::mrOk);
+  });
+  Start({path});
+  EXPECT_EQ(said, u"Lumivane cannot find the file '\u2068" + path + u"\u2069'.") << Utf8(said);
 }
 
 }  // namespace

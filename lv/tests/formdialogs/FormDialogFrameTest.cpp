@@ -118,7 +118,7 @@ TEST_F(FormDialogFrameTest, AnEditedNameIsCheckedAgainstTheFormsFieldsUnlessOnly
   }
   std::u16string message;
   EXPECT_FALSE(CheckEditedControlName(u"Cost", u"", form, EUnchangedName::kPasses, message));
-  EXPECT_EQ(message, u"Control with name 'Cost' already exists.");
+  EXPECT_EQ(message, u"Control with name '\u2068Cost\u2069' already exists.");
 }
 
 TEST_F(FormDialogFrameTest, AProblemOpensItsPageAndShowsABalloonAtTheControl) {

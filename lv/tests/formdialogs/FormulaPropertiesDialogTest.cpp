@@ -171,7 +171,7 @@ TEST_F(FormulaPropertiesDialogTest, OkRefusesABadNameOrFormulaAtItsField) {
       {u"Total", u"TOTAL", u"Cost*2", true, u""},
       {u"", u"Margin", u"Cost-Qty", true, u""},
       {u"", u"", u"Cost", false, u""},
-      {u"", u"cost", u"Qty", false, u"Control with name 'cost' already exists."},
+      {u"", u"cost", u"Qty", false, u"Control with name '\u2068cost\u2069' already exists."},
       {u"", u"Margin", u"", false, u"Formula cannot be blank."},
       {u"", u"Margin", u"Cost+", false, u""},
   };

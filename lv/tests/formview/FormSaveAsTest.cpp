@@ -110,7 +110,7 @@ TEST_F(FormSaveAsTest, ToolFilesAndTemplatesHoldTheEditedPageAndOnlyThePicturesI
     EXPECT_NE(contents.find("edited here"), std::string::npos);
   }
   ASSERT_FALSE(views.statusTexts.empty());
-  EXPECT_EQ(views.statusTexts.front(), u"Saving File 'Risks'");
+  EXPECT_EQ(views.statusTexts.front(), u"Saving File '\u2068Risks\u2069'");
   EXPECT_EQ(views.statusTexts.back(), u"");
 }
 

@@ -25,8 +25,8 @@ TEST(ValidateControlName, EveryRuleWithItsMessage) {
       {u"a\u3000b", kGraphName, "' <space> ' is not allowed in graph name."},
       {u"risk-list", kDataTableName, "' - ' is not allowed in data table name."},
       {u"9-a", kControlName, "'-' is not allowed in control name."},  // the character before the digit
-      {u"total", kControlName, "Control with name 'total' already exists."},
-      {u"Risks", kDataTableName, "Data table with name 'Risks' already exists."},
+      {u"total", kControlName, "Control with name '\u2068total\u2069' already exists."},
+      {u"Risks", kDataTableName, "Data table with name '\u2068Risks\u2069' already exists."},
       {u"", kGraphName, "Graph name cannot be blank."},
       {u"", kDataTableName, "Data table name cannot be blank."},
   };

@@ -177,8 +177,9 @@ TEST_F(MainWindowDialogs, TheUpgradedFileQuestionNamesTheFileAndAnswersItsThreeB
   for (const Row& row : rows) {
     ExpectModal(u"TOverwriteSaveAsMessageDialog", [&row](TCustomForm& form) {
       auto& dialog = static_cast<TOverwriteSaveAsMessageDialog&>(form);
-      EXPECT_EQ(dialog.lblMessage->Caption(),
-                u"Plan.lvp has been upgraded from an older format. Do you want to overwrite the original file?");
+      EXPECT_EQ(
+          dialog.lblMessage->Caption(),
+          u"\u2068Plan.lvp\u2069 has been upgraded from an older format. Do you want to overwrite the original file?");
       EXPECT_EQ(dialog.btnCancel->Cancel(), true);
       if (row.result == mrOk) SaveScreenshot(form, "main-window-upgraded-file.png");
       form.SetModalResult(row.result);

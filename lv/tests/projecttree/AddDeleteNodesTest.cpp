@@ -3,6 +3,7 @@
 
 #include "core/document/DocumentSummary.h"
 #include "core/document/RelatedDocument.h"
+#include "groundwork/MessageText.h"
 #include "lv/dialogs/RelatedDialog.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
 #include "platform/vcl/Menus.h"
@@ -104,7 +105,7 @@ TEST_F(AddDeleteNodes, DeletingOneToolAsksYesOrNoAndSelectsItsNeighbour) {
     Answer(mrYes);
     Delete();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, u"Remove '" + std::u16string(row.tool) + u"' from the project?");
+    EXPECT_EQ(asked[0].text, u"Remove '" + groundwork::Isolated(row.tool) + u"' from the project?");
     EXPECT_FALSE(asked[0].toAll);
     EXPECT_EQ(Selected(), Captions{row.selectedAfter});
     EXPECT_FALSE(tree->FindNodeByText(row.tool));
@@ -133,7 +134,7 @@ TEST_F(AddDeleteNodes, SeveralToolsAreAskedFromTheLastToTheFirst) {
   Answer(mrYesToAll);
   Delete();
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, u"Remove 'Third' from the project?");
+  EXPECT_EQ(asked[0].text, u"Remove '\u2068Third\u2069' from the project?");
   EXPECT_TRUE(asked[0].toAll);
   EXPECT_TRUE(Children(Node(u"Define")).empty());
   EXPECT_FALSE(InProject(third) || InProject(flow) || InProject(causes));
@@ -149,7 +150,7 @@ TEST_F(AddDeleteNodes, SeveralToolsAreAskedFromTheLastToTheFirst) {
   Answer(mrNoToAll);
   Delete();
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1].text, u"Remove 'Causes' from the project?");
+  EXPECT_EQ(asked[1].text, u"Remove '\u2068Causes\u2069' from the project?");
   EXPECT_TRUE(asked[1].toAll);
   EXPECT_EQ(Children(Node(u"Define")), (Captions{u"Current Process", u"Causes"}));
   EXPECT_FALSE(InProject(fourth));
@@ -171,7 +172,7 @@ TEST_F(AddDeleteNodes, APhaseWithToolsIsAskedTwiceAndTakesItsToolsAlong) {
   Answer(mrYes);
   Delete();
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1].text, u"'Define' is not empty.\nContinue?");
+  EXPECT_EQ(asked[1].text, u"'\u2068Define\u2069' is not empty.\nContinue?");
   EXPECT_EQ(PhaseNames(), (Captions{u"Measure", u"Analyze"}));
   EXPECT_FALSE(InProject(flow) || InProject(causes));
   EXPECT_EQ(Selected(), Captions{u"Measure"});
@@ -199,8 +200,8 @@ TEST_F(AddDeleteNodes, TheOnlyPhaseStaysEvenAfterYesToAll) {
   Answer(mrOk);
   Delete();
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[0].text, u"Remove 'Analyze' from the project?");
-  EXPECT_EQ(asked[1].text, u"Unable to remove 'Define'. Project must contain at least one phase.");
+  EXPECT_EQ(asked[0].text, u"Remove '\u2068Analyze\u2069' from the project?");
+  EXPECT_EQ(asked[1].text, u"Unable to remove '\u2068Define\u2069'. Project must contain at least one phase.");
   EXPECT_EQ(PhaseNames(), Captions{u"Define"});
   EXPECT_EQ(Children(tree->RoadmapNode()), Captions{u"Define"});
   EXPECT_EQ(Children(Node(u"Define")), (Captions{u"Current Process", u"Causes"}));
@@ -212,7 +213,7 @@ TEST_F(AddDeleteNodes, ACategoryGoesWithItsCatalogItem) {
   Answer(mrYes);
   Delete();
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, u"Remove 'Suppliers' and all related data from the project?");
+  EXPECT_EQ(asked[0].text, u"Remove '\u2068Suppliers\u2069' and all related data from the project?");
   EXPECT_TRUE(Children(tree->CustomCategoriesNode()).empty());
   EXPECT_FALSE(project.GetDataDoc()->GetCustomCatalogItems()->Find(
       [](CCustomCatalogItem* item) { return item->GetItemFlag(1) == u"_supplier"; }));

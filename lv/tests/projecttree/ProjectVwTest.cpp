@@ -19,6 +19,7 @@
 #include "core/document/PropertyMap.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
+#include "groundwork/MessageText.h"
 #include "lv/ViewGuids.h"
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/projecttree/ProjectVw.h"
@@ -587,7 +588,7 @@ TEST_F(ProjectVwTest, AFileTheSaveAsCannotWriteIsSaidAndOtherFormatsWriteNothing
     std::u16string said;
     lvtest::AnswerMessageBox(vcl::mrOk, &said);
     c.save(at(c.target).c_str());
-    EXPECT_EQ(said, c.said.empty() ? u"Error saving file:\n'" + at(c.target) + u"'" : c.said);
+    EXPECT_EQ(said, c.said.empty() ? u"Error saving file:\n'" + groundwork::Isolated(at(c.target)) + u"'" : c.said);
     EXPECT_EQ(vcltest::PendingScripts(), 0) << "said nothing";
     EXPECT_TRUE(std::filesystem::is_directory(folder + c.target));
   }

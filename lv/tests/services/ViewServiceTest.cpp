@@ -187,11 +187,11 @@ TEST_F(ViewServiceTest, AToolLinkThatIsNoGuidNamesTheLinkText) {
   lvtest::AnswerMessageBox(mrOk, shown);
   EXPECT_FALSE(service.FollowHyperlink(Link(CHyperlink::htInternal, u"Team roster")));
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], u"Hyperlink does not exist: Team roster");
+  EXPECT_EQ(shown[0], u"Hyperlink does not exist: \u2068Team roster\u2069");
   // A tool link without an open project cannot be opened.
   lvtest::AnswerMessageBox(mrOk, shown);
   EXPECT_FALSE(service.FollowHyperlink(Link(CHyperlink::htInternal, u"{00000000-0000-0000-0000-000000000001}")));
-  EXPECT_EQ(shown[1], u"Error opening hyperlink: Plan. Make sure hyperlink exists.");
+  EXPECT_EQ(shown[1], u"Error opening hyperlink: \u2068Plan\u2069. Make sure hyperlink exists.");
 }
 
 // Web addresses of either scheme and any letter case are addresses, not missing files.
@@ -225,8 +225,8 @@ TEST_F(ViewServiceTest, FileLinksAskFirstAndLaunchersNeverStart) {
   EXPECT_FALSE(service.FollowHyperlink(Link(CHyperlink::htExternal, u"", u"")));
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_NE(shown[0].find(platform::FromUtf8(notes)), std::u16string::npos);
-  EXPECT_EQ(shown[2], u"Error opening hyperlink: Run. Make sure hyperlink exists.");
-  EXPECT_EQ(shown[3], u"Hyperlink does not exist: (unknown)");
+  EXPECT_EQ(shown[2], u"Error opening hyperlink: \u2068Run\u2069. Make sure hyperlink exists.");
+  EXPECT_EQ(shown[3], u"Hyperlink does not exist: \u2068(unknown)\u2069");
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(launched[0], notes);
 }
@@ -241,7 +241,8 @@ TEST_F(ViewServiceTest, RelatedDocumentsOpenOutsideAndAMissingOneIsReported) {
   lvtest::AnswerMessageBox(mrNo, shown);
   EXPECT_EQ(service.ShowDocument(&missing, nullptr, u""), nullptr);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], u"File or Web page does not exist:\n/nowhere/charter.doc\n\nDo you want to edit the link?");
+  EXPECT_EQ(shown[0],
+            u"File or Web page does not exist:\n\u2068/nowhere/charter.doc\u2069\n\nDo you want to edit the link?");
   EXPECT_EQ(std::string(platform::ToUtf8(missing.GetLink())), "/nowhere/charter.doc");
   // Yes edits the link: the related-document dialog of the document, its link focused.
   lvtest::AnswerMessageBox(mrYes, shown);

@@ -201,7 +201,7 @@ TEST_F(SlideToolsTest, ToolRenderingIsBoundedAndAFailedPageIsReported) {
   std::u16string said;
   lvtest::AnswerMessageBox(mrOk, &said);
   EXPECT_EQ(view->InsertTool(record, true, nullptr), 2);
-  EXPECT_EQ(said, u"'Team Members' image is not available");
+  EXPECT_EQ(said, u"'\u2068Team Members\u2069' image is not available");
 
   // Refused: a phase, a presentation, a record without a document; no view service.
   CNodeData phase;

@@ -166,7 +166,7 @@ TEST_F(CoachPageTest, ARefusalWritesNothing) {
   } const cases[] = {
       {"no title", u"/guides/a.htm", u"", u""},
       {"no page", u"/guides/a.doc", u"New", u"Invalid coach document type"},
-      {"typed file missing", u"/guides/absent.htm", u"New", u"File does not exist:\n/guides/absent.htm"},
+      {"typed file missing", u"/guides/absent.htm", u"New", u"File does not exist:\n\u2068/guides/absent.htm\u2069"},
       {"archive fails", platform::FromUtf8(server.Url("/missing.htm")), u"New", u"cannot be saved"},
   };
   for (const Case& c : cases) {

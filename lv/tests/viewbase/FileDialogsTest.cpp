@@ -17,8 +17,13 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "presenters/PresentersStrings.h"
+#include "presenters/workflows/TraditionalProjectServiceProxy.h"
+#include "servicehub/IProjectService.h"
+#include "servicehub/ProjectServiceInternal.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
+#include "servicehub/ServicehubStrings.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -71,6 +76,38 @@ TEST_F(FileDialogs, StringsAreLoadedAndFormatted) {
   EXPECT_EQ(FormatStringResource(IDS_FILE_EXISTS_REPLACE, {u"Plan.lvp"}),
             u"Plan.lvp already exists.\nDo you want to replace it?");
   EXPECT_EQ(FormatStringResource(IDS_FILE_EXISTS_REPLACE, {}), u" already exists.\nDo you want to replace it?");
+}
+
+// A name holding an unclosed right-to-left override, quoted by the messages of every layer:
+// each shows it between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so the override
+// ends with the name and the program's words after it read the right way; a name made of
+// the program's words stays as it stands.
+TEST_F(FileDialogs, EveryMessageIsolatesTheNameItQuotes) {
+  const std::u16string name = u"Q3 \u202Eplan.lvp";
+  const struct {
+    const char* what;
+    std::u16string shown;
+  } messages[] = {
+      {"open failure", servicehub::FillPlaceholder(ServicehubString(IDS_DAMAGED_FILE), name)},
+      {"save failure", SaveFailureMessage(fsMoveFailed, name, SSaveFailure{EACCES, "/data/"})},
+      {"full temporary folder", SaveFailureMessage(fsWriteFailed, name, SSaveFailure{})},
+      {"status", presenters::CTraditionalProjectServiceProxy::FormatFileMessage(presenters::IDS_SAVING_PROJECT_STATUS,
+                                                                                name.c_str())},
+      {"a tool's delete question", FormatMessageResource(IDS_REMOVE_FROM_PROJECT, {name})},
+      {"overwrite question", FormatMessageResource(IDS_FILE_EXISTS_REPLACE, {name})},
+  };
+  const std::u16string isolated = u"\u2068" + name + u"\u2069";
+  for (const auto& m : messages) {
+    const size_t at = m.shown.find(isolated);
+    ASSERT_NE(at, std::u16string::npos) << m.what << ": " << A(m.shown);
+    std::u16string words = m.shown;
+    words.erase(at, isolated.size());
+    EXPECT_EQ(words.find(u'\u202E'), std::u16string::npos)
+        << m.what << ": the words around the name stand outside it: " << A(m.shown);
+    EXPECT_FALSE(words.empty()) << m.what;
+  }
+  EXPECT_EQ(FormatStringResource(IDS_PASTE_COPY_OF, {name}).find(u'\u2068'), std::u16string::npos)
+      << "a name made of the program's words is stored as it stands";
 }
 
 TEST_F(FileDialogs, FileNameRules) {
@@ -201,7 +238,7 @@ TEST_F(FileDialogs, TheProgramAsksBeforeReplacingAndRefusesABareExtension) {
       form.SetModalResult(mrOk);
     });
     EXPECT_FALSE(d.PressOk());
-    EXPECT_EQ(refusal, FormatStringResource(IDS_FILE_NAME_NOT_VALID, {u".lvp"}));
+    EXPECT_EQ(refusal, FormatMessageResource(IDS_FILE_NAME_NOT_VALID, {u".lvp"}));
     d.SetInputFileName(u"Plan");
     ExpectModalResult(u"TMessageForm", mrYes);
     return d.PressOk();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "groundwork/LVFileHelper.h"
+#include "groundwork/MessageText.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PageSaveAs.h"
@@ -171,7 +172,7 @@ TEST_F(PageExportTest, EveryFileThatIsNotWrittenIsSaidWithItsName) {
     std::u16string said;
     lvtest::AnswerMessageBox(vcl::mrOk, &said);
     c.save();
-    EXPECT_EQ(said, u"Error saving file:\n'" + at(c.target) + u"'") << c.what;
+    EXPECT_EQ(said, u"Error saving file:\n'" + groundwork::Isolated(at(c.target)) + u"'") << c.what;
     EXPECT_EQ(vcltest::PendingScripts(), 0) << c.what << " said nothing";
   }
 

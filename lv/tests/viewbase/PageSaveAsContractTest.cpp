@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "groundwork/MessageText.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/GridViewHosts.h"
@@ -197,8 +198,9 @@ TYPED_TEST(PageSaveAsContract, AFileThatCannotBeWrittenIsSaidAndLeftAsItWas) {
     std::u16string said;
     lvtest::AnswerMessageBox(vcl::mrOk, &said);
     target.save(this->SaveAs(), this->At(target.stem).c_str());
-    EXPECT_EQ(said, std::string(target.stem) == "archive" ? ArchiveSaid<TypeParam>()
-                                                          : u"Error saving file:\n'" + this->At(target.file) + u"'");
+    EXPECT_EQ(said, std::string(target.stem) == "archive"
+                        ? ArchiveSaid<TypeParam>()
+                        : u"Error saving file:\n'" + groundwork::Isolated(this->At(target.file)) + u"'");
     EXPECT_TRUE(fs::is_directory(this->folder + target.file));
   }
   EXPECT_EQ(vcltest::PendingScripts(), 0) << "a failure said nothing";

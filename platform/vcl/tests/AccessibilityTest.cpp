@@ -263,6 +263,12 @@ TEST_F(Accessibility, AHeldPartStaysOnItsNodeWhileNodesAboveComeAndGo) {
   EXPECT_EQ(treeFace->child(treeFace->indexOfChild(held)), held) << "the tree finds the held part at its new place";
   EXPECT_EQ(Find(QAccessible::TreeItem, u"Phase 1") == held, false);
   EXPECT_EQ(Find(QAccessible::TreeItem, u"Budget"), held) << "one interface per node";
+  // Its place found again after each change, the rows remembered from the last search
+  // never answering for rows that moved.
+  for (const bool expanded : {false, true, false}) {
+    roadmap->SetExpanded(expanded);
+    EXPECT_EQ(treeFace->child(treeFace->indexOfChild(held)), held) << expanded;
+  }
   budget->Delete();
   EXPECT_FALSE(held->isValid()) << "the node is gone";
 }

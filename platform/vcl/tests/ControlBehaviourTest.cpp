@@ -685,6 +685,19 @@ TEST_F(Controls, LabelsSizeToTheirTextAndFocusTheirControl) {
   EXPECT_GT(wrap->WrappedLines().size(), 2u);
   EXPECT_EQ(wrap->Width(), 120);
   EXPECT_EQ(wrap->Height(), static_cast<int>(wrap->WrappedLines().size()) * (label->Height()));
+  // A name isolated in a message, with an unclosed right-to-left override, broken by the
+  // wrap: the line after the break opens the isolate and the override again, so the
+  // override still ends where the name does and "' was not found." reads as written.
+  wrap->SetCaption(u"The file '\u2068Q3 old \u202Esecret plans.lvp\u2069' was not found.");
+  const std::vector<std::u16string> lines = wrap->WrappedLines();
+  ASSERT_GT(lines.size(), 1u);
+  size_t closing = 0;
+  while (closing < lines.size() && lines[closing].find(u'\u2069') == std::u16string::npos) ++closing;
+  ASSERT_LT(closing, lines.size());
+  ASSERT_GT(closing, 0u) << "the name is broken";
+  EXPECT_EQ(lines[closing].rfind(u"\u2068\u202E", 0), 0u) << lvtest::Utf8(lines[closing]);
+  wrap->SetCaption(u"Plain words\nafter a break stay as they are, \u202Eeven here\nand here");
+  EXPECT_EQ(wrap->WrappedLines().back(), u"and here") << "a hard break closes every mark";
 
   // A link label: the hand cursor and an underline while the mouse is over it.
   label->SetCursor(crHandPoint);

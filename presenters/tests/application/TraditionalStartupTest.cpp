@@ -107,10 +107,10 @@ TEST_F(TraditionalStartupTest, ANamedFileThatCannotBeOpenedIsSaidSo) {
     std::string path;
     std::string message;
   } cases[] = {
-      {folder + "missing.lvp", "Lumivane cannot find the file '" + folder + "missing.lvp'."},
-      {folder + "Link.lvp", "Lumivane cannot find the file '" + folder + "Link.lvp'."},
-      {folder + "Plan\xff.lvp", "The name of the file '" + folder +
-                                    "Plan\xEF\xBF\xBD.lvp' is not valid text (UTF-8), so Lumivane cannot open it. "
+      {folder + "missing.lvp", "Lumivane cannot find the file '" + test::Quoted(folder + "missing.lvp") + "'."},
+      {folder + "Link.lvp", "Lumivane cannot find the file '" + test::Quoted(folder + "Link.lvp") + "'."},
+      {folder + "Plan\xff.lvp", "The name of the file '" + test::Quoted(folder + "Plan\xEF\xBF\xBD.lvp") +
+                                    "' is not valid text (UTF-8), so Lumivane cannot open it. "
                                     "Rename the file, then open it again."},
   };
   for (const auto& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(TraditionalStartupTest, ASharePointDocumentOpensOverABlankProjectWhenItsA
   ASSERT_NE(service->GetProjectDoc(), nullptr);
   EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");
   EXPECT_TRUE(window.Calls().empty());
-  EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "status Opening Project '" + U8(url) + "'"),
+  EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "status Opening Project '" + test::Quoted(U8(url)) + "'"),
             views.calls.end());
 }
 

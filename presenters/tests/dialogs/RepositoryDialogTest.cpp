@@ -107,7 +107,7 @@ class RepositoryDialogTest : public ::testing::Test {
   }
   std::string Message(unsigned caption, unsigned text, const std::string& argument = "", int buttons = 0) {
     std::string message = U8(LoadPresentersString(text));
-    if (!argument.empty()) message.replace(message.find("%s"), 2, argument);
+    if (!argument.empty()) message.replace(message.find("%s"), 2, test::Quoted(argument));
     return "ShowMessage(" + U8(LoadPresentersString(caption)) + "|" + message + "|" + std::to_string(buttons) + ")";
   }
 

@@ -209,7 +209,7 @@ TEST(SharepointProxyTest, TheStatusTextGoesInEveryCaseAndOnlyAToolIsShown) {
   EXPECT_EQ(log, Log(3, "OpenFile(http://sp/sites/q/Plan.lvp|14.0)"));
   ASSERT_EQ(views.statusTexts.size(), 6u);
   for (std::size_t i = 0; i < 6; i += 2) {
-    EXPECT_EQ(views.statusTexts[i], "Opening Project 'http://sp/sites/q/Plan.lvp'");
+    EXPECT_EQ(views.statusTexts[i], "Opening Project '" + test::Quoted("http://sp/sites/q/Plan.lvp") + "'");
     EXPECT_EQ(views.statusTexts[i + 1], "");
   }
   CSharepointProjectServiceProxy without(url, u"14.0", nullptr, &views);

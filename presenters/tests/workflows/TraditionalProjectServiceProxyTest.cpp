@@ -58,7 +58,7 @@ TEST_F(TraditionalProjectServiceProxyTest, OpeningAProjectShowsTheStatusAndAddsI
   EXPECT_EQ(proxy.Open(U(path).c_str()), vmcSuccess);
   EXPECT_TRUE(proxy.IsProjectOpen());
   EXPECT_EQ(proxy.GetProjectFile(), U(path));
-  EXPECT_EQ(views.calls, (std::vector<std::string>{"status Opening Project '" + path + "'", "status"}));
+  EXPECT_EQ(views.calls, (std::vector<std::string>{"status Opening Project '" + test::Quoted(path) + "'", "status"}));
   ASSERT_EQ(recentFiles.Count(), 1);
   EXPECT_EQ(window.RecentFiles().front().second, U(path));
   EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
@@ -87,7 +87,8 @@ TEST_F(TraditionalProjectServiceProxyTest, AToolFileOpensItsViewWithoutARecentFi
   views.calls.clear();
 
   EXPECT_EQ(proxy.Open(U(tool).c_str()), vmcSuccess);
-  EXPECT_EQ(views.calls, (std::vector<std::string>{"status Opening Project '" + tool + "'", "status", "show Map 1"}));
+  EXPECT_EQ(views.calls,
+            (std::vector<std::string>{"status Opening Project '" + test::Quoted(tool) + "'", "status", "show Map 1"}));
   EXPECT_EQ(recentFiles.Count(), 1);  // the project's entry only
 }
 
@@ -162,7 +163,9 @@ TEST_F(TraditionalProjectServiceProxyTest, AFailedDefinitionsWriteShowsThePath) 
   EXPECT_FALSE(proxy.SaveLVD(target));
   // Said as a project's failed save is: the path, why, and that the project stays open.
   ASSERT_EQ(window.Calls().size(), 1u);
-  EXPECT_EQ(window.Calls()[0].rfind("ShowErrorMessage(Error saving file:\n'" + test::U8(target) + "'\n\n", 0), 0u);
+  EXPECT_EQ(
+      window.Calls()[0].rfind("ShowErrorMessage(Error saving file:\n'" + test::Quoted(test::U8(target)) + "'\n\n", 0),
+      0u);
   EXPECT_NE(window.Calls()[0].find("the project stays open"), std::string::npos) << window.Calls()[0];
   EXPECT_EQ(lvtest::ReadAll(test::U8(target)), "old");
   groundwork::RemoveReadOnly(target);
@@ -229,7 +232,7 @@ TEST_F(TraditionalProjectServiceProxyTest, OnlyAWrittenFileCountsAsSaved) {
   EXPECT_FALSE(proxy.Save(false));
   EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage(" +
                                                       test::U8(SaveFailureMessage(fsMoveFailed, U(path))) + ")"}));
-  EXPECT_EQ(window.Calls()[0].rfind("ShowErrorMessage(Error saving file:\n'" + path + "'", 0), 0u);
+  EXPECT_EQ(window.Calls()[0].rfind("ShowErrorMessage(Error saving file:\n'" + test::Quoted(path) + "'", 0), 0u);
 
   // A package that could not be built is no damage to the project: the user hears why and
   // goes on. Only a project that cannot be written as a document at all ends the program.
@@ -238,7 +241,8 @@ TEST_F(TraditionalProjectServiceProxyTest, OnlyAWrittenFileCountsAsSaved) {
     service->forcedStatus = status;
     EXPECT_FALSE(proxy.Save(false));
     ASSERT_EQ(window.Calls().size(), 1u);
-    EXPECT_EQ(window.Calls()[0].rfind("ShowErrorMessage('" + path + "' could not be saved: the temporary folder", 0),
+    EXPECT_EQ(window.Calls()[0].rfind(
+                  "ShowErrorMessage('" + test::Quoted(path) + "' could not be saved: the temporary folder", 0),
               0u)
         << window.Calls()[0];
   }
@@ -247,14 +251,14 @@ TEST_F(TraditionalProjectServiceProxyTest, OnlyAWrittenFileCountsAsSaved) {
   EXPECT_FALSE(proxy.Save(false));
   EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage(An unrecoverable error condition has been "
                                                       "encountered saving the file:\n\n" +
-                                                          path + "\n\nLumivane is shutting down.)",
+                                                          test::Quoted(path) + "\n\nLumivane is shutting down.)",
                                                       "TerminateApplication()"}));
 
   window.ClearCalls();
   service->forcedStatus.reset();
   EXPECT_TRUE(proxy.Save(false));
   EXPECT_TRUE(window.Calls().empty());
-  EXPECT_EQ(views.calls.end()[-2], "status Saving Project 'Plan.lvp'");
+  EXPECT_EQ(views.calls.end()[-2], "status Saving Project '" + test::Quoted("Plan.lvp") + "'");
 }
 
 // Ctrl+S with the private temporary folder unusable in both its places: the save says which
@@ -276,9 +280,10 @@ TEST_F(TraditionalProjectServiceProxyTest, ASaveWithoutATemporaryFolderSaysWhyAn
     const lvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", run);
     const lvtest::ScopedEnv temporary("TMPDIR", tmp);
     EXPECT_FALSE(proxy.Save(false));
-    EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage('" + path +
-                                                        "' could not be saved: the temporary folder '" + run +
-                                                        "lumivane' is full or cannot be written.\n\nNothing was "
+    EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage('" + test::Quoted(path) +
+                                                        "' could not be saved: the temporary folder '" +
+                                                        test::Quoted(run + "lumivane") +
+                                                        "' is full or cannot be written.\n\nNothing was "
                                                         "written over the file, and the project stays open with all "
                                                         "its changes. Free some space in that folder, then save "
                                                         "again.)"}));

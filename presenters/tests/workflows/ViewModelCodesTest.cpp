@@ -121,7 +121,7 @@ TEST(ViewModelCodesTest, OnlyTheFolderMessageTakesTheFolder) {
   withFolder.SetResultCode(29017);
   withFolder.SetValue(u"Folder", u"C:\\Data");
   const std::string text = U8(FormatResultInfoMessage(&withFolder));
-  EXPECT_NE(text.find("folder:\n\n'C:\\Data'\n\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("folder:\n\n'" + test::Quoted("C:\\Data") + "'\n\n"), std::string::npos) << text;
 
   CResultInfo withoutFolder;
   withoutFolder.SetResultCode(29017);
