@@ -17,6 +17,7 @@
 #include "platform/base/Saturate.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/DocumentColors.h"
 #include "platform/vcl/Graphics.h"
 
 namespace {
@@ -224,6 +225,7 @@ void TFlowChart::CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope) {
   const platform::AutoReset<int> scrollX(m_scrollX, 0), scrollY(m_scrollY, 0);
   const platform::AutoReset<int> zoomLevel(m_zoomLevel, 100), effective(m_effectiveZoom, 100);
   const platform::AutoReset<int> drawTarget(DrawTarget, dtMetafile);
+  const vcl::TDocumentColors documentColors;
   if (!selection) PlaceTimelineAndDataBox();
   TRect r = WorkspaceRect(selection ? (wrSelected | wrExtraSpace | wrText) : (wrExtraSpace | wrFromOrigin | wrText));
   // The layout's own drawing (a fishbone's spine) lies in the picture too.

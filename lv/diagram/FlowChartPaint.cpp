@@ -24,6 +24,7 @@
 #include "platform/text/RichLayout.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DesktopFont.h"
+#include "platform/vcl/DocumentColors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
@@ -197,6 +198,8 @@ void TFlowChart::Paint() {
 }
 
 void TFlowChart::RenderView(gfx::Surface& target, const TRect* area) {
+  // The page and what is on it in the document's colours; the scheme stays outside.
+  const vcl::TDocumentColors documentColors;
   vcl::TCanvas canvas;
   canvas.Attach(target, 1440);
   const platform::AutoReset<vcl::TCanvas*> painting(m_paintCanvas, &canvas);
@@ -584,6 +587,7 @@ int TFlowChart::PreviewPage(vcl::TCanvas* canvas, int page, int shownPage, int s
   const platform::AutoReset<int> scrollX(m_scrollX, m_scrollX), scrollY(m_scrollY, m_scrollY);
   const platform::AutoReset<int> zoomLevel(m_zoomLevel, m_zoomLevel), effective(m_effectiveZoom, m_effectiveZoom);
   const platform::AutoReset<int> drawTarget(DrawTarget, DrawTarget);
+  const vcl::TDocumentColors documentColors;
   const TCanvasDCReset mapping(canvas);
   gfx::DeviceContext& dc = *canvas->Handle();
   const int saved = dc.SaveDC();

@@ -12,6 +12,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/text/RichLayout.h"
+#include "platform/vcl/DocumentColors.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -227,6 +228,11 @@ TFlowRichEdit::TFlowRichEdit(vcl::TComponent* owner, TRichEditLook look)
 }
 
 TFlowRichEdit::~TFlowRichEdit() = default;
+
+void TFlowRichEdit::Paint() {
+  const vcl::TDocumentColors documentColors;
+  vcl::TTntRichEdit::Paint();
+}
 
 void TFlowRichEdit::PaintFrame(vcl::TCanvas& canvas, vcl::TRect rect) {
   gfx::DeviceContext* dc = canvas.Handle();

@@ -113,6 +113,9 @@ class TFlowRichEdit : public vcl::TTntRichEdit {
   void DoExit() override;
   // A character message posted to the editor types the character, as a key press does.
   void WndProc(vcl::TMessage& message) override;
+  // The text edited in a shape is the drawing's: in the document's colours (a white
+  // field, dark letters), whatever the desktop's scheme.
+  void Paint() override;
 
  private:
   void PaintFrame(vcl::TCanvas& canvas, vcl::TRect rect);

@@ -117,6 +117,10 @@ void TFlowRuler::Dispatch(vcl::TMessage& Message) {
   }
 }
 
+TFlowRuler::TColors TFlowRuler::CurrentColors() const {
+  return {vcl::ColorToRGB(Color()), vcl::ColorToRGB(Font().Color())};
+}
+
 gfx::LogFont TFlowRuler::LabelFont() const {
   if (!Horizontal()) return m_verticalFont;
   gfx::LogFont font;
@@ -131,7 +135,10 @@ void TFlowRuler::UpdateCachedBitmap() {
   const int width = ScaleToPixels(ClientWidth()), height = ScaleToPixels(ClientHeight());
   m_cache.reset();
   if (width <= 0 || height <= 0) return;
-  gfx::ImageSurface surface(width, height, gfx::Color(255, 255, 255), platform::ScreenDpiX());
+  m_cacheColors = CurrentColors();
+  // The ruler is a control: its face and its ink are the scheme's window colour and
+  // text (white and black in a light one), a pair that stays readable in any scheme.
+  gfx::ImageSurface surface(width, height, gfx::Color::FromCOLORREF(m_cacheColors.face), platform::ScreenDpiX());
   DrawTo(surface);
   m_cache = surface.ToBitmap();
 }
@@ -143,7 +150,11 @@ void TFlowRuler::DrawTo(gfx::Surface& surface) {
   dc.SetWindowExtEx(kTwipsPerInch, kTwipsPerInch);
   dc.SetViewportExtEx(dc.GetDeviceCaps(gfx::LOGPIXELSX), dc.GetDeviceCaps(gfx::LOGPIXELSY));
   dc.SelectFont(LabelFont());
-  dc.SetTextColor(vcl::ColorToRGB(Font().Color()));
+  const COLORREF ink = CurrentColors().ink;
+  dc.SetTextColor(ink);
+  gfx::LogPen tickPen;
+  tickPen.color = ink;
+  dc.SelectPen(tickPen);
   dc.SetBkMode(gfx::TRANSPARENT);
   const double z = m_zoom / 100.0;
   const int64_t tick = Doubled(m_tickSpacing, z, kMinTickPixels * TwipsPerPixelX());
@@ -184,7 +195,8 @@ void TFlowRuler::DrawTicks(gfx::DeviceContext& dc, int tick, int label) {
 }
 
 void TFlowRuler::Paint() {
-  if (!m_cache) UpdateCachedBitmap();
+  // A scheme that changed since the picture was drawn has it drawn again in its colours.
+  if (!m_cache || m_cacheColors != CurrentColors()) UpdateCachedBitmap();
   if (!m_cache) return;
   vcl::TCanvas& canvas = Canvas();
   if (!canvas.HandleAllocated()) return;

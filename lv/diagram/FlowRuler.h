@@ -6,7 +6,9 @@
 //
 // The ruler lies along its longer side unless its alignment says otherwise; it draws into
 // a cached picture of its client size in device pixels, rebuilt on every change, and
-// paints by copying that picture.
+// paints by copying that picture. It is a control, not part of the drawing: its face is
+// its Color (the window colour) and its numbers and ticks its font's colour (the window
+// text), both the desktop scheme's, so they stay readable in a light and a dark scheme.
 
 #include <memory>
 #include <optional>
@@ -76,6 +78,12 @@ class TFlowRuler : public vcl::TCustomControl {
   // upward on a vertical ruler.
   gfx::LogFont LabelFont() const;
   void DrawTicks(gfx::DeviceContext& dc, int tick, int label);
+  // The face and the ink as the scheme resolves them now.
+  struct TColors {
+    COLORREF face = 0, ink = 0;
+    friend bool operator==(const TColors&, const TColors&) = default;
+  };
+  TColors CurrentColors() const;
 
   int m_page = 0;
   int m_scroll = 0;
@@ -86,4 +94,5 @@ class TFlowRuler : public vcl::TCustomControl {
   int m_effectiveLabel = 1440;
   gfx::LogFont m_verticalFont;
   std::optional<gfx::Bitmap> m_cache;
+  TColors m_cacheColors;  // what the cached picture was drawn in
 };

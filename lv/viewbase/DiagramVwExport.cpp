@@ -21,6 +21,7 @@
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/vcl/DocumentColors.h"
 #include "platform/vcl/Graphics.h"
 
 using namespace vcl;
@@ -78,7 +79,8 @@ void TDiagramView::SetConnectorTextPosition(TComponent* sender) {
 namespace {
 
 // Items draw through the chart's zoom and scroll position: both are held at 100 % and 0
-// while they draw, with the chart's events quiet, and given back afterwards.
+// while they draw, with the chart's events quiet, and given back afterwards. They draw in
+// the document's colours, as the view shows them, whatever the desktop's scheme.
 class TUnzoomedChart {
  public:
   explicit TUnzoomedChart(TFlowChart& chart)
@@ -105,6 +107,7 @@ class TUnzoomedChart {
   TFlowChart& m_chart;
   platform::AutoReset<TFlowChart::TChartEvent> m_scrollEvent, m_zoomEvent;
   platform::AutoReset<int> m_target;
+  vcl::TDocumentColors m_documentColors;
   int m_zoom, m_x, m_y;
 };
 

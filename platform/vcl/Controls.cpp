@@ -7,6 +7,7 @@
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DocumentColors.h"
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -19,13 +20,24 @@ namespace vcl {
 // ---------------------------------------------------------------------------------------
 // Colours
 
+namespace {
+// How many document drawings are under way on this thread (TDocumentColors).
+thread_local int g_documentDrawings = 0;
+}  // namespace
+
+TDocumentColors::TDocumentColors() { ++g_documentDrawings; }
+TDocumentColors::~TDocumentColors() { --g_documentDrawings; }
+bool TDocumentColors::Active() { return g_documentDrawings > 0; }
+
 COLORREF GetSysColor(int index) {
-  // The standard palette of the desktop (BGR), by system colour index.
+  // The standard palette of the desktop (BGR), by system colour index; a document drawn
+  // keeps to it whatever the desktop's scheme.
   static constexpr COLORREF palette[] = {0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
                                          0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0,
                                          0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
                                          0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
   if (index < 0 || index >= static_cast<int>(std::size(palette))) return 0;
+  if (TDocumentColors::Active()) return palette[index];
   return peer::DesktopColor(index).value_or(palette[index]);
 }
 

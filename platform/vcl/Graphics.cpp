@@ -565,11 +565,18 @@ bool TIcon::WriteFile(const std::string& path) const {
 }
 
 gfx::Bitmap GreyedImage(const gfx::Bitmap& image) {
+  // On a light face the grey goes halfway to white; on a dark one a third of the way to
+  // the face, so that thin lines stay legible there.
+  const int face = ColorBrightness(ColorToRGB(clBtnFace));
+  const auto greyed = [face](int r, int g, int b) {
+    if (face >= 128) return 128 + (r * 30 + g * 59 + b * 11) / 200;
+    return face + ((r * 30 + g * 59 + b * 11) / 100 - face) * 2 / 3;
+  };
   gfx::Bitmap grey = image;
   for (int y = 0; y < grey.Height(); ++y)
     for (int x = 0; x < grey.Width(); ++x) {
       gfx::Color c = grey.GetPixel(x, y);
-      auto v = static_cast<std::uint8_t>(128 + (c.GetR() * 30 + c.GetG() * 59 + c.GetB() * 11) / 200);
+      auto v = static_cast<std::uint8_t>(greyed(c.GetR(), c.GetG(), c.GetB()));
       grey.SetPixel(x, y, gfx::Color(c.GetA(), v, v, v));
     }
   return grey;

@@ -370,7 +370,10 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, 
 // The sunken border two units wide of edits, lists and trees, inside `rect`.
 void SunkenBorder(TCanvas& canvas, TRect rect);
 
-// The picture in light grey (how disabled pictures are drawn), its alpha kept.
+// The picture as a disabled control shows it, its alpha kept: in grey, drawn toward the
+// button face's end of the scale. On a light face that is light grey, as the desktop greys
+// them; on a dark face (a dark scheme) it goes toward the face, so a disabled picture is
+// dimmer than the enabled one in either scheme.
 gfx::Bitmap GreyedImage(const gfx::Bitmap& image);
 
 // The picture class for a file extension (".png"), or null when none reads it.

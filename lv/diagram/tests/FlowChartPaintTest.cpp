@@ -1,9 +1,11 @@
 // Painting the diagram: a fixture of shapes, connectors, grid and page breaks rendered
 // offscreen and judged by python's PIL against geometry computed from the model; culling
-// against the plain path; the steps that must never loop.
+// against the plain path; the steps that must never loop; the document's colours in a
+// dark colour scheme.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "lv/diagram/FlowTable.h"
 #include "lv/diagram/tests/ChartTest.h"
 #include "platform/gfx/QtSurface.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/testkit/ColorScheme.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -416,6 +420,71 @@ TEST_F(ChartPaint, TheInPlaceEditorOpensOverItsNode) {
   chart->Editor().PaintTo(editor);
   Save(editor.ToBitmap(), "editing_editor");
   chart->EndEdit();
+}
+
+// A drawing keeps its document's colours in a dark scheme, wherever it is drawn: the page
+// white, a shape of the default colours (the window colour inside, the window text for
+// its letters) white inside with its dark outline and letters. Nothing takes the scheme's
+// dark face or field, while the controls around the drawing do.
+TEST_F(ChartPaint, ADrawingKeepsItsWhitePageAndDarkInkInADarkScheme) {
+  const vcltest::TDarkScheme dark;
+  TFlowShape* shape = Shape(ntRectangle, {1440, 1440, 4320, 2880});
+  shape->GetShadow().SetVisible(false);
+  shape->SetText("Check stock");
+  Centred(shape);
+  const auto white = [](int width, int height, int dpi = 96) {
+    return gfx::ImageSurface(width, height, gfx::Color(255, 255, 255), dpi);
+  };
+  struct TWay {
+    const char* name;
+    const char* picture;
+    int leastInk;  // pixels of the outline and the letters
+    std::function<gfx::Bitmap()> draw;
+  };
+  const TWay ways[] = {
+      {"on screen", "dark_screen", 300, [&] { return Render(); }},
+      {"copied as a picture", "dark_copied", 300,
+       [&] {
+         vcl::TMetafile picture;
+         chart->CopyToMetafile(&picture, TFlowChart::TCopyScope::kWholeDiagram);
+         gfx::ImageSurface surface = white(picture.Width(), picture.Height());
+         vcl::TCanvas canvas;
+         canvas.Attach(surface, 96);
+         canvas.Draw(0, 0, picture);
+         return surface.ToBitmap();
+       }},
+      {"on a printed page", "dark_printed", 300,
+       [&] {
+         gfx::ImageSurface page = white(816, 1056);
+         vcl::TCanvas canvas;
+         canvas.Attach(page, 96);
+         chart->PreviewPage(&canvas, 1, 0, 0);
+         return page.ToBitmap();
+       }},
+      {"while its text is edited", "dark_editing", 40,
+       [&] {
+         chart->SetSelected(shape);
+         chart->StartEdit();
+         gfx::ImageSurface editor = white(chart->Editor().Width(), chart->Editor().Height());
+         chart->Editor().PaintTo(editor);
+         chart->EndEdit();
+         return editor.ToBitmap();
+       }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.name);
+    const gfx::Bitmap picture = way.draw();
+    Save(picture, way.picture);
+    int schemeColoured = 0, ink = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        const unsigned rgb = picture.GetPixel(x, y).GetValue() & 0xFFFFFFu;
+        schemeColoured += rgb == vcltest::TDarkScheme::kField || rgb == vcltest::TDarkScheme::kFace;
+        ink += vcltest::ContrastRatio(rgb, 0xFFFFFF) >= 4.5;
+      }
+    EXPECT_LT(schemeColoured, 20) << "the page or the shape took the scheme's dark colour";
+    EXPECT_GE(ink, way.leastInk) << "the outline and the letters are missing";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The ruler: tick doubling, labels in units of the label spacing, the scroll and zoom
-// events, orientation, refused spacings, and the picture it paints.
+// events, orientation, refused spacings, and the picture it paints in a light and a dark
+// colour scheme.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/testkit/ColorScheme.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 
@@ -187,6 +192,66 @@ TEST_F(Ruler, ThePaintedRulerHasTicksEveryZoomedSpacing) {
     ++count;
   }
   EXPECT_GE(count, 10);
+}
+
+// What a horizontal ruler's picture shows: its face (the commonest colour), the columns
+// whose ticks stand out from it, and the pixels of the label band above the ticks that
+// stand out as text does.
+struct TRulerLook {
+  unsigned face = 0;
+  int tickColumns = 0, labelPixels = 0;
+};
+TRulerLook LookOf(const gfx::Bitmap& picture) {
+  const auto rgb = [&](int x, int y) { return picture.GetPixel(x, y).GetValue() & 0xFFFFFFu; };
+  std::map<unsigned, int> counts;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) ++counts[rgb(x, y)];
+  TRulerLook look;
+  for (const auto& [colour, count] : counts)
+    if (count > counts[look.face]) look.face = colour;
+  const auto stands = [&](int x, int y, double ratio) { return vcltest::ContrastRatio(rgb(x, y), look.face) >= ratio; };
+  // The ticks run from the band's foot to near the bottom: the band ends above the
+  // highest tick top that most columns share.
+  std::map<int, int> tops;
+  for (int x = 0; x < picture.Width(); ++x) {
+    int y = picture.Height() - 4;
+    if (!stands(x, y, 3)) continue;
+    ++look.tickColumns;
+    while (y > 0 && stands(x, y - 1, 3)) --y;
+    ++tops[y];
+  }
+  int band = 0;
+  for (const auto& [top, count] : tops)
+    if (count > tops[band]) band = top;
+  for (int y = 0; y + 1 < band; ++y)
+    for (int x = 0; x < picture.Width(); ++x) look.labelPixels += stands(x, y, 4.5);
+  return look;
+}
+
+// The numbers and the ticks stand out from the ruler's face in either scheme: both follow
+// the scheme (the window colour and its text), also for a ruler drawn before it changed.
+TEST_F(Ruler, ItsNumbersAndTicksStayReadableInALightAndADarkScheme) {
+  form->Show();
+  TFlowRuler* ruler = Make(560, 26, alTop);
+  ruler->SetZoom(100);
+  struct TScheme {
+    const char* name;
+    unsigned face;  // the scheme's window colour
+  };
+  std::optional<vcltest::TDarkScheme> dark;
+  for (const TScheme scheme : {TScheme{"light", 0xFFFFFF}, TScheme{"dark", vcltest::TDarkScheme::kField}}) {
+    SCOPED_TRACE(scheme.name);
+    if (scheme.face != 0xFFFFFF) dark.emplace();
+    const std::string shot = vcltest::SaveScreenshot(*ruler, std::string("ruler-") + scheme.name + ".png");
+    ASSERT_FALSE(shot.empty());
+    vcl::TPicture painted;
+    painted.LoadFromFile(platform::FromUtf8(shot));
+    ASSERT_NE(painted.Graphic(), nullptr);
+    const TRulerLook look = LookOf(painted.Graphic()->Image());
+    EXPECT_GE(look.tickColumns, 10) << "the ticks vanish in the face";
+    EXPECT_GE(look.labelPixels, 20) << "the numbers vanish in the face";
+    EXPECT_EQ(look.face, scheme.face);
+  }
 }
 
 }  // namespace

@@ -1,44 +1,35 @@
 // The program in a dark colour scheme, as a desk with a dark palette shows it: the lines
 // and letters of the toolbar glyphs and of the project tree's icons stay visible on the
-// dark buttons and rows (the pages may stay black on white).
+// dark buttons and rows (the pages may stay black on white); a drawing keeps its white
+// page and dark ink while its rulers follow the scheme and stay readable; a disabled tool
+// button looks disabled and an enabled one enabled.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColor>
 #include <QImage>
-#include <QPalette>
 #include <QWidget>
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowRuler.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/DiagramVw.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/vcl/testkit/ColorScheme.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace dark_scheme {
 
 using e2e::Utf8;
-
-// A dark scheme as the desktop's colour settings give one: light text on dark faces.
-QPalette DarkPalette() {
-  QPalette dark;
-  const QColor face(0x35, 0x35, 0x35), base(0x25, 0x25, 0x25), text(0xEE, 0xEE, 0xEE);
-  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Mid, QPalette::Dark})
-    dark.setColor(role, face);
-  for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase}) dark.setColor(role, base);
-  for (QPalette::ColorRole role :
-       {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText, QPalette::ToolTipText})
-    dark.setColor(role, text);
-  dark.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
-  dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
-  dark.setColor(QPalette::HighlightedText, Qt::white);
-  return dark;
-}
 
 // The pixels of a widget's area that stand out from the dark face (lines a user sees),
 // and the dark pixels among them on the glyphs' own white fills.
@@ -59,18 +50,41 @@ Ink InkIn(const vcl::TControl& control, const vcl::TRect& r) {
   return ink;
 }
 
+// A picture's commonest colour (a face or a page), as 0xRRGGBB.
+unsigned Commonest(const QImage& picture) {
+  std::map<unsigned, int> counts;
+  unsigned commonest = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const unsigned rgb = picture.pixel(x, y) & 0xFFFFFFu;
+      if (++counts[rgb] > counts[commonest]) commonest = rgb;
+    }
+  return commonest;
+}
+
+// How far the brightest or darkest line of a button stands out from its face: the
+// greatest contrast ratio of a pixel with the face.
+double GlyphContrast(const vcl::TControl& bar, const vcl::TRect& r) {
+  const QImage picture = vcl::peer::WidgetOf(bar)->grab(QRect(r.Left, r.Top, r.Width(), r.Height())).toImage();
+  const unsigned face = Commonest(picture);
+  double most = 1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      most = std::max(most, vcltest::ContrastRatio(picture.pixel(x, y) & 0xFFFFFFu, face));
+  return most;
+}
+
 class DarkScheme : public e2e::E2eTest {
  protected:
   void SetUp() override {
-    desk = QApplication::palette();
-    QApplication::setPalette(DarkPalette());
+    dark.emplace();
     E2eTest::SetUp();
   }
   void TearDown() override {
     E2eTest::TearDown();
-    QApplication::setPalette(desk);
+    dark.reset();
   }
-  QPalette desk;
+  std::optional<vcltest::TDarkScheme> dark;
 };
 
 // The formatting buttons (Bold, Italic, Underline, alignment, numbering), the Save disk
@@ -107,8 +121,81 @@ TEST_F(DarkScheme, TheToolbarGlyphsAndTheTreeIconsStayVisible) {
     const vcl::TRect label = shown->DisplayRect(/*textOnly=*/true);
     const Ink ink = InkIn(tree, {label.Left - 19, label.Top, label.Left - 2, label.Bottom});
     EXPECT_GE(ink.light, 6) << "the icon beside the node vanishes";
-    if (std::u16string_view(node) == u"Define") EXPECT_GE(ink.darkOnWhite, 4) << "the phase's page is a white block";
+    if (std::u16string_view(node) == u"Define") {
+      EXPECT_GE(ink.darkOnWhite, 4) << "the phase's page is a white block";
+    }
   }
+  EXPECT_TRUE(Exit());
+}
+
+// The process map as the window shows it: a white page with dark lines and letters, as in
+// a light scheme; the rulers in the scheme's colours, their numbers readable on them (not
+// only their ticks).
+TEST_F(DarkScheme, TheProcessMapKeepsItsWhitePageAndItsRulersTheirNumbers) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  Pump();
+  Screenshot("map");
+  auto* view = dynamic_cast<TDiagramView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_GT(view->Flow()->Nodes().GetCount(), 0);
+  const QImage page = vcl::peer::WidgetOf(*view->Flow())->grab().toImage();
+  int white = 0, ink = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const unsigned rgb = page.pixel(x, y) & 0xFFFFFFu;
+      white += rgb == 0xFFFFFF;
+      ink += vcltest::ContrastRatio(rgb, 0xFFFFFF) >= 4.5;
+    }
+  EXPECT_GT(white, page.width() * page.height() / 2) << "the page is not white";
+  EXPECT_GE(ink, 500) << "the shapes' lines and letters do not stand out on the page";
+  // The ticks run down to the ruler's foot; a number's pixels lie between them.
+  const QImage ruler = vcl::peer::WidgetOf(*view->rulHorz)->grab().toImage();
+  const unsigned face = Commonest(ruler);
+  EXPECT_NE(face, 0xFFFFFFu) << "the ruler's face does not follow the scheme";
+  const auto stands = [&](int x, int y) { return vcltest::ContrastRatio(ruler.pixel(x, y) & 0xFFFFFFu, face) >= 4.5; };
+  int ticks = 0, numbers = 0;
+  for (int x = 0; x < ruler.width(); ++x) {
+    if (stands(x, ruler.height() - 3)) {
+      ++ticks;
+      continue;
+    }
+    for (int y = 0; y < ruler.height(); ++y) numbers += stands(x, y);
+  }
+  EXPECT_GE(ticks, 5) << "the ruler's ticks vanish";
+  EXPECT_GE(numbers, 20) << "the ruler's numbers vanish";
+  EXPECT_TRUE(Exit());
+}
+
+// Cut, disabled while nothing is selected, is drawn dimmer than Cut enabled once a shape is;
+// "Go To", enabled, stands out as the enabled buttons do, more than a disabled one.
+TEST_F(DarkScheme, ADisabledToolButtonLooksDisabledAndGoToLooksEnabled) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  Pump();
+  auto* view = dynamic_cast<TDiagramView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  vcl::TMenuItem* cut = FindToolButton(u"Cut");
+  vcl::TMenuItem* goTo = FindToolButton(u"Go To");
+  ASSERT_TRUE(cut && goTo);
+  vcl::TTBXToolbar* cutBar = vcl::ItemToolbar(*cut);
+  vcl::TTBXToolbar* goToBar = vcl::ItemToolbar(*goTo);
+  ASSERT_TRUE(cutBar && goToBar);
+  view->Flow()->Selection().Clear();
+  Pump();
+  ASSERT_FALSE(cut->Enabled());
+  ASSERT_TRUE(goTo->Enabled());
+  Screenshot("nothing-selected");
+  const double disabled = GlyphContrast(*cutBar, cutBar->ItemRect(cut));
+  const double goToLook = GlyphContrast(*goToBar, goToBar->ItemRect(goTo));
+  view->Flow()->SetSelected(view->Flow()->Nodes().GetItem(0));
+  Pump();
+  ASSERT_TRUE(cut->Enabled());
+  Screenshot("shape-selected");
+  const double enabled = GlyphContrast(*cutBar, cutBar->ItemRect(cut));
+  EXPECT_LT(disabled, enabled * 0.6) << "disabled Cut looks as enabled Cut";
+  EXPECT_GT(goToLook, enabled * 0.8) << "enabled Go To looks dimmer than enabled Cut";
+  EXPECT_GT(goToLook, disabled * 1.5) << "enabled Go To looks as a disabled button";
   EXPECT_TRUE(Exit());
 }
 
