@@ -198,6 +198,7 @@ enum class TAccessibleEvent {
   aeTextRemoved,
   aeTextInserted,
   aeTextCaretMoved,
+  aeAlert,  // a control of role arAlert has just shown: a reader reads it out at once
 };
 using enum TAccessibleEvent;
 

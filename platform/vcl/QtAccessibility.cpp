@@ -630,6 +630,11 @@ void NotifyAccessible(TControl& control, TAccessibleEvent event, int part) {
       QAccessible::updateAccessibility(&e);
       break;
     }
+    case aeAlert: {
+      QAccessibleEvent e(target, QAccessible::Alert);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
     case aeTextRemoved:
     case aeTextInserted:
     case aeTextCaretMoved: break;  // told with their text (TAccessibleTextFollower)

@@ -16,6 +16,7 @@
 #include "lv/htmlview/HtmlView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/BalloonHint.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
@@ -310,6 +311,24 @@ TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
   EXPECT_TRUE(vcltest::WaitOnDisplay([&] { return opened; }, 10000)) << "the menu opens";
   EXPECT_GE(seconds, 0);
   EXPECT_LT(seconds, 2) << "the action's call waited for the menu to close";
+}
+
+// A balloon that refuses a value is an alert, named by its message and heard as it shows.
+TEST_F(ScreenReaderOnBus, ARefusingBalloonIsAnAlertThatIsHeard) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  ShowBalloonHintForControl(u"Not a valid number.", bkError, Tree().NodeTree());
+  std::vector<BusEvent> heard;
+  EXPECT_TRUE(bus.WaitForEvent([](const BusEvent& e) { return e.role == "alert"; }, heard))
+      << "no event of the alert:\n"
+      << DescribeBus(heard);
+  const std::vector<BusObject> shown = bus.Walk();
+  const BusObject* alert = vcltest::FindOnBus(shown, "alert", "Not a valid number.");
+  EXPECT_NE(alert, nullptr) << DescribeBus(shown);
+  for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+    if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
 }
 
 }  // namespace

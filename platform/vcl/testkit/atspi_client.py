@@ -175,7 +175,8 @@ def command(request):
     if cmd == "listen":
         pyatspi.Registry.registerEventListener(
             on_event, "focus:", "object:state-changed:focused", "object:text-changed:insert",
-            "object:text-changed:delete", "object:text-caret-moved")
+            "object:text-changed:delete", "object:text-caret-moved",
+            "object:state-changed:showing", "window:create")
         return {"ok": True}
     if cmd == "events":
         got = list(events)
