@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QString>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/vcl/Accessibility.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/AccessibleWalk.h"
@@ -62,7 +64,7 @@ TEST_F(ScreenReader, FindsTheNamedControlsOfTheWindowTheFileMenuTheOptionsAndAFo
           {QAccessible::MenuItem, u"Tools", u"", "menu of the menu bar"},
           {QAccessible::ToolBar, u"Standard", u"", "toolbar"},
           {QAccessible::Button, u"Save", u"", "toolbar button"},
-          {QAccessible::Tree, u"", u"", "project tree"},
+          {QAccessible::Tree, u"Project Manager", u"", "project tree, named by its panel"},
           {QAccessible::TreeItem, u"Project Charter", u"", "project tree node"},
           {QAccessible::Document, u"Getting Started", u"", "task pane page"},
           {QAccessible::Link, u"Blank project", u"", "task pane link"},
@@ -329,6 +331,79 @@ TEST_F(ScreenReaderOnBus, ARefusingBalloonIsAnAlertThatIsHeard) {
   EXPECT_NE(alert, nullptr) << DescribeBus(shown);
   for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
     if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
+}
+
+// The main window as a reader meets it: a menu opened by Alt and a letter highlights its
+// first entry, its entries are named without their shortcuts and give them as their key
+// bindings; the project tree, a tool bar's box and a dialog's tabs are named, tool-bar
+// buttons described by the long part of their hints; the status bar holds no empty label;
+// the Options dialog says "User information" once; a view under a maximised one does not
+// show.
+TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  std::vector<BusObject> menu;
+  vcltest::ExpectDialog(u"miFile", [&](vcl::TComponent& dialog) {
+    auto& popup = static_cast<vcl::TPopupMenu&>(dialog);
+    QTimer::singleShot(500, [&] {
+      menu = bus.Walk("menu item", "File");
+      for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    });
+    const vcl::TPoint at = popup.PopupPoint();
+    vcl::peer::RunPopupMenu(popup, {vcl::TControl::ScaleToPixels(at.X), vcl::TControl::ScaleToPixels(at.Y)});
+    return false;
+  });
+  PressKey('F', vcl::ssAlt);
+  ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return !menu.empty(); }, 20000)) << "Alt+F opened no menu";
+  ASSERT_GE(menu.size(), 3u) << DescribeBus(menu);
+  EXPECT_EQ(menu[1].role, "popup menu") << DescribeBus(menu);
+  EXPECT_TRUE(menu[2].Has("selected")) << "the first entry is highlighted:\n" << DescribeBus(menu);
+  const BusObject* open = vcltest::FindOnBus(menu, "menu item", "Open...");
+  ASSERT_NE(open, nullptr) << DescribeBus(menu);
+  EXPECT_EQ(open->keys, "Ctrl+O");
+  for (const BusObject& o : menu) EXPECT_EQ(o.name.find('\t'), std::string::npos) << o.name;
+
+  const std::vector<BusObject> window = bus.Walk();
+  struct Expected {
+    std::string role, name, description;  // description: "" not checked
+  };
+  for (const Expected& e : {Expected{"tree", "Project Manager", ""}, Expected{"combo box", "Zoom", ""},
+                            Expected{"push button", "Copy", "Copies the selection to the clipboard"}}) {
+    const BusObject* found = vcltest::FindOnBus(window, e.role, e.name);
+    EXPECT_NE(found, nullptr) << "no " << e.role << " \"" << e.name << "\":\n" << DescribeBus(window);
+    if (found && !e.description.empty()) EXPECT_EQ(found->description, e.description) << e.name;
+  }
+  const BusObject* status = nullptr;
+  for (const BusObject& o : window) {
+    EXPECT_EQ(o.description.find('|'), std::string::npos) << o.role << " \"" << o.name << "\": " << o.description;
+    if (o.role == "status bar") status = &o;
+    const bool inStatus = status && o.path.size() > status->path.size() &&
+                          std::equal(status->path.begin(), status->path.end(), o.path.begin());
+    if (inStatus) EXPECT_FALSE(o.name.empty()) << "an empty " << o.role << " in the status bar";
+  }
+
+  bool looked = false;
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+    looked = true;
+    const std::vector<BusObject> options = bus.Walk("dialog", "Options");
+    EXPECT_NE(vcltest::FindOnBus(options, "page tab list", "Options"), nullptr) << DescribeBus(options);
+    const auto said = std::count_if(options.begin(), options.end(),
+                                    [](const BusObject& o) { return o.name.rfind("User information", 0) == 0; });
+    EXPECT_EQ(said, 1) << DescribeBus(options);
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Tools", u"Options...");
+  EXPECT_TRUE(looked);
+
+  OpenPageView(u"Project Charter");
+  OpenPageView(u"SIPOC");
+  const std::vector<BusObject> views = bus.Walk();
+  const BusObject* covered = vcltest::FindOnBus(views, "document frame", "Project Charter");
+  const BusObject* shown = vcltest::FindOnBus(views, "document frame", "SIPOC");
+  ASSERT_TRUE(covered && shown) << DescribeBus(views);
+  EXPECT_FALSE(covered->Has("showing")) << "the covered view's page shows";
+  EXPECT_TRUE(shown->Has("showing"));
 }
 
 }  // namespace
