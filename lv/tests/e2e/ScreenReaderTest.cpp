@@ -406,4 +406,33 @@ TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
   EXPECT_TRUE(shown->Has("showing"));
 }
 
+// Project Today as a reader meets it: the page's title and its sections' titles are
+// headings, the Tasks section a table whose cells know their column's header, and each
+// section's toggle a button named by what pressing it does, the name following the state.
+TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogglesSayWhatTheyDo) {
+  Start();
+  DoubleClickTreeNode(u"Project Today");
+  Wait(1000);
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  std::vector<BusObject> page = bus.Walk("document frame", "Project Today");
+  for (const char* heading : {"Project Today", "Tasks \u00bb", "Status"})
+    EXPECT_NE(vcltest::FindOnBus(page, "heading", heading), nullptr) << heading << ":\n" << DescribeBus(page);
+  const auto tasks = std::find_if(page.begin(), page.end(), [](const BusObject& o) { return o.role == "table"; });
+  ASSERT_NE(tasks, page.end()) << DescribeBus(page);
+  EXPECT_EQ(tasks->columns, 6);
+  ASSERT_GE(tasks->rows, 2) << "the sample's tasks and the closing row";
+  const QJsonObject first = bus.Cell(tasks->path, 0, 0);
+  EXPECT_EQ(first.value("header").toString().toStdString(), "Subject") << bus.Error();
+  EXPECT_EQ(first.value("role").toString().toStdString(), "table cell");
+  EXPECT_FALSE(first.value("name").toString().isEmpty()) << "the first task's subject";
+
+  const BusObject* toggle = vcltest::FindOnBus(page, "push button", "Collapse Tasks");
+  ASSERT_NE(toggle, nullptr) << DescribeBus(page);
+  EXPECT_TRUE(bus.DoAction(toggle->path, "Press")) << bus.Error();
+  Wait(500);
+  page = bus.Walk("document frame", "Project Today");
+  EXPECT_NE(vcltest::FindOnBus(page, "push button", "Expand Tasks"), nullptr) << DescribeBus(page);
+}
+
 }  // namespace
