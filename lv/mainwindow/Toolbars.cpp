@@ -288,10 +288,16 @@ TTBXSubmenuItem* AddDropDown(TMainForm& window, TMenuItem* parent, const char16_
 
 }  // namespace
 
-TTBXComboBoxItem* CMainToolbars::MakeCombo(TTBXToolbar* bar, const char16_t* name, int width) {
+// A box is named, in its tooltip and to a screen reader, by the command its choice runs.
+TTBXComboBoxItem* CMainToolbars::MakeCombo(TTBXToolbar* bar, const char16_t* name, int width, const char16_t* action) {
   auto* combo = new TTBXComboBoxItem(&m_window);
   combo->SetName(name);
   combo->SetEditWidth(width);
+  if (const TAction* command = m_window.CommandAction(action)) {
+    const std::u16string caption = StripHotkey(command->Caption());
+    const std::u16string hint = GetLongHint(command->Hint());
+    combo->SetHint(hint.empty() || hint == caption ? caption : caption + u"|" + hint);
+  }
   bar->Items()->Add(combo);
   return combo;
 }
@@ -299,7 +305,7 @@ TTBXComboBoxItem* CMainToolbars::MakeCombo(TTBXToolbar* bar, const char16_t* nam
 void CMainToolbars::BuildStandard() {
   AddButtons(m_window, tlbStandard->Items(), kStandardButtons);
   BuildGoTo();
-  cbZoom = MakeCombo(tlbStandard, u"cbZoom", 72);
+  cbZoom = MakeCombo(tlbStandard, u"cbZoom", 72, u"actViewZoom");
   const ButtonRow pan[] = {{u"tbiBirdsEye", u"actViewBirdsEye", glPanWindow},
                            {u"tbiAutoPan", u"actSlidesAutoPan", glAutoPan},
                            kSeparator,
@@ -334,10 +340,10 @@ void CMainToolbars::BuildGoTo() {
 
 void CMainToolbars::BuildFormatting() {
   TTBXToolbar* bar = m_window.tlbFormatting;
-  cbStyleName = MakeCombo(bar, u"cbStyleName", 120);
+  cbStyleName = MakeCombo(bar, u"cbStyleName", 120, u"actFormatStyleName");
   cbStyleName->SetText(kApplyFormatText);
-  cbFontName = MakeCombo(bar, u"cbFontName", 120);
-  cbFontSize = MakeCombo(bar, u"cbFontSize", 40);
+  cbFontName = MakeCombo(bar, u"cbFontName", 120, u"actFormatFontName");
+  cbFontSize = MakeCombo(bar, u"cbFontSize", 40, u"actFormatFontSize");
   AddButtons(m_window, bar->Items(), kFormattingButtons);
   BuildColorButton(m_fontColor, cmd::kFontColor, u"actFormatFontColor", u"tbiFontDefaultColor", u"Default", clBlack,
                    glFontColor);
@@ -455,15 +461,15 @@ void CMainToolbars::BuildBrainstormNew() {
 void CMainToolbars::BuildSlides() {
   TTBXToolbar* bar = m_window.tlbSlides;
   AddButtons(m_window, bar->Items(), kSlidesButtons);
-  cbSlidesSelectPage = MakeCombo(bar, u"cbSlidesSelectPage", 120);
-  cbSlidesZoom = MakeCombo(bar, u"cbSlidesZoom", 72);
+  cbSlidesSelectPage = MakeCombo(bar, u"cbSlidesSelectPage", 120, u"actSlidesSelectPage");
+  cbSlidesZoom = MakeCombo(bar, u"cbSlidesZoom", 72, u"actViewZoom");
   AddButtons(m_window, bar->Items(), kSlidesTailButtons);
   m_slideShapes = AddKindItems(m_window, bar->Items(), kSlideShapes,
                                [this](TObject* s) { OnShapeItemClick(s, cmd::kSlideInsertShape); });
 
   TTBXToolbar* metrics = m_window.tlbMetrics;
   AddButtons(m_window, metrics->Items(), kMetricsButtons);
-  cbSelectedMetric = MakeCombo(metrics, u"cbSelectedMetric", 140);
+  cbSelectedMetric = MakeCombo(metrics, u"cbSelectedMetric", 140, u"actMetricsSelectedMetric");
   miMetricVariables = AddDropDown(m_window, metrics->Items(), u"miMetricVariables", u"Y Variables", glVariables);
   if (TAction* variables = m_window.CommandAction(u"actMetricsYVariables")) {
     variables->SetImageIndex(glVariables);

@@ -94,7 +94,7 @@ class CMainToolbars {
   void BuildBrainstormNew();
   void BuildSlides();
   void WireBoxes();
-  vcl::TTBXComboBoxItem* MakeCombo(vcl::TTBXToolbar* bar, const char16_t* name, int width);
+  vcl::TTBXComboBoxItem* MakeCombo(vcl::TTBXToolbar* bar, const char16_t* name, int width, const char16_t* action);
   void ApplyNamedBox(vcl::TTBXComboBoxItem& combo, int command, const char16_t* action);
   void ApplyZoomText(std::u16string_view text);
   vcl::TTBXComboBoxItem* VisibleZoomBox() const;

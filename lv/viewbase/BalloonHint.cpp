@@ -168,6 +168,13 @@ void TBalloonHint::OnShow(TObject*) {
   PlaySound(m_sound.c_str(), 0, SND_ALIAS | SND_ASYNC | SND_NODEFAULT);
   tmrFade->SetInterval(static_cast<std::uint32_t>(m_displayTime));
   tmrFade->SetEnabled(true);
+  NotifyAccessible(*this, aeAlert);
+}
+
+void TBalloonHint::DescribeAccessible(TAccessibleInfo& info) const {
+  info.role = arAlert;
+  info.name = PlainCaption(lblMessage->Caption());
+  info.description = lblTitle->Caption();
 }
 
 void TBalloonHint::OnStartFade(TObject*) {

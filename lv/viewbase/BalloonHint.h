@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -18,7 +19,8 @@ enum EBalloonKind : int { bkWarning = 0, bkError = 1, bkInformation = 2 };
 // The program's private message that closes every open balloon.
 constexpr UINT WM_CLOSE_BALLOONS = 4126;
 
-class TBalloonHint : public vcl::TForm {
+// To a screen reader the balloon is an alert named by its message, announced as it shows.
+class TBalloonHint : public vcl::TForm, public vcl::IAccessibleControl {
  public:
   static constexpr int kDefaultDisplayTime = 3500;  // ms, for a display time of 0
   static constexpr int kFadeInterval = 200;         // ms between fade steps
@@ -49,6 +51,8 @@ class TBalloonHint : public vcl::TForm {
   void OnFadeout(vcl::TObject* Sender);
   void OnMessage(vcl::TMsg& Msg, bool& Handled);
   void OnMinimizeOrDeactivate(vcl::TObject* Sender);
+
+  void DescribeAccessible(vcl::TAccessibleInfo& info) const override;
 
  protected:
   // Frames the balloon's shape with a one-pixel black border.

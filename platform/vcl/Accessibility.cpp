@@ -35,10 +35,22 @@ constexpr int kLabelOverlap = 2;
 constexpr int kLabelAboveGap = 24;
 constexpr int kLabelAboveIndent = 8;
 
+// A control on an MDI child that another child covers, maximised (all children are then):
+// only the active child shows.
+bool OnCoveredMDIChild(const TControl& control) {
+  const TControl* c = &control;
+  while (c && !dynamic_cast<const TCustomForm*>(c)) c = c->Parent();
+  const auto* form = static_cast<const TCustomForm*>(c);
+  if (!form || form->FormStyle() != fsMDIChild || !Application) return false;
+  const TCustomForm* frame = Application->MainForm();
+  const TCustomForm* active = frame ? frame->ActiveMDIChild() : nullptr;
+  return active && active != form && active->WindowState() == wsMaximized;
+}
+
 unsigned StatesOf(const TControl& control) {
   unsigned states = asNone;
   if (!control.Enabled()) states |= asDisabled;
-  if (!control.Showing()) states |= asInvisible;
+  if (!control.Showing() || OnCoveredMDIChild(control)) states |= asInvisible;
   if (const auto* windowed = dynamic_cast<const TWinControl*>(&control)) {
     if (windowed->TabStop() || dynamic_cast<const TCustomEdit*>(&control)) states |= asFocusable;
     if (windowed->Focused()) states |= asFocused | asFocusable;
@@ -80,14 +92,26 @@ bool CaptionIsText(const TControl& control) {
          dynamic_cast<const TDateTimePicker*>(&control);
 }
 
+// The caption of the docked panel the control fills (itself, or through containers that
+// fill their parents in turn): the title a user reads above it.
+std::u16string FilledPanelCaption(const TControl& control) {
+  for (const TControl* c = &control; c && c->Align() == TAlign::alClient; c = c->Parent())
+    if (const auto* panel = dynamic_cast<const TTBXDockablePanel*>(c->Parent())) return PlainCaption(panel->Caption());
+  return {};
+}
+
+// A line that only draws: a label before it names the group it sets off, not the line.
+bool Decoration(const TControl& control) { return dynamic_cast<const TBevel*>(&control); }
+
 std::u16string NameOf(const TControl& control) {
   if (!CaptionIsText(control) && !control.Caption().empty()) return PlainCaption(control.Caption());
+  if (Decoration(control)) return {};
   if (const TCustomLabel* label = LabelFor(control)) {
     std::u16string name = PlainCaption(label->Caption());
     while (!name.empty() && (name.back() == u':' || name.back() == u' ')) name.pop_back();
     return name;
   }
-  return control.Hint();
+  return GetShortHint(control.Hint());
 }
 
 // The role, value, states and actions by the control's class. The first cast that matches
@@ -182,9 +206,13 @@ class BarParts final : public IAccessibleParts {
     if (index < 0 || index >= static_cast<int>(shown.size())) return info;
     TMenuItem& item = *shown[index];
     info.bounds = m_rectOf(&item);
+    // A hint is "short|long": the short one names an item without a caption, the long one
+    // describes it (as the tooltip and the status bar show them).
     info.name = PlainCaption(item.Caption());
-    if (info.name.empty()) info.name = item.Hint();
-    info.description = item.Hint();
+    if (info.name.empty()) info.name = GetShortHint(item.Hint());
+    info.description = GetLongHint(item.Hint());
+    if (info.description == info.name) info.description.clear();
+    info.keyBinding = ShortCutToText(item.ShortCut());
     info.componentName = item.Name();
     const auto* bar = dynamic_cast<const TTBXToolbar*>(&m_bar);
     if (!item.Enabled()) info.states |= asDisabled;
@@ -218,7 +246,8 @@ class BarParts final : public IAccessibleParts {
     if (index < 0 || index >= static_cast<int>(shown.size()) || !shown[index]->Enabled()) return false;
     TMenuItem& item = *shown[index];
     auto* bar = dynamic_cast<TTBXToolbar*>(&m_bar);
-    if (bar && item.Count() > 0 && (m_menuBar || action == aaExpand)) return bar->OpenItemMenu(item);
+    if (bar && item.Count() > 0 && (m_menuBar || action == aaExpand))
+      return bar->OpenItemMenu(item, TMenuOpening::kByKeys);
     if (action != aaPress && action != aaToggle) return false;
     item.Click();
     return true;
@@ -231,11 +260,25 @@ class BarParts final : public IAccessibleParts {
     return at == shown.end() ? -1 : static_cast<int>(at - shown.begin());
   }
 
+  // A part is keyed by its item, so that it stays itself while items before it come and go.
+  TPartKey PartKey(int index) const override {
+    const auto shown = Shown();
+    return index >= 0 && index < static_cast<int>(shown.size()) ? shown[index] : nullptr;
+  }
+  int PartIndex(TPartKey key) const override {
+    const auto shown = Shown();
+    auto at = std::find(shown.begin(), shown.end(), static_cast<const TMenuItem*>(key));
+    return key && at != shown.end() ? static_cast<int>(at - shown.begin()) : -1;
+  }
+
  private:
+  // A status bar's label that shows nothing is not told: it has nothing to read.
   std::vector<TMenuItem*> Shown() const {
     std::vector<TMenuItem*> shown;
+    const bool bar = dynamic_cast<const TTBXToolbar*>(&m_bar);
     for (TMenuItem* item : m_items())
-      if (!item->IsSeparator() && !dynamic_cast<TSpTBXRightAlignSpacerItem*>(item) && m_rectOf(item).Width() > 0)
+      if (!item->IsSeparator() && !dynamic_cast<TSpTBXRightAlignSpacerItem*>(item) && m_rectOf(item).Width() > 0 &&
+          (bar || !item->Caption().empty() || !item->Hint().empty()))
         shown.push_back(item);
     return shown;
   }
@@ -565,6 +608,12 @@ TAccessibleInfo DescribeControl(const TControl& control) {
   info.states = StatesOf(control);
   DescribeClass(control, info);
   info.name = NameOf(control);
+  // A control that fills a docked panel (the project tree) is named by the panel's title;
+  // the containers between them stay plain panes.
+  if (info.name.empty() && info.role != arPane) info.name = FilledPanelCaption(control);
+  // A page control without a label is named by the window it pages through ("Options").
+  if (info.name.empty() && info.role == arPageTabList)
+    if (const TCustomForm* form = GetParentForm(&control)) info.name = PlainCaption(form->Caption());
   if (info.states & asFocusable) info.actions |= aaFocus;
   if (const auto* own = dynamic_cast<const IAccessibleControl*>(&control)) own->DescribeAccessible(info);
   return info;

@@ -58,6 +58,8 @@ enum class TAccessibleRole {
   arGraphic,
   arHeading,
   arAlert,
+  arRow,        // a row of a table's cells
+  arRowHeader,  // a cell that heads its row
 };
 using enum TAccessibleRole;
 
@@ -107,6 +109,8 @@ struct TAccessibleInfo {
   TRect bounds;
   // A heading's level, a tree node's depth (1 for the top); 0 for none.
   int level = 0;
+  // The keys that do the part's action without going to it (a menu entry's "Ctrl+O").
+  std::u16string keyBinding;
 };
 
 // The text of an editable control or part as a reader reads it: the text, the caret and the
@@ -154,6 +158,18 @@ class IAccessibleParts {
   virtual int CellPart(int /*row*/, int /*column*/) const { return -1; }
   virtual int HeaderPart(int /*column*/) const { return -1; }
   virtual bool CellOf(int /*index*/, int& /*row*/, int& /*column*/) const { return false; }
+  // Parts that hold parts (a page's table holds its rows, a row its cells): the part that
+  // holds the part at `index` (-1: the control itself), and the parts `parent` holds (-1:
+  // the control's own), in reading order. Flat by default: every part is the control's own.
+  virtual int ParentPart(int /*index*/) const { return -1; }
+  virtual int ChildPartCount(int parent) const { return parent < 0 ? PartCount() : 0; }
+  virtual int ChildPart(int parent, int n) const { return parent < 0 && n >= 0 && n < PartCount() ? n : -1; }
+  // A part that is a table of parts (a page's table): its rows and columns of cells (false:
+  // it is none), and the part of the cell at (row, column) (-1: none). A cell of such a
+  // table tells its row and column by CellOf; its column's headers are the cells above it
+  // of role arColumnHeader, its row's the cells before it of role arRowHeader.
+  virtual bool PartTableSize(int /*table*/, int& /*rows*/, int& /*columns*/) const { return false; }
+  virtual int PartTableCell(int /*table*/, int /*row*/, int /*column*/) const { return -1; }
   // Does one of the part's actions; false when the part has no such action (any more).
   virtual bool DoPartAction(int index, TAccessibleAction action) = 0;
   // The part that has the keyboard focus while the control has it (-1: none).
@@ -198,6 +214,7 @@ enum class TAccessibleEvent {
   aeTextRemoved,
   aeTextInserted,
   aeTextCaretMoved,
+  aeAlert,  // a control of role arAlert has just shown: a reader reads it out at once
 };
 using enum TAccessibleEvent;
 

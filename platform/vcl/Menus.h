@@ -347,6 +347,10 @@ class TMainMenu : public TComponent, public IShortCutHandler {
 // are the menu bar).
 bool HandleMenuShortCut(TMenuItem& root, TShortCut shortCut);
 
+// How a menu was opened: by the keys (Alt and a letter, F10, an arrow from its neighbour,
+// an assistive action), where its first entry is highlighted as it opens, or by the pointer.
+enum class TMenuOpening { kByPointer, kByKeys };
+
 class TPopupMenu : public TComponent {
  public:
   explicit TPopupMenu(TComponent* AOwner);
@@ -374,6 +378,8 @@ class TPopupMenu : public TComponent {
   bool OpensNeighbours() const { return m_opensNeighbours; }
   void AskNeighbour(TNeighbour neighbour) { m_neighbour = neighbour; }
   TNeighbour AskedNeighbour() const { return m_neighbour; }
+  void SetOpening(TMenuOpening opening) { m_opening = opening; }
+  TMenuOpening Opening() const { return m_opening; }
 
   TNotifyEvent OnPopup;
   // Fired after OnPopup as the items are about to show: handlers enable items there.
@@ -389,6 +395,7 @@ class TPopupMenu : public TComponent {
   TMenuItem* m_chosen = nullptr;
   bool m_opensNeighbours = false;
   TNeighbour m_neighbour = TNeighbour::kNone;
+  TMenuOpening m_opening = TMenuOpening::kByPointer;
 };
 
 class TTBXPopupMenu : public TPopupMenu {

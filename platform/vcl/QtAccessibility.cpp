@@ -5,9 +5,11 @@
 // interface of its own, made when first asked and kept, by its index, with the control's.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
+#include <QWidgetAction>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -60,6 +62,8 @@ QAccessible::Role QtRole(TAccessibleRole role) {
     case arGraphic: return QAccessible::Graphic;
     case arHeading: return QAccessible::Heading;
     case arAlert: return QAccessible::AlertMessage;
+    case arRow: return QAccessible::Row;
+    case arRowHeader: return QAccessible::RowHeader;
       // clang-format on
   }
   return QAccessible::Pane;
@@ -119,6 +123,56 @@ QRect OnScreen(const ControlPeer& peer, const TRect& units) {
 
 class ControlAccessible;
 
+// The table interface over a table of cells (a grid's parts, a page's table part); the hooks
+// say how big it is, where its cells are and which heads a column.
+class TableAccess : public QAccessibleTableInterface {
+ public:
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override { return Cell(row, column); }
+  int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
+  QList<QAccessibleInterface*> selectedCells() const override {
+    QAccessibleInterface* cell = SelectedCell();
+    return cell ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
+  }
+  QString columnDescription(int column) const override {
+    const QList<QAccessibleInterface*> headers = ColumnHeaders(column);
+    return headers.isEmpty() ? QString() : headers.front()->text(QAccessible::Name);
+  }
+  QString rowDescription(int) const override { return {}; }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
+  int columnCount() const override {
+    int rows = 0, columns = 0;
+    return Size(rows, columns) ? columns : 0;
+  }
+  int rowCount() const override {
+    int rows = 0, columns = 0;
+    return Size(rows, columns) ? rows : 0;
+  }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override {
+    QList<int> rows;
+    for (QAccessibleInterface* cell : selectedCells())
+      if (QAccessibleTableCellInterface* at = cell->tableCellInterface()) rows << at->rowIndex();
+    return rows;
+  }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int row) const override { return selectedRows().contains(row); }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  virtual QList<QAccessibleInterface*> ColumnHeaders(int column) const = 0;
+
+ protected:
+  virtual bool Size(int& rows, int& columns) const = 0;
+  virtual QAccessibleInterface* Cell(int row, int column) const = 0;
+  virtual QAccessibleInterface* SelectedCell() const = 0;
+};
+
 // The text interfaces over a text as a reader reads it and edits it; `Now` gives the text,
 // `Edit` and `Select` change it as the user would.
 class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
@@ -177,9 +231,11 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
 
 // One part of a control, held by its key: it follows what it stands for (a node, an
 // element) while the parts before it come and go, and is no longer valid once that is gone.
+// A part may hold parts (a page's table its rows, a row its cells) and be a table.
 class PartAccessible final : public QAccessibleInterface,
                              public QAccessibleActionInterface,
                              public QAccessibleTableCellInterface,
+                             public TableAccess,
                              public TextAccess {
  public:
   PartAccessible(ControlPeer& peer, TPartKey key) : m_peer(&peer), m_key(key) {}
@@ -188,52 +244,59 @@ class PartAccessible final : public QAccessibleInterface,
   bool isValid() const override { return Index() >= 0; }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return m_peer ? m_peer->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return m_peer ? QAccessible::queryAccessibleInterface(m_peer.data()) : nullptr;
-  }
+  QAccessibleInterface* parent() const override;
   // A menu-bar item whose menu is open holds that menu: the menu is a window of its own,
-  // which a client finds nowhere else.
-  QAccessibleInterface* child(int index) const override {
-    QWidget* menu = OpenMenu();
-    return index == 0 && menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+  // which a client finds nowhere else. Other parts hold the parts under them.
+  QAccessibleInterface* child(int index) const override;
+  int childCount() const override {
+    if (OpenMenu()) return 1;
+    IAccessibleParts* parts = Parts();
+    const int index = Index();
+    return parts && index >= 0 ? parts->ChildPartCount(index) : 0;
   }
-  int childCount() const override { return OpenMenu() ? 1 : 0; }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    QWidget* menu = OpenMenu();
-    return menu && child && child->object() == menu ? 0 : -1;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
+    return nullptr;
   }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     const TAccessibleInfo info = Info();
     switch (t) {
       case QAccessible::Name: return ToQt(info.name);
       case QAccessible::Value: return ToQt(info.value);
       case QAccessible::Description: return ToQt(info.description);
+      case QAccessible::Accelerator: return ToQt(info.keyBinding);
       default: return {};
     }
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return m_peer ? OnScreen(*m_peer, Info().bounds) : QRect(); }
   QAccessible::Role role() const override { return QtRole(Info().role); }
+  // A part of a control that does not show (a page on a covered window) does not show.
   QAccessible::State state() const override {
     QAccessible::State state;
     AddStates(state, Info().states);
+    if (TControl* control = m_peer ? m_peer->Control() : nullptr; control && !state.invisible)
+      if (DescribeControl(*control).states & asInvisible) state.invisible = true;
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    IAccessibleParts* parts = Parts();
+    const int index = Index();
+    if (!parts || index < 0) return nullptr;
     if (t == QAccessible::TextInterface || t == QAccessible::EditableTextInterface) {
-      IAccessibleParts* parts = Parts();
-      const int index = Index();
-      if (!parts || index < 0 || !parts->PartText(index)) return nullptr;
+      if (!parts->PartText(index)) return nullptr;
       if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
       return (parts->Part(index).states & asEditable) ? static_cast<QAccessibleEditableTextInterface*>(this) : nullptr;
     }
-    if (t == QAccessible::TableCellInterface) {
-      int row = 0, column = 0;
-      IAccessibleParts* parts = Parts();
-      return parts && parts->CellOf(Index(), row, column) ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
-    }
+    int row = 0, column = 0;
+    if (t == QAccessible::TableCellInterface)
+      return parts->CellOf(index, row, column) && rowIndex() >= 0 ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                                  : nullptr;
+    if (t == QAccessible::TableInterface)
+      return parts->PartTableSize(index, row, column) ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
     return nullptr;
   }
   // A table's cell.
@@ -241,7 +304,7 @@ class PartAccessible final : public QAccessibleInterface,
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
   QList<QAccessibleInterface*> columnHeaderCells() const override;
-  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override;
   int columnIndex() const override {
     int row = -1, column = -1;
     if (IAccessibleParts* parts = Parts()) parts->CellOf(Index(), row, column);
@@ -249,20 +312,33 @@ class PartAccessible final : public QAccessibleInterface,
   }
   int rowIndex() const override {
     int row = -1, column = -1;
-    if (IAccessibleParts* parts = Parts()) parts->CellOf(Index(), row, column);
-    return row;
+    IAccessibleParts* parts = Parts();
+    if (!parts || !parts->CellOf(Index(), row, column)) return -1;
+    const int table = TablePartOf(Index());
+    return table >= 0 ? row - HeadRows(table) : row;
   }
-  QAccessibleInterface* table() const override { return parent(); }
+  // The part that is the cell's table, else the control.
+  QAccessibleInterface* table() const override;
   QStringList actionNames() const override {
     const TAccessibleInfo info = Info();
     return ActionNames(info.actions, info.states);
   }
   void doAction(const QString& name) override;
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    const TAccessibleInfo info = Info();
+    const QStringList names = ActionNames(info.actions, info.states);
+    if (info.keyBinding.empty() || names.isEmpty() || names.front() != name) return {};
+    return {ToQt(info.keyBinding)};
+  }
+  // A table part's heads of a column: its cells of role arColumnHeader in that column.
+  QList<QAccessibleInterface*> ColumnHeaders(int column) const override {
+    return HeadersIn(Index(), HeadRows(Index()), column, THeads::kOfColumn);
+  }
 
   using TextAccess::text;
 
  private:
+  ControlAccessible* Owner() const;
   IAccessibleParts* Parts() const;
   int Index() const {
     IAccessibleParts* parts = Parts();
@@ -273,6 +349,29 @@ class PartAccessible final : public QAccessibleInterface,
     const int index = parts ? parts->PartIndex(m_key) : -1;
     return index >= 0 ? parts->Part(index) : TAccessibleInfo{};
   }
+  // The table part that holds the part at `index` (-1: none).
+  int TablePartOf(int index) const {
+    IAccessibleParts* parts = Parts();
+    int rows = 0, columns = 0;
+    for (int at = parts && index >= 0 ? parts->ParentPart(index) : -1; at >= 0; at = parts->ParentPart(at))
+      if (parts->PartTableSize(at, rows, columns)) return at;
+    return -1;
+  }
+  // The header cells of table part `table` that head its cell at (row, column): the cells
+  // above it in its column of role arColumnHeader, or before it in its row of arRowHeader.
+  enum class THeads { kOfColumn, kOfRow };
+  QList<QAccessibleInterface*> HeadersIn(int table, int row, int column, THeads heads) const;
+  // A table part's leading rows of column headers are its header, as a grid's headers are:
+  // its rows are those after them.
+  int HeadRows(int table) const;
+  bool Size(int& rows, int& columns) const override {
+    IAccessibleParts* parts = Parts();
+    if (!parts || !parts->PartTableSize(Index(), rows, columns)) return false;
+    rows -= HeadRows(Index());
+    return true;
+  }
+  QAccessibleInterface* Cell(int row, int column) const override;
+  QAccessibleInterface* SelectedCell() const override { return nullptr; }
   TAccessibleText Now() const override {
     IAccessibleParts* parts = Parts();
     const int index = parts ? parts->PartIndex(m_key) : -1;
@@ -308,8 +407,8 @@ class PartAccessible final : public QAccessibleInterface,
 };
 
 // A control's widget: the control's description, its child widgets in reading order and
-// then its parts.
-class ControlAccessible final : public QAccessibleWidget, public TextAccess, public QAccessibleTableInterface {
+// then its own parts (the parts that no part holds).
+class ControlAccessible final : public QAccessibleWidget, public TextAccess, public TableAccess {
  public:
   explicit ControlAccessible(ControlPeer& peer) : QAccessibleWidget(&peer), m_peer(&peer) {}
   ~ControlAccessible() override {
@@ -336,12 +435,16 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
     return state;
   }
 
-  int childCount() const override { return static_cast<int>(Widgets().size()) + PartCount(); }
+  int childCount() const override {
+    IAccessibleParts* parts = Parts();
+    return static_cast<int>(Widgets().size()) + (parts ? parts->ChildPartCount(-1) : 0);
+  }
   QAccessibleInterface* child(int index) const override {
     const auto widgets = Widgets();
     if (index < 0) return nullptr;
     if (index < static_cast<int>(widgets.size())) return QAccessible::queryAccessibleInterface(widgets[index]);
-    return Part(index - static_cast<int>(widgets.size()));
+    IAccessibleParts* parts = Parts();
+    return parts ? Part(parts->ChildPart(-1, index - static_cast<int>(widgets.size()))) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (!child) return -1;
@@ -350,12 +453,11 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
       auto at = std::find(widgets.begin(), widgets.end(), object);
       return at == widgets.end() ? -1 : static_cast<int>(at - widgets.begin());
     }
-    const auto* part = dynamic_cast<const PartAccessible*>(child);
+    const int index = OwnPartIndex(child);
     IAccessibleParts* parts = Parts();
-    auto known = part ? m_partIds.find(part->Key()) : m_partIds.end();
-    if (!parts || known == m_partIds.end() || QAccessible::accessibleInterface(known->second) != child) return -1;
-    const int index = parts->PartIndex(part->Key());
-    return index < 0 ? -1 : static_cast<int>(widgets.size()) + index;
+    if (index < 0 || parts->ParentPart(index) >= 0) return -1;
+    const int position = ChildPosition(-1, index);
+    return position < 0 ? -1 : static_cast<int>(widgets.size()) + position;
   }
   QAccessibleInterface* focusChild() const override {
     IAccessibleParts* parts = Parts();
@@ -379,59 +481,16 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
     if (t == QAccessible::EditableTextInterface && Editable())
       return static_cast<QAccessibleEditableTextInterface*>(this);
     int rows = 0, columns = 0;
-    if (t == QAccessible::TableInterface && Parts() && Parts()->TableSize(rows, columns))
-      return static_cast<QAccessibleTableInterface*>(this);
+    if (t == QAccessible::TableInterface && Size(rows, columns)) return static_cast<QAccessibleTableInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
   }
 
   // A grid's parts as a table.
-  QAccessibleInterface* caption() const override { return nullptr; }
-  QAccessibleInterface* summary() const override { return nullptr; }
-  QAccessibleInterface* cellAt(int row, int column) const override {
+  QList<QAccessibleInterface*> ColumnHeaders(int column) const override {
     IAccessibleParts* parts = Parts();
-    return parts ? Part(parts->CellPart(row, column)) : nullptr;
+    QAccessibleInterface* header = parts ? Part(parts->HeaderPart(column)) : nullptr;
+    return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
   }
-  QAccessibleInterface* HeaderAt(int column) const {
-    IAccessibleParts* parts = Parts();
-    return parts ? Part(parts->HeaderPart(column)) : nullptr;
-  }
-  int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
-  QList<QAccessibleInterface*> selectedCells() const override {
-    QList<QAccessibleInterface*> cells;
-    IAccessibleParts* parts = Parts();
-    const int focused = parts ? parts->FocusedPart() : -1;
-    if (QAccessibleInterface* cell = focused >= 0 ? Part(focused) : nullptr) cells << cell;
-    return cells;
-  }
-  QString columnDescription(int column) const override {
-    QAccessibleInterface* header = HeaderAt(column);
-    return header ? header->text(QAccessible::Name) : QString();
-  }
-  QString rowDescription(int) const override { return {}; }
-  int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
-  int columnCount() const override {
-    int rows = 0, columns = 0;
-    return Parts() && Parts()->TableSize(rows, columns) ? columns : 0;
-  }
-  int rowCount() const override {
-    int rows = 0, columns = 0;
-    return Parts() && Parts()->TableSize(rows, columns) ? rows : 0;
-  }
-  QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override {
-    QList<int> rows;
-    for (QAccessibleInterface* cell : selectedCells())
-      if (QAccessibleTableCellInterface* at = cell->tableCellInterface()) rows << at->rowIndex();
-    return rows;
-  }
-  bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int row) const override { return selectedRows().contains(row); }
-  bool selectRow(int) override { return false; }
-  bool selectColumn(int) override { return false; }
-  bool unselectRow(int) override { return false; }
-  bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override {}
   QStringList actionNames() const override {
     if (!Control()) return {};
     const TAccessibleInfo info = DescribeControl(*Control());
@@ -443,7 +502,6 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
 
   using TextAccess::text;
 
-  // The interface of a part, made the first time it is asked for.
   // The interface of a part, made the first time it is asked for and kept by the part's
   // key, so that it follows the part.
   QAccessibleInterface* Part(int index) const {
@@ -454,6 +512,22 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
     auto [at, made] = m_partIds.try_emplace(key, 0);
     if (made) at->second = QAccessible::registerAccessibleInterface(new PartAccessible(*m_peer, key));
     return QAccessible::accessibleInterface(at->second);
+  }
+  // The index of the part an interface of this control stands for (-1: none of its parts).
+  int OwnPartIndex(const QAccessibleInterface* child) const {
+    const auto* part = dynamic_cast<const PartAccessible*>(child);
+    IAccessibleParts* parts = Parts();
+    auto known = part ? m_partIds.find(part->Key()) : m_partIds.end();
+    if (!parts || known == m_partIds.end() || QAccessible::accessibleInterface(known->second) != child) return -1;
+    return parts->PartIndex(part->Key());
+  }
+  // Where the part at `index` comes among the parts `parent` holds (-1: not there).
+  int ChildPosition(int parent, int index) const {
+    IAccessibleParts* parts = Parts();
+    const int count = parts ? parts->ChildPartCount(parent) : 0;
+    for (int n = 0; n < count; ++n)
+      if (parts->ChildPart(parent, n) == index) return n;
+    return -1;
   }
   // The parts changed: the interfaces of parts that are gone go too (a client holding one
   // finds it invalid); the others stay with their parts.
@@ -480,9 +554,18 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
 
  private:
   TControl* Control() const { return m_peer ? m_peer->Control() : nullptr; }
-  int PartCount() const {
+  bool Size(int& rows, int& columns) const override {
     IAccessibleParts* parts = Parts();
-    return parts ? parts->PartCount() : 0;
+    return parts && parts->TableSize(rows, columns);
+  }
+  QAccessibleInterface* Cell(int row, int column) const override {
+    IAccessibleParts* parts = Parts();
+    return parts ? Part(parts->CellPart(row, column)) : nullptr;
+  }
+  QAccessibleInterface* SelectedCell() const override {
+    IAccessibleParts* parts = Parts();
+    const int focused = parts ? parts->FocusedPart() : -1;
+    return focused >= 0 ? Part(focused) : nullptr;
   }
   IAccessibleEditable* Editable() const { return dynamic_cast<IAccessibleEditable*>(Control()); }
   TAccessibleText Now() const override {
@@ -531,11 +614,102 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
   mutable std::unique_ptr<IAccessibleParts> m_libraryParts;
 };
 
+ControlAccessible* PartAccessible::Owner() const {
+  return m_peer ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(m_peer.data())) : nullptr;
+}
+
+IAccessibleParts* PartAccessible::Parts() const {
+  ControlAccessible* owner = Owner();
+  return owner ? owner->Parts() : nullptr;
+}
+
+QAccessibleInterface* PartAccessible::parent() const {
+  ControlAccessible* owner = Owner();
+  IAccessibleParts* parts = owner ? owner->Parts() : nullptr;
+  const int index = Index();
+  const int holder = parts && index >= 0 ? parts->ParentPart(index) : -1;
+  if (holder >= 0) return owner->Part(holder);
+  return owner;
+}
+
+QAccessibleInterface* PartAccessible::child(int n) const {
+  if (QWidget* menu = OpenMenu()) return n == 0 ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+  ControlAccessible* owner = Owner();
+  IAccessibleParts* parts = owner ? owner->Parts() : nullptr;
+  const int index = Index();
+  return parts && index >= 0 ? owner->Part(parts->ChildPart(index, n)) : nullptr;
+}
+
+int PartAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  if (!child) return -1;
+  if (QWidget* menu = OpenMenu()) return child->object() == menu ? 0 : -1;
+  ControlAccessible* owner = Owner();
+  const int index = Index();
+  const int part = owner && index >= 0 ? owner->OwnPartIndex(child) : -1;
+  if (part < 0 || owner->Parts()->ParentPart(part) != index) return -1;
+  return owner->ChildPosition(index, part);
+}
+
+QAccessibleInterface* PartAccessible::table() const {
+  const int table = TablePartOf(Index());
+  ControlAccessible* owner = Owner();
+  if (table >= 0 && owner) return owner->Part(table);
+  return owner;
+}
+
+QAccessibleInterface* PartAccessible::Cell(int row, int column) const {
+  ControlAccessible* owner = Owner();
+  IAccessibleParts* parts = owner ? owner->Parts() : nullptr;
+  return parts && row >= 0 ? owner->Part(parts->PartTableCell(Index(), row + HeadRows(Index()), column)) : nullptr;
+}
+
+int PartAccessible::HeadRows(int table) const {
+  IAccessibleParts* parts = Parts();
+  int rows = 0, columns = 0;
+  if (!parts || table < 0 || !parts->PartTableSize(table, rows, columns)) return 0;
+  int head = 0;
+  for (; head < rows; ++head) {
+    bool headers = columns > 0;
+    for (int column = 0; column < columns && headers; ++column) {
+      const int cell = parts->PartTableCell(table, head, column);
+      headers = cell >= 0 && parts->Part(cell).role == arColumnHeader;
+    }
+    if (!headers) break;
+  }
+  return head;
+}
+
+QList<QAccessibleInterface*> PartAccessible::HeadersIn(int table, int row, int column, THeads heads) const {
+  QList<QAccessibleInterface*> headers;
+  ControlAccessible* owner = Owner();
+  IAccessibleParts* parts = owner ? owner->Parts() : nullptr;
+  int rows = 0, columns = 0;
+  if (!parts || table < 0 || !parts->PartTableSize(table, rows, columns)) return headers;
+  const bool ofColumn = heads == THeads::kOfColumn;
+  for (int at = 0; at < (ofColumn ? std::min(row, rows) : std::min(column, columns)); ++at) {
+    const int cell = ofColumn ? parts->PartTableCell(table, at, column) : parts->PartTableCell(table, row, at);
+    if (cell >= 0 && parts->Part(cell).role == (ofColumn ? arColumnHeader : arRowHeader))
+      if (QAccessibleInterface* header = owner->Part(cell); header && !headers.contains(header)) headers << header;
+  }
+  return headers;
+}
+
+// A grid's cell is headed by its grid's header; a page table's by the header cells above it.
 QList<QAccessibleInterface*> PartAccessible::columnHeaderCells() const {
-  auto* owner =
-      m_peer ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(m_peer.data())) : nullptr;
-  QAccessibleInterface* header = owner ? owner->HeaderAt(columnIndex()) : nullptr;
-  return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+  int row = -1, column = -1;
+  IAccessibleParts* parts = Parts();
+  if (!parts || !parts->CellOf(Index(), row, column)) return {};
+  if (const int table = TablePartOf(Index()); table >= 0) return HeadersIn(table, row, column, THeads::kOfColumn);
+  ControlAccessible* owner = Owner();
+  return owner ? owner->ColumnHeaders(column) : QList<QAccessibleInterface*>{};
+}
+
+QList<QAccessibleInterface*> PartAccessible::rowHeaderCells() const {
+  int row = -1, column = -1;
+  IAccessibleParts* parts = Parts();
+  if (!parts || !parts->CellOf(Index(), row, column)) return {};
+  const int table = TablePartOf(Index());
+  return table >= 0 ? HeadersIn(table, row, column, THeads::kOfRow) : QList<QAccessibleInterface*>{};
 }
 
 // An action that opens a menu (a bar item's) answers at once and opens it after: the menu's
@@ -555,13 +729,102 @@ void PartAccessible::doAction(const QString& name) {
   });
 }
 
-IAccessibleParts* PartAccessible::Parts() const {
-  if (!m_peer) return nullptr;
-  auto* owner = dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(m_peer.data()));
-  return owner ? owner->Parts() : nullptr;
+// An entry of a menu (a QAction a menu shows, QtMenus.cpp): named by its text without the
+// shortcut the text carries after a tab, which is given as the key binding of its action.
+class MenuEntryAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuEntryAccessible(QMenu& menu, QAction& action) : m_menu(&menu), m_action(&action) {}
+
+  bool isValid() const override { return m_menu && m_action; }
+  QObject* object() const override { return m_action; }
+  QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return m_menu ? QAccessible::queryAccessibleInterface(m_menu.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int index) const override {
+    QMenu* sub = Submenu();
+    return index == 0 && sub ? QAccessible::queryAccessibleInterface(sub) : nullptr;
+  }
+  int childCount() const override { return Submenu() ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && Submenu() && child->object() == Submenu() ? 0 : -1;
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (!m_action) return {};
+    const QString shown = m_action->text();
+    const qsizetype tab = shown.indexOf(u'\t');
+    switch (t) {
+      case QAccessible::Name: return ToQt(PlainCaption(shown.left(tab < 0 ? shown.size() : tab).toStdU16String()));
+      case QAccessible::Accelerator: return tab < 0 ? QString() : shown.mid(tab + 1);
+      default: return {};
+    }
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!m_menu || !m_action) return {};
+    const QRect r = m_menu->actionGeometry(m_action);
+    return QRect(m_menu->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override {
+    return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!m_menu || !m_action) return state;
+    state.focusable = state.selectable = true;
+    if (!m_action->isEnabled()) state.disabled = true;
+    if (m_action->isCheckable()) state.checkable = true;
+    if (m_action->isChecked()) state.checked = true;
+    if (Submenu()) state.hasPopup = true;
+    if (m_menu->activeAction() == m_action) state.focused = state.selected = true;
+    if (!m_menu->isVisible() || !m_action->isVisible()) state.invisible = true;
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  QStringList actionNames() const override {
+    if (!m_action || m_action->isSeparator() || !m_action->isEnabled()) return {};
+    return {Submenu() ? showMenuAction() : pressAction()};
+  }
+  // Chooses the entry as a click does, after the client's call has its answer: what the entry
+  // does (a dialog) would hold it. A submenu's entry opens the submenu.
+  void doAction(const QString& name) override {
+    if (!m_menu || !m_action || !actionNames().contains(name)) return;
+    if (Submenu()) {
+      m_menu->setActiveAction(m_action);
+      return;
+    }
+    QTimer::singleShot(0, m_menu, [menu = m_menu, action = m_action] {
+      if (!menu || !action || !action->isEnabled()) return;
+      action->trigger();
+      QWidget* root = menu;
+      while (qobject_cast<QMenu*>(root->parentWidget())) root = root->parentWidget();
+      root->close();
+    });
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    const QString keys = text(QAccessible::Accelerator);
+    return keys.isEmpty() || !actionNames().contains(name) ? QStringList{} : QStringList{keys};
+  }
+
+ private:
+  QMenu* Submenu() const { return m_action ? m_action->menu<QMenu*>() : nullptr; }
+  QPointer<QMenu> m_menu;
+  QPointer<QAction> m_action;
+};
+
+// The menu that shows an action as one of its entries (not the submenu the action opens).
+QMenu* MenuShowing(QAction& action) {
+  for (QObject* holder : action.associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder); menu && menu != action.menu<QMenu*>()) return menu;
+  return nullptr;
 }
 
 QAccessibleInterface* ControlFactory(const QString& /*className*/, QObject* object) {
+  if (auto* action = qobject_cast<QAction*>(object); action && !qobject_cast<QWidgetAction*>(action))
+    if (QMenu* menu = MenuShowing(*action)) return new MenuEntryAccessible(*menu, *action);
   auto* peer = dynamic_cast<ControlPeer*>(object);
   return peer && peer->Control() ? new ControlAccessible(*peer) : nullptr;
 }
@@ -627,6 +890,11 @@ void NotifyAccessible(TControl& control, TAccessibleEvent event, int part) {
     case aeChildrenChanged: {
       owner->DropGoneParts();
       QAccessibleEvent e(target, QAccessible::ObjectReorder);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
+    case aeAlert: {
+      QAccessibleEvent e(target, QAccessible::Alert);
       QAccessible::updateAccessibility(&e);
       break;
     }

@@ -2,10 +2,12 @@
 // for one shown item; its shortcut is written into its text and never registered with Qt,
 // because the key pipeline owns shortcuts.
 #include <QAction>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <optional>
@@ -132,6 +134,19 @@ class NeighbourKeys : public QObject {
   TPopupMenu& m_popup;
 };
 
+// A menu opened by the keys highlights its first entry that can be chosen as it shows, as
+// the desktop's menus do: the next key moves on from there and a reader hears where it is.
+// The menu takes a Down key for it, which highlights without opening the entry's submenu.
+void HighlightFirstEntryOnShow(QMenu& menu) {
+  QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu] {
+    QTimer::singleShot(0, &menu, [&menu] {
+      if (menu.activeAction() || !menu.isVisible()) return;
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QCoreApplication::sendEvent(&menu, &down);
+    });
+  });
+}
+
 }  // namespace
 
 TMenuItem* RunPopupMenu(TPopupMenu& popup, TPoint screenPixels) {
@@ -141,6 +156,7 @@ TMenuItem* RunPopupMenu(TPopupMenu& popup, TPoint screenPixels) {
   FillMenu(menu, *popup.Items(), chosen, menu);
   std::optional<NeighbourKeys> neighbours;
   if (popup.OpensNeighbours()) neighbours.emplace(menu, popup);
+  if (popup.Opening() == TMenuOpening::kByKeys) HighlightFirstEntryOnShow(menu);
   menu.exec(QPoint(screenPixels.X, screenPixels.Y));
   Application->SetHint(u"");
   return chosen;

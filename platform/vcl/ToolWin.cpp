@@ -589,7 +589,7 @@ bool TTBXToolbar::DialogChar(char16_t key) {
   for (TMenuItem* item : m_root->ShownItems()) {
     if (item->IsSeparator() || !item->Enabled() || !IsAccel(key, item->Caption())) continue;
     if (IsSubmenu(*item))
-      OpenItemMenu(*item);
+      OpenItemMenu(*item, TMenuOpening::kByKeys);
     else
       item->Click();
     return true;
@@ -597,19 +597,21 @@ bool TTBXToolbar::DialogChar(char16_t key) {
   return false;
 }
 
-bool TTBXToolbar::OpenItemMenu(TMenuItem& item) {
+// A neighbour's menu, asked for by an arrow key, opens as the keys open a menu.
+bool TTBXToolbar::OpenItemMenu(TMenuItem& item, TMenuOpening opening) {
   TMenuItem* open = &item;
   for (;;) {
     TPopupMenu::TNeighbour step = TPopupMenu::TNeighbour::kNone;
     if (!open->Enabled()) return false;
-    if (OpenOneItemMenu(*open, step)) return true;
+    if (OpenOneItemMenu(*open, opening, step)) return true;
     if (step == TPopupMenu::TNeighbour::kNone) return false;
     open = NeighbourMenu(*open, step == TPopupMenu::TNeighbour::kNext ? 1 : -1);
     if (!open) return false;
+    opening = TMenuOpening::kByKeys;
   }
 }
 
-bool TTBXToolbar::OpenOneItemMenu(TMenuItem& item, TPopupMenu::TNeighbour& step) {
+bool TTBXToolbar::OpenOneItemMenu(TMenuItem& item, TMenuOpening opening, TPopupMenu::TNeighbour& step) {
   item.DoPopup();
   // A menu of the item's own, named after it, so scripts find it by the item's name.
   TPopupMenu menu(nullptr);
@@ -617,6 +619,7 @@ bool TTBXToolbar::OpenOneItemMenu(TMenuItem& item, TPopupMenu::TNeighbour& step)
   menu.SetImages(item.SubMenuImages() ? item.SubMenuImages() : item.EffectiveImages());
   menu.Items()->SetLinkSubitems(&item);
   menu.SetOpensNeighbours(m_menuBar);
+  menu.SetOpening(opening);
   TRect r = ItemRect(&item);
   TPoint below = ClientToScreen(TPoint{r.Left, r.Bottom});
   menu.SetPopupComponent(this);
@@ -648,7 +651,7 @@ bool TTBXToolbar::OpenFirstMenu() {
   if (!m_menuBar || !Showing()) return false;
   const std::vector<TMenuItem*> menus = KeyMenus();
   if (menus.empty()) return false;
-  OpenItemMenu(*menus.front());
+  OpenItemMenu(*menus.front(), TMenuOpening::kByKeys);
   return true;
 }
 

@@ -168,8 +168,9 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   // A menu bar takes the mnemonics of its items: Alt and the letter opens the item's menu
   // (or clicks an item without one).
   bool DialogChar(char16_t key) override;
-  // Opens a submenu item's menu below it, as a click on it does; true when an item was chosen.
-  bool OpenItemMenu(TMenuItem& item);
+  // Opens a submenu item's menu below it, as a click on it does (by the keys: its first entry
+  // highlighted); true when an item was chosen.
+  bool OpenItemMenu(TMenuItem& item, TMenuOpening opening = TMenuOpening::kByPointer);
   // A menu bar: opens its first menu (F10); false when it is not a showing menu bar.
   bool OpenFirstMenu() override;
   // A click in an edit item's box: an editor over it takes the focus with the item's text;
@@ -188,7 +189,7 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   std::vector<TItemSpan> Layout() const;
   void SetHot(TMenuItem* item);
   // One menu of the bar; `step` tells whether it closed asking for a neighbour.
-  bool OpenOneItemMenu(TMenuItem& item, TPopupMenu::TNeighbour& step);
+  bool OpenOneItemMenu(TMenuItem& item, TMenuOpening opening, TPopupMenu::TNeighbour& step);
   std::vector<TMenuItem*> KeyMenus() const;
   TMenuItem* NeighbourMenu(TMenuItem& from, int direction);
   TMenuItem* m_root;

@@ -1,7 +1,10 @@
 // The page's elements as the parts of the browser server window, for assistive
-// technologies: its text, links and clickable elements, and its form fields with their
-// values, in document order. A field is named by its label (a LABEL for it), else its
-// title, else the text just before it; a link or a button by its text.
+// technologies: its text, links and clickable elements, its form fields with their values,
+// its headings and its tables, in document order. A field is named by its label (a LABEL
+// for it), else its title, else the text just before it; a link or a button by its text.
+// An element's "aria-label" names it before all of these, and its "role" says what it is
+// where its tag does not: "heading" (with "aria-level"), "button", and "presentation" or
+// "none" for a table that only lays out what it holds.
 
 #include "platform/webctl/PageAccessibility.h"
 
@@ -64,6 +67,37 @@ bool Editable(const html::Element& element) {
   return platform::EqualsNoCaseAscii(Attribute(element, u"contenteditable"), u"true");
 }
 
+int ColumnSpan(const html::Element& cell) {
+  const std::u16string span = Attribute(cell, u"colspan");
+  int n = 0;
+  for (char16_t c : span) {
+    if (c < u'0' || c > u'9' || n > 1000) break;
+    n = n * 10 + (c - u'0');
+  }
+  return std::max(n, 1);
+}
+
+bool IsCell(const html::Element& e) { return e.Is(html::Tag::Td) || e.Is(html::Tag::Th); }
+
+std::u16string Role(const html::Element& element) { return platform::AsciiLower(Attribute(element, u"role")); }
+
+// A heading's level: H1 to H6 by their tag, an element of role "heading" by its
+// "aria-level" (2 without one); 0 for an element that is no heading.
+int HeadingLevel(const html::Element& element) {
+  const std::u16string& tag = element.TagName();
+  if (tag.size() == 2 && (tag[0] == u'h' || tag[0] == u'H') && tag[1] >= u'1' && tag[1] <= u'6') return tag[1] - u'0';
+  if (Role(element) != u"heading") return 0;
+  const std::u16string level = Attribute(element, u"aria-level");
+  return level.size() == 1 && level[0] >= u'1' && level[0] <= u'9' ? level[0] - u'0' : 2;
+}
+
+// A table of rows and cells, not one that only lays out what it holds.
+bool DataTable(const html::Element& element) {
+  if (!element.Is(html::Tag::Table)) return false;
+  const std::u16string role = Role(element);
+  return role != u"presentation" && role != u"none";
+}
+
 bool Skipped(const html::Element& element) {
   switch (element.Kind()) {
     case html::Tag::Head:
@@ -108,10 +142,17 @@ void TPageParts::Rebuild() const {
   m_entries.clear();
   m_indexOf.clear();
   m_labels.clear();
+  m_children.clear();
+  m_top.clear();
+  m_grids.clear();
   html::Element* body = m_document ? m_document->Body() : nullptr;
   if (!body) return;
-  Collect(*body, m_entries);
-  for (size_t i = 0; i < m_entries.size(); ++i) m_indexOf.emplace(m_entries[i].key, static_cast<int>(i));
+  Collect(*body, -1, m_entries);
+  m_children.resize(m_entries.size());
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    m_indexOf.emplace(m_entries[i].key, static_cast<int>(i));
+    (m_entries[i].parent < 0 ? m_top : m_children[m_entries[i].parent]).push_back(static_cast<int>(i));
+  }
   html::ForEachDescendant(*body, [this](const html::Node& node) {
     const auto* label = html::As<html::Element>(const_cast<html::Node*>(&node));
     if (!label || !label->Is(html::Tag::Label)) return;
@@ -121,27 +162,87 @@ void TPageParts::Rebuild() const {
 }
 
 // Walks the element's children in document order: text outside the fields and links
-// becomes text entries, each field, link and clickable element an entry of its own.
-void TPageParts::Collect(html::Element& element, std::vector<Entry>& entries) const {
+// becomes text entries, each field, link and clickable element an entry of its own, each
+// heading and table an entry that holds what lies in it (`parent`: the entry that holds
+// what is found here).
+void TPageParts::Collect(html::Element& element, int parent, std::vector<Entry>& entries) const {
   for (const auto& child : element.Children()) {
     if (entries.size() >= kMaxPageParts) return;
     if (auto* text = html::As<html::Text>(child.get())) {
       std::u16string shown = Trimmed(text->Data());
-      if (!shown.empty()) entries.push_back({&element, text, arStaticText, std::move(shown)});
+      if (!shown.empty()) entries.push_back({&element, text, arStaticText, std::move(shown), parent});
       continue;
     }
     auto* sub = html::As<html::Element>(child.get());
     if (!sub || Skipped(*sub)) continue;
     if (std::optional<TAccessibleRole> role = FieldRole(*sub)) {
-      entries.push_back({sub, sub, *role, {}});
+      entries.push_back({sub, sub, *role, {}, parent});
       continue;
     }
     if ((sub->Is(html::Tag::A) && sub->HasAttribute(u"href")) || Clickable(*sub)) {
-      entries.push_back({sub, sub, arLink, Trimmed(sub->TextContent())});
+      const TAccessibleRole role = Role(*sub) == u"button" ? arPushButton : arLink;
+      entries.push_back({sub, sub, role, Trimmed(sub->TextContent()), parent});
       continue;
     }
-    Collect(*sub, entries);
+    if (DataTable(*sub)) {
+      CollectTable(*sub, parent, entries);
+      continue;
+    }
+    if (const int level = HeadingLevel(*sub)) {
+      entries.push_back({sub, sub, arHeading, Trimmed(sub->TextContent()), parent, level});
+      Collect(*sub, static_cast<int>(entries.size()) - 1, entries);
+      continue;
+    }
+    Collect(*sub, parent, entries);
   }
+}
+
+// A table, its rows (in its head, bodies and foot, or itself) and their cells, each cell
+// at the columns it spans; a header cell heads its column, or its row when the row holds
+// data cells too.
+void TPageParts::CollectTable(html::Element& table, int parent, std::vector<Entry>& entries) const {
+  const int tableEntry = static_cast<int>(entries.size());
+  entries.push_back({&table, &table, arTable, {}, parent});
+  std::vector<html::Element*> rows;
+  for (const auto& child : table.Children()) {
+    auto* sub = html::As<html::Element>(child.get());
+    if (!sub) continue;
+    if (sub->Is(html::Tag::Caption)) entries[tableEntry].text = Trimmed(sub->TextContent());
+    if (sub->Is(html::Tag::Tr)) rows.push_back(sub);
+    if (sub->Is(html::Tag::THead) || sub->Is(html::Tag::TBody) || sub->Is(html::Tag::TFoot))
+      for (const auto& row : sub->Children())
+        if (auto* tr = html::As<html::Element>(row.get()); tr && tr->Is(html::Tag::Tr)) rows.push_back(tr);
+  }
+  Grid grid;
+  std::vector<std::vector<int>> cellsOfRows;
+  for (html::Element* tr : rows) {
+    if (entries.size() >= kMaxPageParts) break;
+    const int rowEntry = static_cast<int>(entries.size());
+    entries.push_back({tr, tr, arRow, {}, tableEntry});
+    bool holdsData = false;
+    for (const auto& child : tr->Children())
+      if (auto* td = html::As<html::Element>(child.get()); td && td->Is(html::Tag::Td)) holdsData = true;
+    std::vector<int>& cells = cellsOfRows.emplace_back();
+    int column = 0;
+    for (const auto& child : tr->Children()) {
+      auto* cell = html::As<html::Element>(child.get());
+      if (!cell || !IsCell(*cell) || entries.size() >= kMaxPageParts) continue;
+      const TAccessibleRole role = cell->Is(html::Tag::Td) ? arCell : holdsData ? arRowHeader : arColumnHeader;
+      const int cellEntry = static_cast<int>(entries.size());
+      entries.push_back({cell, cell, role, Trimmed(cell->TextContent()), rowEntry});
+      entries.back().row = grid.rows;
+      entries.back().column = column;
+      for (int span = ColumnSpan(*cell); span > 0 && cells.size() < 1000; --span) cells.push_back(cellEntry);
+      column = static_cast<int>(cells.size());
+      Collect(*cell, cellEntry, entries);
+    }
+    ++grid.rows;
+    grid.columns = std::max(grid.columns, static_cast<int>(cells.size()));
+  }
+  grid.cells.assign(static_cast<size_t>(grid.rows) * grid.columns, -1);
+  for (int r = 0; r < grid.rows; ++r)
+    std::copy(cellsOfRows[r].begin(), cellsOfRows[r].end(), grid.cells.begin() + static_cast<size_t>(r) * grid.columns);
+  m_grids.emplace(tableEntry, std::move(grid));
 }
 
 std::optional<TAccessibleRole> TPageParts::FieldRole(const html::Element& element) {
@@ -179,15 +280,77 @@ TAccessibleInfo TPageParts::Part(int index) const {
     com->get_title(&title.m_str);
     if (title.m_str) info.description = title.m_str;
   }
-  if (entry.role == arStaticText) return info;
-  if (entry.role == arLink) {
+  info.level = entry.level;
+  switch (entry.role) {
+    case arCell:
+      // A cell that takes clicks of its own is pressed as a link is.
+      if (Clickable(element)) info.actions = aaPress;
+      return info;
+    case arStaticText:
+    case arHeading:
+    case arTable:
+    case arRow:
+    case arColumnHeader:
+    case arRowHeader: return info;
+    default: break;
+  }
+  if (entry.role == arLink || (entry.role == arPushButton && !FieldRole(element))) {
     info.actions = aaPress | aaFocus;
     info.states |= asFocusable;
   } else {
     DescribeField(element, index, info);
   }
+  if (std::u16string label = Trimmed(Attribute(element, u"aria-label")); !label.empty()) info.name = std::move(label);
   if (IsFocused(element)) info.states |= asFocused;
   return info;
+}
+
+const TPageParts::Entry* TPageParts::EntryAt(int index) const {
+  const auto& entries = Entries();
+  return index >= 0 && index < static_cast<int>(entries.size()) ? &entries[index] : nullptr;
+}
+
+int TPageParts::ParentPart(int index) const {
+  const Entry* entry = EntryAt(index);
+  return entry ? entry->parent : -1;
+}
+
+int TPageParts::ChildPartCount(int parent) const {
+  Entries();
+  if (parent < 0) return static_cast<int>(m_top.size());
+  return parent < static_cast<int>(m_children.size()) ? static_cast<int>(m_children[parent].size()) : 0;
+}
+
+int TPageParts::ChildPart(int parent, int n) const {
+  Entries();
+  const std::vector<int>* held = parent < 0                                     ? &m_top
+                                 : parent < static_cast<int>(m_children.size()) ? &m_children[parent]
+                                                                                : nullptr;
+  return held && n >= 0 && n < static_cast<int>(held->size()) ? (*held)[n] : -1;
+}
+
+bool TPageParts::PartTableSize(int table, int& rows, int& columns) const {
+  Entries();
+  auto at = m_grids.find(table);
+  if (at == m_grids.end()) return false;
+  rows = at->second.rows;
+  columns = at->second.columns;
+  return true;
+}
+
+int TPageParts::PartTableCell(int table, int row, int column) const {
+  Entries();
+  auto at = m_grids.find(table);
+  if (at == m_grids.end() || row < 0 || column < 0 || row >= at->second.rows || column >= at->second.columns) return -1;
+  return at->second.cells[static_cast<size_t>(row) * at->second.columns + column];
+}
+
+bool TPageParts::CellOf(int index, int& row, int& column) const {
+  const Entry* entry = EntryAt(index);
+  if (!entry || entry->row < 0) return false;
+  row = entry->row;
+  column = entry->column;
+  return true;
 }
 
 void TPageParts::DescribeField(html::Element& element, int index, TAccessibleInfo& info) const {
@@ -258,18 +421,6 @@ html::Element* FirstRow(html::Element& table) {
   return nullptr;
 }
 
-int ColumnSpan(const html::Element& cell) {
-  const std::u16string span = Attribute(cell, u"colspan");
-  int n = 0;
-  for (char16_t c : span) {
-    if (c < u'0' || c > u'9' || n > 1000) break;
-    n = n * 10 + (c - u'0');
-  }
-  return std::max(n, 1);
-}
-
-bool IsCell(const html::Element& e) { return e.Is(html::Tag::Td) || e.Is(html::Tag::Th); }
-
 }  // namespace
 
 // The header of the table column that holds the field: the text of the cell of the table's
@@ -313,7 +464,9 @@ std::u16string TPageParts::FieldName(html::Element& element, int index) const {
   if (std::u16string title = Attribute(element, u"title"); !title.empty()) return title;
   if (std::u16string header = ColumnHeader(element); !header.empty()) return header;
   for (int i = index - 1; i >= 0; --i) {
-    if (entries[i].role != arStaticText) break;
+    const TAccessibleRole role = entries[i].role;
+    if (role == arRow || role == arCell || role == arColumnHeader || role == arRowHeader) continue;
+    if (role != arStaticText) break;
     std::u16string text = entries[i].text;
     while (!text.empty() && (text.back() == u':' || text.back() == u' ')) text.pop_back();
     if (!text.empty()) return text;

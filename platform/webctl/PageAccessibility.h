@@ -1,7 +1,8 @@
 #pragma once
 // The elements of the page a browser control shows, as the parts assistive technologies
 // see (platform/vcl/Accessibility.h): text, links and clickable elements, form fields with
-// their names, values and states, in document order. The entries and the labels' names are
+// their names, values and states, headings with their levels, and tables holding their rows
+// and cells, in document order. The entries and the labels' names are
 // found once for each change of the page (a change of its tree, an attribute or a text) and
 // each part is answered from them; a part is keyed by its node, so that it stays itself
 // while parts before it come and go.
@@ -42,6 +43,13 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   std::optional<TAccessibleText> PartText(int index) const override;
   bool EditPartText(int index, int start, int end, std::u16string_view text) override;
   bool SelectPartText(int index, int anchor, int caret) override;
+  // A table's rows hold its cells, a cell or a heading what lies in it.
+  int ParentPart(int index) const override;
+  int ChildPartCount(int parent) const override;
+  int ChildPart(int parent, int n) const override;
+  bool PartTableSize(int table, int& rows, int& columns) const override;
+  int PartTableCell(int table, int row, int column) const override;
+  bool CellOf(int index, int& row, int& column) const override;
   // Press clicks the element as a click of the user would; focus focuses it.
   bool DoPartAction(int index, TAccessibleAction action) override;
   // The entry of the page's active element.
@@ -56,13 +64,23 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
     const html::Node* key;   // the element, or the text node of a text entry
     TAccessibleRole role;
     std::u16string text;
+    int parent = -1;            // the entry of the heading, table, row or cell that holds it
+    int level = 0;              // a heading's
+    int row = -1, column = -1;  // a cell's, in its table
+  };
+  // A table's cells by place: row by row, the entry of the cell that covers each column.
+  struct Grid {
+    int rows = 0, columns = 0;
+    std::vector<int> cells;
   };
   html::Element* Body() const;
   // The entries of the page as it stands, found again after a change.
   const std::vector<Entry>& Entries() const;
   void Rebuild() const;
   void OnMutation(const html::Mutation&) override { m_stale = true; }
-  void Collect(html::Element& element, std::vector<Entry>& entries) const;
+  void Collect(html::Element& element, int parent, std::vector<Entry>& entries) const;
+  void CollectTable(html::Element& table, int parent, std::vector<Entry>& entries) const;
+  const Entry* EntryAt(int index) const;
   static std::optional<TAccessibleRole> FieldRole(const html::Element& element);
   void DescribeField(html::Element& element, int index, TAccessibleInfo& info) const;
   std::u16string FieldName(html::Element& element, int index) const;
@@ -80,6 +98,9 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   mutable std::vector<Entry> m_entries;
   mutable std::unordered_map<TPartKey, int> m_indexOf;
   mutable std::unordered_map<std::u16string, std::u16string> m_labels;  // a LABEL's "for" to its text
+  mutable std::vector<std::vector<int>> m_children;                     // the entries each entry holds
+  mutable std::vector<int> m_top;                                       // the entries nothing holds
+  mutable std::unordered_map<int, Grid> m_grids;                        // by the table's entry
 };
 
 }  // namespace vcl

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QString>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "lv/htmlview/HtmlView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/BalloonHint.h"
 #include "platform/vcl/Accessibility.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/AccessibleWalk.h"
@@ -61,7 +64,7 @@ TEST_F(ScreenReader, FindsTheNamedControlsOfTheWindowTheFileMenuTheOptionsAndAFo
           {QAccessible::MenuItem, u"Tools", u"", "menu of the menu bar"},
           {QAccessible::ToolBar, u"Standard", u"", "toolbar"},
           {QAccessible::Button, u"Save", u"", "toolbar button"},
-          {QAccessible::Tree, u"", u"", "project tree"},
+          {QAccessible::Tree, u"Project Manager", u"", "project tree, named by its panel"},
           {QAccessible::TreeItem, u"Project Charter", u"", "project tree node"},
           {QAccessible::Document, u"Getting Started", u"", "task pane page"},
           {QAccessible::Link, u"Blank project", u"", "task pane link"},
@@ -310,6 +313,126 @@ TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
   EXPECT_TRUE(vcltest::WaitOnDisplay([&] { return opened; }, 10000)) << "the menu opens";
   EXPECT_GE(seconds, 0);
   EXPECT_LT(seconds, 2) << "the action's call waited for the menu to close";
+}
+
+// A balloon that refuses a value is an alert, named by its message and heard as it shows.
+TEST_F(ScreenReaderOnBus, ARefusingBalloonIsAnAlertThatIsHeard) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  ShowBalloonHintForControl(u"Not a valid number.", bkError, Tree().NodeTree());
+  std::vector<BusEvent> heard;
+  EXPECT_TRUE(bus.WaitForEvent([](const BusEvent& e) { return e.role == "alert"; }, heard))
+      << "no event of the alert:\n"
+      << DescribeBus(heard);
+  const std::vector<BusObject> shown = bus.Walk();
+  const BusObject* alert = vcltest::FindOnBus(shown, "alert", "Not a valid number.");
+  EXPECT_NE(alert, nullptr) << DescribeBus(shown);
+  for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+    if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
+}
+
+// The main window as a reader meets it: a menu opened by Alt and a letter highlights its
+// first entry, its entries are named without their shortcuts and give them as their key
+// bindings; the project tree, a tool bar's box and a dialog's tabs are named, tool-bar
+// buttons described by the long part of their hints; the status bar holds no empty label;
+// the Options dialog says "User information" once; a view under a maximised one does not
+// show.
+TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  std::vector<BusObject> menu;
+  vcltest::ExpectDialog(u"miFile", [&](vcl::TComponent& dialog) {
+    auto& popup = static_cast<vcl::TPopupMenu&>(dialog);
+    QTimer::singleShot(500, [&] {
+      menu = bus.Walk("menu item", "File");
+      for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    });
+    const vcl::TPoint at = popup.PopupPoint();
+    vcl::peer::RunPopupMenu(popup, {vcl::TControl::ScaleToPixels(at.X), vcl::TControl::ScaleToPixels(at.Y)});
+    return false;
+  });
+  PressKey('F', vcl::ssAlt);
+  ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return !menu.empty(); }, 20000)) << "Alt+F opened no menu";
+  ASSERT_GE(menu.size(), 3u) << DescribeBus(menu);
+  EXPECT_EQ(menu[1].role, "popup menu") << DescribeBus(menu);
+  EXPECT_TRUE(menu[2].Has("selected")) << "the first entry is highlighted:\n" << DescribeBus(menu);
+  const BusObject* open = vcltest::FindOnBus(menu, "menu item", "Open...");
+  ASSERT_NE(open, nullptr) << DescribeBus(menu);
+  EXPECT_EQ(open->keys, "Ctrl+O");
+  for (const BusObject& o : menu) EXPECT_EQ(o.name.find('\t'), std::string::npos) << o.name;
+
+  const std::vector<BusObject> window = bus.Walk();
+  struct Expected {
+    std::string role, name, description;  // description: "" not checked
+  };
+  for (const Expected& e : {Expected{"tree", "Project Manager", ""}, Expected{"combo box", "Zoom", ""},
+                            Expected{"push button", "Copy", "Copies the selection to the clipboard"}}) {
+    const BusObject* found = vcltest::FindOnBus(window, e.role, e.name);
+    EXPECT_NE(found, nullptr) << "no " << e.role << " \"" << e.name << "\":\n" << DescribeBus(window);
+    if (found && !e.description.empty()) EXPECT_EQ(found->description, e.description) << e.name;
+  }
+  const BusObject* status = nullptr;
+  for (const BusObject& o : window) {
+    EXPECT_EQ(o.description.find('|'), std::string::npos) << o.role << " \"" << o.name << "\": " << o.description;
+    if (o.role == "status bar") status = &o;
+    const bool inStatus = status && o.path.size() > status->path.size() &&
+                          std::equal(status->path.begin(), status->path.end(), o.path.begin());
+    if (inStatus) EXPECT_FALSE(o.name.empty()) << "an empty " << o.role << " in the status bar";
+  }
+
+  bool looked = false;
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+    looked = true;
+    const std::vector<BusObject> options = bus.Walk("dialog", "Options");
+    EXPECT_NE(vcltest::FindOnBus(options, "page tab list", "Options"), nullptr) << DescribeBus(options);
+    const auto said = std::count_if(options.begin(), options.end(),
+                                    [](const BusObject& o) { return o.name.rfind("User information", 0) == 0; });
+    EXPECT_EQ(said, 1) << DescribeBus(options);
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Tools", u"Options...");
+  EXPECT_TRUE(looked);
+
+  OpenPageView(u"Project Charter");
+  OpenPageView(u"SIPOC");
+  const std::vector<BusObject> views = bus.Walk();
+  const BusObject* covered = vcltest::FindOnBus(views, "document frame", "Project Charter");
+  const BusObject* shown = vcltest::FindOnBus(views, "document frame", "SIPOC");
+  ASSERT_TRUE(covered && shown) << DescribeBus(views);
+  EXPECT_FALSE(covered->Has("showing")) << "the covered view's page shows";
+  EXPECT_TRUE(shown->Has("showing"));
+}
+
+// Project Today as a reader meets it: the page's title and its sections' titles are
+// headings, the Tasks section a table whose cells know their column's header, and each
+// section's toggle a button named by what pressing it does, the name following the state.
+TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogglesSayWhatTheyDo) {
+  Start();
+  DoubleClickTreeNode(u"Project Today");
+  Wait(1000);
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  std::vector<BusObject> page = bus.Walk("document frame", "Project Today");
+  for (const char* heading : {"Project Today", "Tasks \u00bb", "Status"})
+    EXPECT_NE(vcltest::FindOnBus(page, "heading", heading), nullptr) << heading << ":\n" << DescribeBus(page);
+  const auto tasks = std::find_if(page.begin(), page.end(), [](const BusObject& o) { return o.role == "table"; });
+  ASSERT_NE(tasks, page.end()) << DescribeBus(page);
+  EXPECT_EQ(tasks->columns, 6);
+  ASSERT_GE(tasks->rows, 2) << "the sample's tasks and the closing row";
+  const QJsonObject first = bus.Cell(tasks->path, 0, 0);
+  EXPECT_EQ(first.value("header").toString().toStdString(), "Subject") << bus.Error();
+  EXPECT_EQ(first.value("role").toString().toStdString(), "table cell");
+  EXPECT_FALSE(first.value("name").toString().isEmpty()) << "the first task's subject";
+
+  const BusObject* toggle = vcltest::FindOnBus(page, "push button", "Collapse Tasks");
+  ASSERT_NE(toggle, nullptr) << DescribeBus(page);
+  EXPECT_TRUE(bus.DoAction(toggle->path, "Press")) << bus.Error();
+  Wait(500);
+  page = bus.Walk("document frame", "Project Today");
+  EXPECT_NE(vcltest::FindOnBus(page, "push button", "Expand Tasks"), nullptr) << DescribeBus(page);
 }
 
 }  // namespace

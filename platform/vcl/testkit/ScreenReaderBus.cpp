@@ -117,6 +117,8 @@ std::vector<BusObject> ScreenReaderBus::Walk(const std::string& role, const std:
     seen.rows = o.value(QStringLiteral("rows")).toInt(-1);
     seen.columns = o.value(QStringLiteral("columns")).toInt(-1);
     seen.level = o.value(QStringLiteral("level")).toInt(0);
+    seen.description = o.value(QStringLiteral("description")).toString().toStdString();
+    seen.keys = o.value(QStringLiteral("keys")).toString().toStdString();
     objects.push_back(std::move(seen));
   }
   return objects;

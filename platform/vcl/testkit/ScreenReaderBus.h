@@ -27,7 +27,8 @@ bool OnAccessibilityBus();
 // One object as the reader found it.
 struct BusObject {
   std::vector<int> path;  // child indexes from the application
-  std::string role, name;
+  std::string role, name, description;
+  std::string keys;  // the key binding of its first action ("Ctrl+O")
   std::vector<std::string> states;
   bool hasText = false, editable = false;
   std::u16string text;

@@ -10,8 +10,9 @@
 # Commands:
 #   {"cmd": "walk", "under": {"role": R, "name": N} | null, "depth": D}
 #       every object below the first one with that role and name (the application when
-#       null), depth first: path, role, name, states, the text (Text interface), whether it
-#       offers EditableText, the caret offset, table rows and columns.
+#       null), depth first: path, role, name, description, states, the text (Text
+#       interface), whether it offers EditableText, the caret offset, table rows and
+#       columns, the key binding of its first action.
 #   {"cmd": "listen"}   registers for focus, text-changed and caret-moved events
 #   {"cmd": "events"}   the events received since the last asking (and forgets them)
 #   {"cmd": "insert", "path": P, "position": I, "text": T}   EditableText.insertText
@@ -95,6 +96,18 @@ def describe(acc, path):
         seen["level"] = int(acc.get_attributes().get("level", "0"))
     except Exception:
         pass
+    try:
+        seen["description"] = acc.description or ""
+    except Exception:
+        pass
+    try:
+        action = acc.queryAction()
+        if action.nActions > 0:
+            seen["keys"] = action.getKeyBinding(0) or ""
+    except NotImplementedError:
+        pass
+    except Exception:
+        pass
     return seen
 
 
@@ -175,7 +188,8 @@ def command(request):
     if cmd == "listen":
         pyatspi.Registry.registerEventListener(
             on_event, "focus:", "object:state-changed:focused", "object:text-changed:insert",
-            "object:text-changed:delete", "object:text-caret-moved")
+            "object:text-changed:delete", "object:text-caret-moved",
+            "object:state-changed:showing", "window:create")
         return {"ok": True}
     if cmd == "events":
         got = list(events)

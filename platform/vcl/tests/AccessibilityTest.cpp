@@ -164,7 +164,7 @@ TEST_F(Accessibility, EveryControlAndPartIsFoundByItsRoleAndName) {
       {QAccessible::Cell, u"Ann", u"Ann", "", "a cell, named by its text"},
       {QAccessible::ToolBar, u"Format", u"*", "", "a toolbar"},
       {QAccessible::CheckBox, u"Bold", u"*", "", "a toolbar button that checks"},
-      {QAccessible::PageTabList, u"", u"*", "", "the page control"},
+      {QAccessible::PageTabList, u"Meeting", u"*", "", "the page control, named by its window"},
       {QAccessible::PageTab, u"General", u"*", "s", "the chosen tab"},
       {QAccessible::PageTab, u"Advanced", u"*", "", "another tab"},
   };

@@ -1,6 +1,7 @@
 // The page's elements as a screen reader gets them from the browser's server window: text,
 // links and form fields in document order, each field named by its label, its title or
-// the text before it, with its value and state; pressing a link clicks it.
+// the text before it, with its value and state; pressing a link clicks it; headings with
+// their levels and tables holding their rows and cells.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,7 @@ TEST_F(PageAccessibility, TextLinksAndFieldsComeInDocumentOrderWithTheirNamesVal
     unsigned states;  // that must be set
   };
   const std::vector<Row> expected = {
+      {arHeading, u"Order", u"", asNone},  // holds its text
       {arStaticText, u"Order", u"", asNone},
       {arStaticText, u"Customer:", u"", asNone},
       {arEdit, u"Customer", u"Ann", asEditable | asFocusable},  // the text before it
@@ -85,6 +87,73 @@ TEST_F(PageAccessibility, FocusingAFieldMakesItTheFocusedPartAndPressingALinkCli
   EXPECT_FALSE(Parts().DoPartAction(0, aaPress)) << "a text field is not pressed";
   ASSERT_TRUE(Parts().DoPartAction(2, aaPress));
   EXPECT_EQ(platform::ToUtf8(browser->LocationName()), "clicked");
+}
+
+// The page's structure: headings by tag or role with their levels, a table's rows and cells
+// at their columns (spans counted), its header cells, a layout table left out, and a
+// clickable element named by its label and of the role it says.
+TEST_F(PageAccessibility, HeadingsAndTablesHoldWhatLiesInThemAndALabelNamesAButton) {
+  Show(
+      "<body><h2>Tasks</h2><div role=heading aria-level=3>Late</div>"
+      "<table id=t><tr><th>Subject</th><th>Owner</th></tr>"
+      "<tr><td colspan=2><a href='#'>Plan</a></td></tr><tr><th>Due</th><td>May</td></tr></table>"
+      "<table role=presentation><tr><td>Laid out</td></tr></table>"
+      "<span onclick='f()' role=button title=Collapse aria-label='Collapse Tasks'>^</span>"
+      "<script>function f() {}</script></body>");
+  IAccessibleParts& parts = Parts();
+  auto find = [&](TAccessibleRole role, std::u16string_view name) {
+    for (int i = 0; i < parts.PartCount(); ++i)
+      if (parts.Part(i).role == role && parts.Part(i).name == name) return i;
+    return -1;
+  };
+  const int h2 = find(arHeading, u"Tasks"), h3 = find(arHeading, u"Late");
+  ASSERT_GE(h2, 0);
+  ASSERT_GE(h3, 0);
+  EXPECT_EQ(parts.Part(h2).level, 2);
+  EXPECT_EQ(parts.Part(h3).level, 3);
+  ASSERT_EQ(parts.ChildPartCount(h2), 1);
+  EXPECT_EQ(parts.Part(parts.ChildPart(h2, 0)).role, arStaticText) << "the heading holds its text";
+
+  int table = -1;
+  for (int i = 0; i < parts.PartCount() && table < 0; ++i)
+    if (parts.Part(i).role == arTable) table = i;
+  ASSERT_GE(table, 0);
+  int rows = 0, columns = 0;
+  ASSERT_TRUE(parts.PartTableSize(table, rows, columns));
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(columns, 2);
+  EXPECT_EQ(parts.ChildPartCount(table), 3) << "the table holds its rows";
+  struct Cell {
+    int row, column;
+    TAccessibleRole role;
+    std::u16string name;
+  };
+  for (const Cell& c : {Cell{0, 0, arColumnHeader, u"Subject"}, Cell{0, 1, arColumnHeader, u"Owner"},
+                        Cell{1, 0, arCell, u"Plan"}, Cell{1, 1, arCell, u"Plan"},  // one cell over both columns
+                        Cell{2, 0, arRowHeader, u"Due"}, Cell{2, 1, arCell, u"May"}}) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+    const int cell = parts.PartTableCell(table, c.row, c.column);
+    ASSERT_GE(cell, 0);
+    EXPECT_EQ(parts.Part(cell).role, c.role);
+    EXPECT_EQ(platform::ToUtf8(parts.Part(cell).name), platform::ToUtf8(c.name));
+    EXPECT_EQ(parts.ParentPart(parts.ParentPart(cell)), table) << "a cell lies in a row of its table";
+    int row = -1, column = -1;
+    EXPECT_TRUE(parts.CellOf(cell, row, column));
+    EXPECT_EQ(row, c.row);
+  }
+  const int link = find(arLink, u"Plan");
+  ASSERT_GE(link, 0);
+  EXPECT_EQ(parts.ParentPart(link), parts.PartTableCell(table, 1, 0)) << "the cell holds its link";
+  EXPECT_EQ(parts.PartTableCell(table, 3, 0), -1);
+
+  int tables = 0;
+  for (int i = 0; i < parts.PartCount(); ++i) tables += parts.Part(i).role == arTable ? 1 : 0;
+  EXPECT_EQ(tables, 1) << "a table of role presentation only lays out";
+  EXPECT_EQ(parts.ParentPart(find(arStaticText, u"Laid out")), -1);
+
+  const int toggle = find(arPushButton, u"Collapse Tasks");
+  ASSERT_GE(toggle, 0) << "named by its label, a button by its role";
+  EXPECT_TRUE(parts.Part(toggle).actions & aaPress);
 }
 
 }  // namespace
