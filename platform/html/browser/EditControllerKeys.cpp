@@ -381,7 +381,11 @@ bool EditController::Enter(bool lineBreak) {
       after = Point{t.get(), 1};
     }
   } else if (Element* block = lineBreak ? nullptr : ParagraphAt(at)) {
-    if (Element* second = SplitBlock(at, *block)) after = StartOf(*second);
+    if (Element* second = SplitBlock(at, *block)) {
+      KeepEmptyLine(*block);
+      KeepEmptyLine(*second);
+      after = StartOf(*second);
+    }
   } else if (at.node) {
     after = InsertNodesAt(at, {Ref<Node>(m_doc->CreateElement(u"BR"))});
   }

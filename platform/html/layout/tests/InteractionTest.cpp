@@ -559,6 +559,51 @@ TEST(EditingKeys, SelectAllInAFieldSelectsTheField) {
   EXPECT_EQ(design.Selected(), "Cost\r\n1200");
 }
 
+// Return twice in a page's field leaves an empty line between the lines typed, which the
+// caret reaches with the arrow keys and what is typed there fills.
+TEST(EditingKeys, ReturnTwiceInAFieldLeavesAnEmptyLineTheCaretReaches) {
+  Page p("<body><div id=f contenteditable=true>x</div></body>");
+  p.Click(u"f", 1);
+  p.In().PressKey(kBack);
+  p.In().TypeText(u"one");
+  p.In().PressKey(kReturn);
+  p.In().PressKey(kReturn);
+  p.In().TypeText(u"three");
+  EXPECT_EQ(p.Body(), "<DIV id=f contenteditable=true><DIV>one</DIV><DIV><BR></DIV><DIV>three<BR></DIV></DIV>");
+  const LONG first = p.Box(u"f").top;
+  POINT at{};
+  ASSERT_TRUE(p.Layout().CaretLocation(*p.Ctx().Caret().Get().node, p.Ctx().Caret().Get().offset, at));
+  EXPECT_EQ(at.y, first + 32) << "the third line lies two lines below the first";
+  p.In().PressKey(kUp);
+  p.In().TypeText(u"two");
+  EXPECT_EQ(p.Body(), "<DIV id=f contenteditable=true><DIV>one</DIV><DIV>two<BR></DIV><DIV>three<BR></DIV></DIV>");
+  p.In().PressKey(kDown);
+  p.In().TypeText(u"3");
+  p.In().PressKey(kUp);
+  p.In().PressKey(kUp);
+  p.In().PressKey(kEnd);
+  p.In().TypeText(u"1");
+  EXPECT_EQ(p.Body(), "<DIV id=f contenteditable=true><DIV>one1</DIV><DIV>two<BR></DIV><DIV>thr3ee<BR></DIV></DIV>");
+
+  // Read back from a stored value, the lines have white space between them, which shows
+  // nothing and moves the caret nowhere else.
+  Page stored(
+      "<body><div id=f contenteditable=true>\n  <div id=a>one</div>\n  <div id=b>\n    <br>\n  </div>\n  "
+      "<div id=c>three<br></div>\n</div></body>");
+  EXPECT_EQ(stored.Box(u"c").top - stored.Box(u"a").top, 32);
+  stored.Click(u"a", 3);
+  stored.In().PressKey(kDown);
+  stored.In().TypeText(u"two");
+  stored.In().PressKey(kDown);
+  stored.In().TypeText(u"3");
+  stored.In().PressKey(kUp);
+  stored.In().PressKey(kUp);
+  stored.In().TypeText(u"1");
+  EXPECT_EQ(platform::ToUtf8(stored.Id(u"a").TextContent()), "one1");
+  EXPECT_NE(platform::ToUtf8(stored.Id(u"b").TextContent()).find("two"), std::string::npos);
+  EXPECT_EQ(platform::ToUtf8(stored.Id(u"c").TextContent()), "thr3ee");
+}
+
 // Backspace at the start of a page's editable field and Delete at its end leave the fields
 // beside it alone, as the table cells of a page hold one field each; inside the field they
 // erase as anywhere.
