@@ -639,6 +639,35 @@ TEST(EditingKeys, BackspaceAndDeleteStayInsideTheirField) {
   EXPECT_EQ(p.Body().find("3.6"), std::string::npos) << p.Body();
 }
 
+// Home, End and the arrows keep the caret inside a page's field: what is typed after them
+// lands in the field, never in the page around it.
+TEST(EditingKeys, CaretKeysStayInsideTheirField) {
+  const char* kRows =
+      "<body><style>span { display: inline-block; width: 80px; height: 16px }</style><table>\n<tr>\n"
+      "<td><span id=a contenteditable=true></span></td>\n<td><span id=b contenteditable=true>xy</span></td>\n"
+      "</tr>\n<tr>\n<td><span id=c contenteditable=true>z</span></td>\n</tr>\n</table></body>";
+  struct Case {
+    const char16_t* id;
+    int offset;  // the caret's place in the field's text, -1 for an empty field
+    WORD key;
+    const char* field;  // the field's text once "q" is typed
+  } cases[] = {
+      {u"a", -1, kEnd, "q"},   {u"a", -1, kRight, "q"}, {u"a", -1, kDown, "q"}, {u"b", 2, kRight, "xyq"},
+      {u"b", 0, kLeft, "qxy"}, {u"c", 1, kDown, "zq"},  {u"c", 0, kUp, "qz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id) + " key " + std::to_string(c.key));
+    Page p(kRows);
+    if (c.offset < 0)
+      p.ClickBox(c.id);
+    else
+      p.Click(c.id, c.offset);
+    p.In().PressKey(c.key);
+    p.In().TypeText(u"q");
+    EXPECT_EQ(platform::ToUtf8(p.Id(c.id).TextContent()), c.field) << p.Body();
+  }
+}
+
 // A click places the caret by the hit test, a drag selects, Shift+click extends and a
 // double click selects the word.
 TEST(EditingMouse, CaretDragShiftClickAndWord) {
