@@ -290,7 +290,7 @@ void SetCustomFieldState(const std::u16string& property, const std::u16string& s
 }
 
 bool CommitCustomFieldControl(IHTMLElement* control, CDataStore* store, std::u16string& message,
-                              std::unique_ptr<CSimpleUndoRedo>* valueChange) {
+                              std::unique_ptr<CSimpleUndoRedo>* valueChange, ERefusedValue refused) {
   SBoundField field;
   if (!FindBoundField(control, store, field)) return false;
   // A formula field's control shows a result; its stored formula is never overwritten.
@@ -304,7 +304,8 @@ bool CommitCustomFieldControl(IHTMLElement* control, CDataStore* store, std::u16
     accepted = false;
   }
   if (!accepted) {
-    WriteCustomFieldControl(control, field.category, field.item, field.property);
+    if (refused == ERefusedValue::kShowStored)
+      WriteCustomFieldControl(control, field.category, field.item, field.property);
     return false;
   }
   if (valueChange) {

@@ -89,12 +89,18 @@ std::u16string GetCustomFieldState(const std::u16string& property, CDataItem* it
 void SetCustomFieldState(const std::u16string& property, const std::u16string& state, CDataItem* item,
                          CCatalogItem* category);
 
+// What a commit does with a value its field refuses: the field shows the stored value
+// again (the user left it), or keeps the text as typed (a save or the auto-save stores an
+// edit that stays open under the caret).
+enum class ERefusedValue { kShowStored, kKeepTyped };
+
 // Validates the control's value and stores it in its data item. False when the value was
 // refused: `message` says why (empty when the control names no field) and the control
-// shows the stored value again. A stored change gives `valueChange` (when asked for) the
-// record of the value before it.
+// shows the stored value again, or keeps what was typed. A stored change gives
+// `valueChange` (when asked for) the record of the value before it.
 bool CommitCustomFieldControl(IHTMLElement* control, CDataStore* store, std::u16string& message,
-                              std::unique_ptr<CSimpleUndoRedo>* valueChange);
+                              std::unique_ptr<CSimpleUndoRedo>* valueChange,
+                              ERefusedValue refused = ERefusedValue::kShowStored);
 
 // One undo step of the data page: a field's value before a change, the category's
 // definition before a field was added or edited, or both.

@@ -305,6 +305,7 @@ void TCustomDataView::OnControlFocus() {
     }
   }
   InvalidateDocumentRect(nullptr);
+  OnFieldFocused(source.get());
 }
 
 void TCustomDataView::OnLinkEvent(int eventId, IDispatch* element, VARIANT*) {
@@ -328,16 +329,16 @@ void TCustomDataView::OnAddNewEvent(int eventId, IDispatch* element, VARIANT* re
 
 // ---- Commit and fields ----
 
-bool TCustomDataView::CommitElement(IHTMLElement* element) {
+bool TCustomDataView::CommitElement(IHTMLElement* element, ERefusedValue refused) {
   if (!m_dataDocument || !element) return true;
   std::u16string message;
   std::unique_ptr<CSimpleUndoRedo> change;
-  if (CommitCustomFieldControl(element, Store(), message, &change)) {
+  if (CommitCustomFieldControl(element, Store(), message, &change, refused)) {
     if (change) m_undo->Add(new CCombinedUndoRedo(std::move(change), nullptr, u""));
     return true;
   }
   if (message.empty() || !webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) return true;
-  ShowRefusal(element, message);
+  if (refused == ERefusedValue::kShowStored) ShowRefusal(element, message);
   return false;
 }
 
@@ -376,13 +377,13 @@ void TCustomDataView::OnSubjectNotify(CGlobalDataMonitor*, int kind, std::intptr
 }
 
 void TCustomDataView::OnSharedDataTimerExpired() {
-  if (ComPtr<IHTMLDocument2> document = Document()) {
-    CHtmlProjViewUpateCtrlValues values(Store(), CHtmlProjViewUpateCtrlValues::kListedPaths);
-    values.SetPaths(m_changedPaths);
-    IterateHtmlDoc(document.get(), &values);
-    values.UpdateValues();
-    m_changedPaths.clear();
-  }
+  if (ComPtr<IHTMLDocument2> document = Document())
+    RefreshChangedFields(m_changedPaths, [&](const std::set<std::u16string>& paths) {
+      CHtmlProjViewUpateCtrlValues values(Store(), CHtmlProjViewUpateCtrlValues::kListedPaths);
+      values.SetPaths(paths);
+      IterateHtmlDoc(document.get(), &values);
+      values.UpdateValues();
+    });
   tSharedDataTimer->SetEnabled(false);
 }
 

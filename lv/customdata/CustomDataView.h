@@ -63,7 +63,7 @@ class TCustomDataView : public TFieldPageView {
   // Lets the user define a new field of a user-made category.
   void AddNewField();
   // Validates and stores one control's value; false only when it was refused with a message.
-  bool CommitElement(IHTMLElement* element) override;
+  bool CommitElement(IHTMLElement* element, ERefusedValue refused = ERefusedValue::kShowStored) override;
 
   // Handlers of the page's controls and links.
   void OnControlFocus();

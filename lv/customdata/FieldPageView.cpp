@@ -13,6 +13,7 @@
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
@@ -123,18 +124,33 @@ void TFieldPageView::OnEditEvent(TObject* sender) {
     CommitActiveElement();
 }
 
-bool TFieldPageView::OnCanLeave() {
+ComPtr<IHTMLElement> TFieldPageView::EditedField() {
   ComPtr<IHTMLElement> active;
   if (Document()) GetActiveElement(ComOut(active));
-  if (!active || !IsElementContentEditable(active.get())) return true;
-  return CommitElement(active.get());
+  return active && IsElementContentEditable(active.get()) ? active : ComPtr<IHTMLElement>();
+}
+
+bool TFieldPageView::OnCanLeave() {
+  ComPtr<IHTMLElement> field = EditedField();
+  return !field || CommitElement(field.get());
 }
 
 void TFieldPageView::CommitActiveElement() {
-  ComPtr<IHTMLElement> active;
-  if (Document()) GetActiveElement(ComOut(active));
-  if (active && IsElementContentEditable(active.get())) CommitElement(active.get());
+  if (ComPtr<IHTMLElement> field = EditedField()) CommitElement(field.get());
 }
+
+// Whichever commit this is, the field stays open under the caret: what it shows is stored
+// when accepted, and a refused value stays as typed until the field is left.
+void TFieldPageView::OnCommitEdits(ECommitEdits) {
+  ComPtr<IHTMLElement> field = EditedField();
+  if (!field) return;
+  CommitElement(field.get(), ERefusedValue::kKeepTyped);
+  if (!webtext::SameObject(field.get(), m_typedField.Field())) return;
+  m_typedField.Remember(field.get());
+  m_typedFieldStored = true;
+}
+
+bool TFieldPageView::OnHasTypedEdit() { return m_typedField.HasTypedEdit(EditedField().get()); }
 
 void TFieldPageView::OnFormResize() {
   if (!wbBrowser) return;
@@ -160,6 +176,25 @@ void TFieldPageView::OnControlChange() {
 
 void TFieldPageView::OnControlBlur() {
   if (ComPtr<IHTMLElement> source = EventSource()) CommitElement(source.get());
+  m_typedField.Forget();
+  m_typedFieldStored = false;
+}
+
+void TFieldPageView::OnFieldFocused(IHTMLElement* field) {
+  m_typedField.Remember(field && IsElementContentEditable(field) ? field : nullptr);
+  m_typedFieldStored = false;
+}
+
+void TFieldPageView::RefreshChangedFields(std::set<std::u16string>& paths,
+                                          const std::function<void(const std::set<std::u16string>&)>& refresh) {
+  ComPtr<IHTMLElement> field = EditedField();
+  const bool open = field && webtext::SameObject(field.get(), m_typedField.Field());
+  const bool kept = open && (m_typedFieldStored || m_typedField.HasTypedEdit(field.get()));
+  if (kept) paths.erase(GetHTMLNodeAttributeText(field.get(), u"clv:datasrc"));
+  refresh(paths);
+  paths.clear();
+  // A field with the caret and nothing typed shows the new value: that is no change.
+  if (open && !kept) m_typedField.Remember(field.get());
 }
 
 void TFieldPageView::ShowRefusal(IHTMLElement* element, const std::u16string& message) {

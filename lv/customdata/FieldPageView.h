@@ -3,14 +3,20 @@
 // and the single-value category pages): their edit commands and popup menu, the undo of
 // field changes, the pane that comes and goes with activation, the commit of a control's
 // value when it loses the focus (a list at once), and the timer that brings the controls of
-// values changed elsewhere up to date. A page cannot be left or closed while the field
-// being edited holds a refused value. User-interface thread only.
+// values changed elsewhere up to date. Typing into a field is a change from its first key
+// (the page field's rule of TypedEdit.h): a save, the auto-save's copy and a close store
+// what the field holds and leave it open under the caret, a refused value as typed. A page
+// cannot be left or closed while the field being edited holds a refused value.
+// User-interface thread only.
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "lv/customdata/CustomDataHtml.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
@@ -39,14 +45,17 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   void OnDeactivate() override;
   bool OnCanLeave() override;
   bool OnCanClose() override { return OnCanLeave(); }
+  void OnCommitEdits(ECommitEdits commit) override;
+  bool OnHasTypedEdit() override;
   void RegisterCommands() override;
   // THtmlView.
   void DoDocumentComplete() override { OnFormResize(); }
   void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
   int GetRenderFlags() override { return kRenderSelectionPicture; }
 
-  // Stores one control's value; false only when it was refused with a message.
-  virtual bool CommitElement(IHTMLElement* element) = 0;
+  // Stores one control's value; false when it was refused (with a message when the field
+  // shows the stored value again).
+  virtual bool CommitElement(IHTMLElement* element, ERefusedValue refused = ERefusedValue::kShowStored) = 0;
   void CommitActiveElement();
   virtual void OnUndoOrRedo(EUndoDirection direction) = 0;
   void OnEditUndoClick() { OnUndoOrRedo(EUndoDirection::kUndo); }
@@ -73,11 +82,24 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   // (Re)starts the wait before the refresh of changed values.
   void RestartSharedDataTimer();
   platform::ComPtr<IHTMLElement> EventSource() const;
+  // The page's active element when it is a field the user types into, else null.
+  platform::ComPtr<IHTMLElement> EditedField();
   // The handlers of the page's controls: a list commits on change, every field on blur.
+  // The views' focus handlers end with OnFieldFocused.
   void OnControlChange();
   void OnControlBlur();
+  void OnFieldFocused(IHTMLElement* field);
+  // Brings the shown values of the paths changed elsewhere up to date through `refresh`,
+  // all but the field with the caret once it was typed into or stored open: it keeps what
+  // it shows until it is left (and is then stored over them). The paths are then cleared.
+  void RefreshChangedFields(std::set<std::u16string>& paths,
+                            const std::function<void(const std::set<std::u16string>&)>& refresh);
   // Shows a refused value's message at the control and gives it the focus back.
   void ShowRefusal(IHTMLElement* element, const std::u16string& message);
 
   std::unique_ptr<CCustomDataUndo> m_undo;
+  // The field with the caret and what it showed when it took the caret or was stored.
+  CTypedPageField m_typedField;
+  // A save or the auto-save stored that field while it stayed open.
+  bool m_typedFieldStored = false;
 };

@@ -321,6 +321,7 @@ void TProjectView::OnControlFocus() {
       m_pendingFocusPath.clear();
   }
   InvalidateDocumentRect(nullptr);
+  OnFieldFocused(source.get());
 }
 
 void TProjectView::OnControlKeyUp() {
@@ -356,16 +357,16 @@ void TProjectView::OnAddNewEvent(int, IDispatch* element, VARIANT*) {
 
 // ---- Values ----
 
-bool TProjectView::CommitElement(IHTMLElement* element) {
+bool TProjectView::CommitElement(IHTMLElement* element, ERefusedValue refused) {
   if (!m_project || !element) return true;
   std::u16string error;
   std::unique_ptr<CSimpleUndoRedo> change;
-  if (projvw::CommitFieldValue(element, Store(), error, &change)) {
+  if (projvw::CommitFieldValue(element, Store(), error, &change, refused)) {
     if (change) m_undo->Add(new PROJVW_COMBINED_UNDOREDO(std::move(change), nullptr, u""));
     return true;
   }
   if (error.empty()) return true;
-  ShowRefusal(element, error);
+  if (refused == ERefusedValue::kShowStored) ShowRefusal(element, error);
   return false;
 }
 
@@ -461,13 +462,13 @@ void TProjectView::OnSubjectNotify(CGlobalDataMonitor*, int kind, std::intptr_t 
 }
 
 void TProjectView::OnSharedDataTimerExpired() {
-  if (ComPtr<IHTMLDocument2> document = Document()) {
-    projvw::CHtmlProjViewUpateCtrlValues values(Store(), projvw::CHtmlProjViewUpateCtrlValues::kPendingPaths);
-    values.SetPendingPaths(m_pendingPaths);
-    IterateHtmlDoc(document.get(), &values);
-    values.UpdateValues();
-    m_pendingPaths.clear();
-  }
+  if (ComPtr<IHTMLDocument2> document = Document())
+    RefreshChangedFields(m_pendingPaths, [&](const std::set<std::u16string>& paths) {
+      projvw::CHtmlProjViewUpateCtrlValues values(Store(), projvw::CHtmlProjViewUpateCtrlValues::kPendingPaths);
+      values.SetPendingPaths(paths);
+      IterateHtmlDoc(document.get(), &values);
+      values.UpdateValues();
+    });
   tSharedDataTimer->SetEnabled(false);
 }
 

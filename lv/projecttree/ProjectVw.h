@@ -74,7 +74,7 @@ class TProjectView : public TFieldPageView {
   // Lets the user define a new custom field of the section (null: the current one).
   void AddNewField(const char16_t* section);
   // Stores one control's value; false only when it was refused with a message.
-  bool CommitElement(IHTMLElement* element) override;
+  bool CommitElement(IHTMLElement* element, ERefusedValue refused = ERefusedValue::kShowStored) override;
 
   // TBaseView.
   void OnInitialize() override;

@@ -278,7 +278,7 @@ void CHtmlProjViewUpateCtrlValues::UpdateValues() {
 }
 
 bool CommitFieldValue(IHTMLElement* element, CDataStore* store, std::u16string& error,
-                      std::unique_ptr<CSimpleUndoRedo>* valueChange) {
+                      std::unique_ptr<CSimpleUndoRedo>* valueChange, ERefusedValue refused) {
   SBoundField field;
   if (!FindBoundField(element, store, field)) return false;
   std::u16string value;
@@ -291,7 +291,7 @@ bool CommitFieldValue(IHTMLElement* element, CDataStore* store, std::u16string& 
     ok = false;
   }
   if (!ok) {
-    ShowStoredValueAgain(element, store);
+    if (refused == ERefusedValue::kShowStored) ShowStoredValueAgain(element, store);
     return false;
   }
   if (valueChange) {

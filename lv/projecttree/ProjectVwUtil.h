@@ -20,6 +20,7 @@
 
 #include "core/document/Style.h"
 #include "core/model/SimpleUndoRedo.h"
+#include "lv/customdata/CustomDataHtml.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "webtext/dom/HtmlWalkers.h"
@@ -74,10 +75,12 @@ class CHtmlProjViewUpateCtrlValues : public CHtmlElemAccess {
 
 // Converts, validates and stores the control's text in its data item. False when the
 // value was refused: `error` says why (empty when the control names no field) and the
-// control shows the stored value again. A stored change gives `valueChange` (when asked
-// for) the record of the value before it; an unchanged value is a success without one.
+// control shows the stored value again, or keeps what was typed. A stored change gives
+// `valueChange` (when asked for) the record of the value before it; an unchanged value is
+// a success without one.
 bool CommitFieldValue(IHTMLElement* element, CDataStore* store, std::u16string& error,
-                      std::unique_ptr<CSimpleUndoRedo>* valueChange);
+                      std::unique_ptr<CSimpleUndoRedo>* valueChange,
+                      ERefusedValue refused = ERefusedValue::kShowStored);
 
 // Replaces the placeholder by the table of the catalog item's custom fields (a label and a
 // placeholder per field, then the "Add..." row) and gives each label cut off by its cell

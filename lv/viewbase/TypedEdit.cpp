@@ -4,6 +4,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
 
 bool HasTypedCellEdit(const vcl::TNextGrid& grid) {
   auto* editor = dynamic_cast<vcl::TCustomEdit*>(grid.InplaceEditor());
@@ -11,3 +13,27 @@ bool HasTypedCellEdit(const vcl::TNextGrid& grid) {
 }
 
 bool HasTypedShapeEdit(const TFlowChart& chart) { return chart.EditTextChanged(); }
+
+namespace {
+
+std::u16string ShownValue(IHTMLElement* field) {
+  std::u16string value;
+  if (GetHTMLNodeAttributeText(field, u"clv:control") != u"richtext") {
+    GetHTMLNodeText(field, value);
+    return value;
+  }
+  ATL::CComBSTR html;
+  field->get_innerHTML(&html.m_str);
+  return html.m_str ? std::u16string(html.m_str, html.Length()) : u"";
+}
+
+}  // namespace
+
+void CTypedPageField::Remember(IHTMLElement* field) {
+  m_field = platform::ComPtr<IHTMLElement>(field);
+  m_shown = field ? ShownValue(field) : u"";
+}
+
+bool CTypedPageField::HasTypedEdit(IHTMLElement* active) const {
+  return m_field && active && webtext::SameObject(active, m_field.get()) && ShownValue(active) != m_shown;
+}

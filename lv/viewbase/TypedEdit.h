@@ -9,11 +9,18 @@
 // The main window's idle pass asks the active view (TBaseView::NoteTypedEdit), which answers
 // through TBaseView::OnHasTypedEdit: false in the view base, for a view without an editor.
 // The editors several views share answer by the rules below (the grid views by the cell's,
-// the diagram views through their base by the shape's); a view with an editor of its own
-// (the form's fields) answers by its own. Every view with an editor is a row of the contract
-// test lv/tests/e2e/TypedEditContractTest.cpp. User-interface thread only.
+// the diagram views through their base by the shape's, the page views, a form's and the
+// data pages', by the page field's). A typed edit stays open until the user leaves it; a
+// save, the auto-save's copy and a close store what it holds and leave it open under the
+// caret. Every view with an editor is a row of the contract test
+// lv/tests/e2e/TypedEditContractTest.cpp. User-interface thread only.
+
+#include <string>
+
+#include "platform/base/ComPtr.h"
 
 class TFlowChart;
+struct IHTMLElement;
 namespace vcl {
 class TNextGrid;
 }  // namespace vcl
@@ -23,3 +30,21 @@ bool HasTypedCellEdit(const vcl::TNextGrid& grid);
 // The chart's in-place editor is open and its text (formats included) is no longer what it
 // opened with.
 bool HasTypedShapeEdit(const TFlowChart& chart);
+
+// The field of a page that has the caret, and the value it showed when it took the caret
+// or was last stored: its text, a rich-text field's markup (a format counts).
+class CTypedPageField {
+ public:
+  // The field took the caret, or what it shows was stored: that is no change.
+  void Remember(IHTMLElement* field);
+  // The caret left the field.
+  void Forget() { Remember(nullptr); }
+  // `active`, the page's active element, is the remembered field and shows another value.
+  bool HasTypedEdit(IHTMLElement* active) const;
+  // The remembered field, or null.
+  IHTMLElement* Field() const { return m_field.get(); }
+
+ private:
+  platform::ComPtr<IHTMLElement> m_field;
+  std::u16string m_shown;
+};

@@ -147,6 +147,13 @@ TEST_F(CustomDataViewTest, LeavingAFieldStoresAValidValueOrShowsWhyAndRestoresTh
       EXPECT_TRUE(balloons.empty());
     }
     lvtest::CloseBalloons();
+    // Stored while the field stays open (a save, the auto-save): the same answer, said by
+    // no balloon, and a refused value stays as typed.
+    Type(c.field, c.typed);
+    EXPECT_EQ(view->CommitElement(Control(c.field).get(), ERefusedValue::kKeepTyped), c.accepted);
+    EXPECT_EQ(item->GetProperty(c.field), c.stored);
+    EXPECT_TRUE(Balloons().empty());
+    EXPECT_EQ(Shown(c.field), c.typed);
   }
 }
 

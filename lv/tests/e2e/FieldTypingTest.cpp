@@ -16,12 +16,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "groundwork/Zip.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
@@ -58,6 +61,25 @@ class FieldTyping : public e2e::E2eTest {
     for (html::Element* e : page->OwnerDocument().AllElements())
       if (const std::u16string* v = e->GetAttribute(attribute); v && *v == value) ++found;
     return found;
+  }
+  // How far the field of that id has scrolled its text, as the page's layout has it;
+  // -1 to the left and top without the field.
+  static html::LayoutRect FieldScroll(THtmlView& view, const char16_t* id) {
+    html::Node* page = html::NodeFromInterface(view.wbBrowser->Document());
+    html::ILayoutProvider* layout = page ? html::LayoutProviderOf(page->OwnerDocument()) : nullptr;
+    html::LayoutRect scrolled{-1, -1, 0, 0};
+    if (layout)
+      for (html::Element* e : page->OwnerDocument().AllElements())
+        if (const std::u16string* v = e->GetAttribute(u"id"); v && *v == id && layout->ScrollBox(*e, scrolled)) break;
+    return scrolled;
+  }
+  // The top of the caret's line in the field of that id, from the top of the field's text
+  // (where its box shows on the screen, and how far it has scrolled its text).
+  LONG CaretLineIn(THtmlView& view, const char16_t* id) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(GetCaretPosition(view.wbBrowser->Document(), &x, &y));
+    const LONG top = PageElementOnScreen(*view.wbBrowser, id).Top;
+    return ShownOnScreen(*view.wbBrowser->ServerWindow(), {x, y}).Y - top + FieldScroll(view, id).top;
   }
   // The caret to the end of the field's text as a user puts it there: a click on the
   // field's second line (below a text of one line, or on the last of two), then End.
@@ -131,6 +153,55 @@ TEST_F(FieldTyping, ReturnInARichTextFieldMakesANewLineInsideItThatIsSaved) {
   EXPECT_NE(reopened.find(first), std::u16string::npos) << Utf8(reopened);
   EXPECT_NE(reopened.find(u"Line two"), std::u16string::npos) << Utf8(reopened);
   EXPECT_EQ(CountWith(again, u"clv:controlname", u"InScope"), 1);
+  EXPECT_TRUE(Exit());
+}
+
+// Return twice in a rich-text field leaves a blank line between the two typed: it shows
+// with a line's height (the third line two lines below the first), the caret stands on it
+// when it is clicked and what is typed there lands on it, and the project keeps it.
+TEST_F(FieldTyping, ReturnTwiceInARichTextFieldKeepsTheBlankLineShownAndSaved) {
+  Start();
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kInScope);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"one");
+  const LONG first = CaretLineIn(view, kInScope);
+  PressKey(vcl::VK_RETURN);
+  const LONG line = CaretLineIn(view, kInScope) - first;
+  PressKey(vcl::VK_RETURN);
+  EXPECT_EQ(CaretLineIn(view, kInScope), first + 2 * line) << "the caret stands on the third line";
+  TypeText(u"three");
+  Screenshot("blank line");
+  ASSERT_GE(line, 10) << "a line has a line's height";
+  EXPECT_EQ(CaretLineIn(view, kInScope), first + 2 * line) << "the blank line keeps its height";
+  EXPECT_EQ(Utf8(Text(view, kInScope)), "one\r\n\r\nthree");
+
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('S', vcl::ssCtrl);
+  const std::string saved = platform::AsciiLower(SavedField(kInScope));
+  const size_t one = saved.find("one"), blank = saved.find("<br", one), three = saved.find("three", one);
+  EXPECT_TRUE(one != std::string::npos && blank < three && three != std::string::npos)
+      << "the saved value holds the blank line: " << saved;
+  EXPECT_TRUE(Exit());
+  Stop();
+
+  Start();
+  THtmlView& again = Charter();
+  EXPECT_EQ(Utf8(Text(again, kInScope)), "one\r\n\r\nthree");
+  ClickPageElement(*again.wbBrowser, kInScope);
+  const vcl::TRect field = PageElementOnScreen(*again.wbBrowser, kInScope);
+  vcl::TBrowserServer& server = *again.wbBrowser->ServerWindow();
+  ClickAt(server, server.ScreenToClient({field.Left + 60, field.Top + first + line + line / 2}));
+  EXPECT_EQ(CaretLineIn(again, kInScope), first + line) << "a click on the blank line puts the caret there";
+  TypeText(u"two");
+  Screenshot("typed on the blank line");
+  EXPECT_EQ(Utf8(Text(again, kInScope)), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(CaretLineIn(again, kInScope), first + line);
+  PressKey(vcl::VK_DOWN);
+  PressKey(vcl::VK_END);
+  EXPECT_EQ(CaretLineIn(again, kInScope), first + 2 * line) << "the third line is two lines below the first";
+  ClickPageElement(*again.wbBrowser, kSponsor);
+  PressKey('S', vcl::ssCtrl);
   EXPECT_TRUE(Exit());
 }
 
@@ -217,18 +288,7 @@ class ScrolledField : public FieldTyping {
     return text.m_str ? Utf8(std::u16string(reinterpret_cast<const char16_t*>(text.m_str))) : "";
   }
   // How far the field's text is scrolled, as the page's layout has it.
-  static LONG ScrollLeft(THtmlView& view) {
-    html::Node* page = html::NodeFromInterface(view.wbBrowser->Document());
-    if (!page) return -1;
-    html::Document& doc = page->OwnerDocument();
-    html::ILayoutProvider* layout = html::LayoutProviderOf(doc);
-    html::LayoutRect scrolled{};
-    for (html::Element* e : doc.AllElements())
-      if (const std::u16string* id = e->GetAttribute(u"id");
-          id && *id == kSponsor && layout && layout->ScrollBox(*e, scrolled))
-        return scrolled.left;
-    return -1;
-  }
+  static LONG ScrollLeft(THtmlView& view) { return FieldScroll(view, kSponsor).left; }
 };
 
 // Typed past its width, a one-line field keeps its frame on its box and shows its text
@@ -362,6 +422,49 @@ TEST_F(FieldTyping, AFieldEnteredRightAfterTheFormOpenedTakesTheInputMethod) {
   PressKey('S', vcl::ssCtrl);
   EXPECT_EQ(SavedField(kSponsor), "你好 Ltd");
   EXPECT_TRUE(Exit());
+}
+
+class FieldLinesOnDisplay : public FieldTyping {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_REAL_DISPLAY();
+    FieldTyping::SetUp();
+  }
+};
+
+// The blank line typed through the X server, at full speed under load and at a typist's
+// pace: every line lands, the blank one between keeps its height, and all are saved.
+TEST_F(FieldLinesOnDisplay, ReturnTwiceTypedOnTheScreenKeepsTheBlankLine) {
+  for (const auto& [what, delayMs, loaded] :
+       {std::tuple{"full speed under load", 0, true}, {"a typist's pace", 40, false}}) {
+    SCOPED_TRACE(what);
+    Start();
+    ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    THtmlView& view = Charter();
+    ClickPageElement(*view.wbBrowser, kInScope);
+    vcltest::ScreenTypist typist(delayMs);
+    typist.Key("ctrl+a").Type("one").Key("Return").Key("Return").Type("three");
+    {
+      std::unique_ptr<vcltest::EveryCoreBusy> load;
+      if (loaded) load = std::make_unique<vcltest::EveryCoreBusy>();
+      EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1000));
+    }
+    Screenshot(loaded ? "fast" : "paced");
+    EXPECT_EQ(Utf8(Text(view, kInScope)), "one\r\n\r\nthree");
+    const LONG third = CaretLineIn(view, kInScope);
+    PressKey(vcl::VK_UP);
+    const LONG blank = CaretLineIn(view, kInScope);
+    PressKey(vcl::VK_UP);
+    const LONG first = CaretLineIn(view, kInScope);
+    EXPECT_GE(blank - first, 10) << "the blank line is a line high";
+    EXPECT_EQ(third - blank, blank - first);
+    ClickPageElement(*view.wbBrowser, kSponsor);
+    PressKey('S', vcl::ssCtrl);
+    const std::string saved = platform::AsciiLower(SavedField(kInScope));
+    EXPECT_LT(saved.find("<br"), saved.find("three")) << saved;
+    EXPECT_TRUE(Exit());
+    Stop();
+  }
 }
 
 // On a real display with the us-international layout and the compose key: dead keys and

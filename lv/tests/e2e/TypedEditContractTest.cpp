@@ -51,6 +51,7 @@
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/StepSleeper.h"
 #include "testkit/TestFiles.h"
+#include "webtext/dom/HtmlWalkers.h"
 
 namespace typed_edit_contract {
 
@@ -67,6 +68,37 @@ class TypedEditTest : public e2e::E2eTest {
     ASSERT_NE(view, nullptr) << "the view shows no page";
     ClickPageElement(*view->wbBrowser, id);
     PressKey(vcl::VK_END);
+  }
+
+  // The first control of the active view's page whose attribute has that value; null
+  // without one.
+  platform::ComPtr<IHTMLElement> PageControl(const char16_t* attribute, const char16_t* value) {
+    auto* view = dynamic_cast<THtmlView*>(ActiveView());
+    if (!view) return {};
+    CHtmlElemFindByAttribute find(attribute, value, /*stopAtFirst=*/true);
+    IterateHtmlDoc(view->wbBrowser->Document(), &find);
+    IHTMLElement* found = nullptr;
+    if (find.GetNumberOfElements() > 0) find.GetElement(&found, 0);
+    return platform::ComPtr<IHTMLElement>::Adopt(found);
+  }
+  void EnterPageControl(const char16_t* attribute, const char16_t* value) {
+    const platform::ComPtr<IHTMLElement> control = PageControl(attribute, value);
+    ASSERT_NE(control.get(), nullptr) << "the page has no control of " << Utf8(value);
+    ClickPageElement(*dynamic_cast<THtmlView&>(*ActiveView()).wbBrowser, *control, value);
+    PressKey(vcl::VK_END);
+  }
+  void EnterInScope() { EnterPageField(kInScope); }
+  // The project data page's keywords, on its Project tab.
+  void EnterProjectDataField() {
+    ClickPageElement(*dynamic_cast<THtmlView&>(*ActiveView()).wbBrowser, u"tab_project");
+    EnterPageControl(u"clv:datasrc", u"/project/keywords");
+  }
+  // The one field of a new single-value category, in its page; the new category is saved,
+  // since it is a change of its own.
+  void EnterNewCategoryField() {
+    MakeSingleValueCategory(u"Supplier Audit", u"Auditor");
+    Save();
+    EnterPageControl(u"clv:control", u"text");
   }
 
   // The page's window while a field of it has the caret.
@@ -133,8 +165,9 @@ class TypedEditTest : public e2e::E2eTest {
   std::shared_ptr<servicehub::CManualStepSleeper> clock = std::make_shared<servicehub::CManualStepSleeper>();
 };
 
-// A view with an editor: the tree node that opens it, how a user puts the caret at the end
-// of an editor's text there, and the control the open edit types into (null once it ended).
+// A view with an editor: the tree node that opens it (none: `enter` opens it), how a user
+// puts the caret at the end of an editor's text there, and the control the open edit types
+// into (null once it ended).
 struct EditorRow {
   const char* name;
   const char16_t* node;
@@ -145,7 +178,7 @@ struct EditorRow {
 class TypedEditContract : public TypedEditTest, public testing::WithParamInterface<EditorRow> {
  protected:
   void OpenRow() {
-    DoubleClickTreeNode(GetParam().node);
+    if (GetParam().node) DoubleClickTreeNode(GetParam().node);
     GetParam().enter(*this);
   }
 };
@@ -168,6 +201,7 @@ TEST_P(TypedEditContract, TypingIsAChangeThatTheRecoveryCopyHoldsWithTheEditLeft
   ASSERT_NE(editor, nullptr) << "the edit is still open";
   EXPECT_EQ(QApplication::focusWidget(), vcl::peer::WidgetOf(*editor)) << "and has the keyboard focus";
 
+  Wait(1500);  // the typist pauses: what the stored edit set off runs meanwhile
   TypeText(u" Quokka");
   std::u16string asked;
   vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& box) {
@@ -178,7 +212,7 @@ TEST_P(TypedEditContract, TypingIsAChangeThatTheRecoveryCopyHoldsWithTheEditLeft
   EXPECT_NE(asked.find(u"Do you want to save changes to project"), std::u16string::npos) << Utf8(asked);
   const std::string saved = PackageText(project);
   EXPECT_NE(saved.find("Zanzibar"), std::string::npos) << "typed before the auto-save";
-  EXPECT_NE(saved.find("Quokka"), std::string::npos) << "typed after the auto-save, into the same edit";
+  EXPECT_NE(saved.find("Zanzibar Quokka"), std::string::npos) << "typed after the auto-save, into the same place";
 }
 
 TEST_P(TypedEditContract, ACaretInTheEditorWithNothingTypedIsNoChange) {
@@ -199,6 +233,8 @@ auto CellEditor(const char16_t* grid) {
 const EditorRow kRows[] = {
     {"CharterField", u"Project Charter", [](TypedEditTest& t) { t.EnterPageField(TypedEditTest::kInScope); },
      PageField},
+    {"ProjectDataField", u"Financial Data", [](TypedEditTest& t) { t.EnterProjectDataField(); }, PageField},
+    {"CategoryField", nullptr, [](TypedEditTest& t) { t.EnterNewCategoryField(); }, PageField},
     {"ProcessMapShape", u"Current Process", [](TypedEditTest& t) { t.EnterShape(); }, ShapeEditor},
     {"ValueStreamShape", u"Order Value Stream", [](TypedEditTest& t) { t.EnterShape(); }, ShapeEditor},
     {"SlideText", u"Findings", [](TypedEditTest& t) { t.EnterShape(); }, ShapeEditor},
@@ -316,10 +352,13 @@ class TypedEditOnDisplay : public LogoutWhileTyping {
     const std::string command = "xdotool type --delay 25 -- " + lvtest::ShellQuoted(text);
     return std::async(std::launch::async, [command] { return std::system(command.c_str()); });
   }
-  std::function<bool(const std::string&)> FieldShows(const char16_t* id) {
-    return [this, id](const std::string& part) {
-      auto* view = dynamic_cast<THtmlView*>(ActiveView());
-      return view && PageElementText(*view->wbBrowser, id).find(platform::FromUtf8(part)) != std::u16string::npos;
+  std::function<bool(const std::string&)> FieldShows(const char16_t* attribute, const char16_t* value) {
+    return [this, attribute, value](const std::string& part) {
+      ATL::CComBSTR text;
+      if (platform::ComPtr<IHTMLElement> field = PageControl(attribute, value)) field->get_innerText(&text.m_str);
+      // A field's text shows without the blanks it starts with.
+      const std::string words = part.substr(std::min(part.find_first_not_of(' '), part.size()));
+      return text.m_str && std::u16string(text.m_str).find(platform::FromUtf8(words)) != std::u16string::npos;
     };
   }
   std::function<bool(const std::string&)> EditorShows() {
@@ -335,28 +374,44 @@ class TypedEditOnDisplay : public LogoutWhileTyping {
   }
 };
 
-// Typing in the charter's In scope box past two one-minute auto-saves, Tab into the box below
-// and Ctrl+S: each copy holds what was typed before it, and the file every word.
-TEST_F(TypedEditOnDisplay, ACharterTypedPastTwoAutoSavesKeepsEveryWord) {
+// Typing in a page's field past two one-minute auto-saves, Tab into the field below and
+// Ctrl+S: each copy holds what was typed before it, and the file every word. The charter's
+// In scope box, and the keywords of the project data page.
+TEST_F(TypedEditOnDisplay, APageFieldTypedPastTwoAutoSavesKeepsEveryWord) {
   if (!lvtest::RequireTool("unzip")) return;
-  Start();
-  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
-  AutoSaveEveryMinute();
-  DoubleClickTreeNode(u"Project Charter");
-  EnterPageField(kInScope);
-  const std::string parts[] = {" alpha bravo charlie delta", " echo foxtrot golf hotel", " india juliett"};
-  for (int i = 0; i < 3; ++i) {
-    TypeOnScreen(parts[i], FieldShows(kInScope), i < 2 ? std::function<void()>([this] { AutoSaveNow(); }) : nullptr);
-    const std::string firstWord = parts[i].substr(1, parts[i].find(' ', 1) - 1);
-    if (i < 2)
-      EXPECT_NE(PackageText(RecoveryPath()).find(firstWord), std::string::npos) << "the copy holds " << firstWord;
+  struct Case {
+    const char16_t* node;
+    void (TypedEditTest::*enter)();
+    const char16_t* attribute;
+    const char16_t* value;
+  } const cases[] = {
+      {u"Project Charter", &TypedEditTest::EnterInScope, u"id", kInScope},
+      {u"Financial Data", &TypedEditTest::EnterProjectDataField, u"clv:datasrc", u"/project/keywords"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.node));
+    Start();
+    ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    AutoSaveEveryMinute();
+    DoubleClickTreeNode(c.node);
+    (this->*c.enter)();
+    const std::string parts[] = {" alpha bravo charlie delta", " echo foxtrot golf hotel", " india juliett"};
+    for (int i = 0; i < 3; ++i) {
+      TypeOnScreen(parts[i], FieldShows(c.attribute, c.value),
+                   i < 2 ? std::function<void()>([this] { AutoSaveNow(); }) : nullptr);
+      const std::string firstWord = parts[i].substr(1, parts[i].find(' ', 1) - 1);
+      if (i < 2)
+        EXPECT_NE(PackageText(RecoveryPath()).find(firstWord), std::string::npos) << "the copy holds " << firstWord;
+    }
+    Screenshot("typed");
+    vcltest::PressKeysOnScreen("Tab ctrl+s");
+    EXPECT_TRUE(vcltest::WaitOnDisplay([] { return !CRuntimeManager::Instance().IsDirty(); }, "the save", 20000));
+    const std::string saved = PackageText(project);
+    EXPECT_NE(saved.find("alpha bravo charlie delta echo foxtrot golf hotel india juliett"), std::string::npos)
+        << "every word, in the order typed";
+    EXPECT_TRUE(Exit());
+    Stop();
   }
-  Screenshot("typed");
-  vcltest::PressKeysOnScreen("Tab ctrl+s");
-  EXPECT_TRUE(vcltest::WaitOnDisplay([] { return !CRuntimeManager::Instance().IsDirty(); }, "the save", 20000));
-  const std::string saved = PackageText(project);
-  for (const std::string& part : parts) EXPECT_NE(saved.find(part.substr(1)), std::string::npos) << part;
-  EXPECT_TRUE(Exit());
 }
 
 // Typing in a slide's text past a one-minute auto-saves, then a kill: the recovery copy holds

@@ -91,8 +91,9 @@ struct ProjectVwUtilTest : HtmlViewTest {
     Control(field)->get_innerHTML(&html.m_str);
     return webtext::BstrText(html);
   }
-  bool Commit(const char16_t* field, std::u16string& error, std::unique_ptr<CSimpleUndoRedo>* change = nullptr) {
-    return projvw::CommitFieldValue(Control(field).get(), Store(), error, change);
+  bool Commit(const char16_t* field, std::u16string& error, std::unique_ptr<CSimpleUndoRedo>* change = nullptr,
+              ERefusedValue refused = ERefusedValue::kShowStored) {
+    return projvw::CommitFieldValue(Control(field).get(), Store(), error, change, refused);
   }
 
   CCustomCatalogItem* category = nullptr;
@@ -186,6 +187,12 @@ TEST_F(ProjectVwUtilTest, TypedValuesAreConvertedValidatedAndStoredOrRefused) {
     if (!c.accepted) {
       EXPECT_EQ(Shown(c.field), c.stored) << "a refused value gives way to the stored one";
     }
+    // Stored while the field stays open (a save, the auto-save): the same answer, and a
+    // refused value stays as typed.
+    Control(c.field)->put_innerText(ATL::CComBSTR(c.typed));
+    EXPECT_EQ(Commit(c.field, error, nullptr, ERefusedValue::kKeepTyped), c.accepted);
+    EXPECT_EQ(item->GetProperty(c.field), c.stored);
+    EXPECT_EQ(Shown(c.field), c.typed);
   }
 }
 

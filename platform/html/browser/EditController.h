@@ -204,6 +204,9 @@ class EditController {
   Node* ScopeFor(Node* node);
   bool EditKey(WORD key, unsigned modifiers);
   void Move(WORD key, unsigned modifiers);
+  // The caret point of map position `target`, kept inside the page's field that holds
+  // `from` (when one does).
+  Point InsideField(const Point& from, const TextMap& map, size_t target) const;
   void TypeCharacter(char16_t c);
   bool Enter(bool lineBreak);
   Element* ParagraphAt(Point& at);

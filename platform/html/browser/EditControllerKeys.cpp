@@ -265,8 +265,21 @@ void EditController::Move(WORD key, unsigned modifiers) {
                  map.PositionOf(caret),
                  CaretKeyOf(key),
                  ctrl ? CaretReach::kFar : CaretReach::kNear};
-  PlaceCaret(CaretPoint(map, CaretTarget(move)), extend);
+  PlaceCaret(InsideField(caret, map, CaretTarget(move)), extend);
   ScrollCaretIntoView();
+}
+
+// A page's field keeps the caret that the keys move: Home, End and the arrows reach the
+// ends of the field's text and never the page around it (the white space between a table's
+// cells, where typing would show nowhere).
+Point EditController::InsideField(const Point& from, const TextMap& map, size_t target) const {
+  Element* field = FieldOf(m_doc.get(), from.node);
+  if (!field) return CaretPoint(map, target);
+  const size_t high = map.PositionOf(EndOf(*field)), low = std::min(map.PositionOf(StartOf(*field)), high);
+  target = std::clamp(target, low, high);
+  const Point to = CaretPoint(map, target);
+  if (to.node && field->Contains(to.node)) return to;
+  return target <= low ? StartOf(*field) : EndOf(*field);
 }
 
 void EditController::KeepCaretInField() {
@@ -381,7 +394,11 @@ bool EditController::Enter(bool lineBreak) {
       after = Point{t.get(), 1};
     }
   } else if (Element* block = lineBreak ? nullptr : ParagraphAt(at)) {
-    if (Element* second = SplitBlock(at, *block)) after = StartOf(*second);
+    if (Element* second = SplitBlock(at, *block)) {
+      KeepEmptyLine(*block);
+      KeepEmptyLine(*second);
+      after = StartOf(*second);
+    }
   } else if (at.node) {
     after = InsertNodesAt(at, {Ref<Node>(m_doc->CreateElement(u"BR"))});
   }

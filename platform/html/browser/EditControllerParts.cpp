@@ -140,6 +140,20 @@ Element* SplitBlock(Point at, Element& block) {
   return nullptr;
 }
 
+void KeepEmptyLine(Element& block) {
+  std::vector<Node*> todo(1, &block);
+  while (!todo.empty()) {
+    Node* n = todo.back();
+    todo.pop_back();
+    if (Text* t = As<Text>(n); t && !IsCollapsibleWhite(t->Data())) return;
+    Element* e = As<Element>(n);
+    if (!e) continue;
+    if (e != &block && (e->Is(Tag::Br) || IsReplacedElement(*e))) return;
+    for (const Ref<Node>& c : e->Children()) todo.push_back(c.get());
+  }
+  block.AppendChild(*block.OwnerDocument().CreateElement(u"BR"));
+}
+
 Element* WrapLineOf(Point& at, Element& field) {
   // The field's child that holds the point, or the child the point stands before.
   auto& kids = field.Children();

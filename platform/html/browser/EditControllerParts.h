@@ -82,6 +82,11 @@ Element* FieldOf(Document* doc, Node* node);
 // into copies of its ancestors, the copy of the block placed after it. Returns that copy.
 Element* SplitBlock(Point at, Element& block);
 
+// Gives a block that would lay out no line (no text but white space, no line break, no
+// picture or control inside) a line break to hold its one empty line: the line the user
+// made shows with a line's height, takes the caret and is kept when the page is stored.
+void KeepEmptyLine(Element& block);
+
 // Puts the run of inline content of `field` that holds `at` (its children between two
 // blocks) into a new DIV in its place, and moves `at` with it. Returns the DIV.
 Element* WrapLineOf(Point& at, Element& field);

@@ -113,6 +113,24 @@ bool IsBlockElement(const Element& e) {
   return false;
 }
 
+bool IsReplacedElement(const Element& e) {
+  switch (e.Kind()) {
+    case Tag::Img:
+    case Tag::Input:
+    case Tag::Select:
+    case Tag::TextArea:
+    case Tag::Button:
+    case Tag::Object:
+    case Tag::Embed:
+    case Tag::IFrame: return true;
+    default: return false;
+  }
+}
+
+bool IsCollapsibleWhite(std::u16string_view text) {
+  return text.find_first_not_of(u" \t\r\n\f") == std::u16string_view::npos;
+}
+
 int ComparePoints(const Point& a, const Point& b) {
   if (a.node == b.node) return a.offset < b.offset ? -1 : a.offset > b.offset ? 1 : 0;
   std::vector<Node*> ca = Chain(a.node), cb = Chain(b.node);

@@ -41,6 +41,12 @@ Point EndOf(Node& n);
 bool IsTextControl(const Element& e);
 // Elements that start a new line of text.
 bool IsBlockElement(const Element& e);
+// Elements that show a box of their own in a line: pictures, form controls, embedded
+// objects.
+bool IsReplacedElement(const Element& e);
+// True when the text is only white space that collapses (none, or blanks, tabs and line
+// ends); a no-break space shows.
+bool IsCollapsibleWhite(std::u16string_view text);
 
 constexpr char16_t kBreakUnit = u'\n';
 constexpr char16_t kObjectUnit = u'\xFFFC';

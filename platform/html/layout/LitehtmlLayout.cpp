@@ -39,6 +39,12 @@ namespace {
 bool IsDigit(char16_t c) { return platform::IsAsciiDigit(c); }
 bool IsNameUnit(char16_t c) { return platform::IsAsciiLetter(c) || c == u'_'; }
 
+// The text of the line strut: the zero-width piece that gives a line holding only a line
+// break the height of a line (litehtml gives such a line none). It measures and draws
+// nothing.
+constexpr const char* kStrut = "\u200B";
+bool IsStrut(const lh::tchar_t* text) { return text && std::string_view(text) == kStrut; }
+
 // The first family of a font-family list, without quotes.
 std::u16string FirstFamily(std::string_view list) {
   std::string_view f = list.substr(0, list.find(','));
@@ -145,7 +151,7 @@ class Container final : public lh::document_container {
   void delete_font(lh::uint_ptr) override {}
   int text_width(const lh::tchar_t* text, lh::uint_ptr handle) override {
     const gfx::TextFont* f = Font(handle);
-    return f && text ? int(std::lround(Width(*f, platform::FromUtf8(text)))) : 0;
+    return f && text && !IsStrut(text) ? int(std::lround(Width(*f, platform::FromUtf8(text)))) : 0;
   }
   void draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr font, lh::web_color color,
                  const lh::position& pos) override;
@@ -242,7 +248,7 @@ void Container::draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr fo
                           const lh::position& pos) {
   const layout::PaintCanvas* c = Canvas();
   const gfx::TextFont* f = Font(font);
-  if (!c || !f || !text || !*text) return;
+  if (!c || !f || !text || !*text || IsStrut(text)) return;
   std::u16string t = platform::FromUtf8(text);
   // Spaces draw only their decorations.
   bool blank = std::all_of(t.begin(), t.end(), [](char16_t ch) { return ch == u' ' || ch == u'\u00A0'; });
@@ -808,6 +814,30 @@ bool IsLengthAttribute(std::u16string_view name) {
 
 bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
+// True when nothing shows on the line before the line break `br`: it stands at the start
+// of its block, right after another break or a block, with only white space and empty
+// inline elements between. Such a break ends an empty line, which keeps a line's height.
+bool EndsEmptyLine(Element& br) {
+  Node* n = &br;
+  for (;;) {
+    if (Node* before = n->PreviousSibling()) {
+      n = before;
+      // The last thing the node shows, from its end inwards.
+      while (Element* e = As<Element>(n)) {
+        if (e->Is(Tag::Br) || IsBlockElement(*e)) return true;
+        if (IsReplacedElement(*e)) return false;
+        if (!e->LastChild()) break;
+        n = e->LastChild();
+      }
+      if (Text* t = As<Text>(n); t && !IsCollapsibleWhite(t->Data())) return false;
+      continue;
+    }
+    Element* parent = n->ParentElement();
+    if (!parent || IsBlockElement(*parent)) return true;
+    n = parent;
+  }
+}
+
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
   bool empty = true;
@@ -916,12 +946,18 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (dirty) return;
     Text* t = m.kind == Mutation::CharacterData ? As<Text>(m.target) : nullptr;
     auto it = t ? piecesOfText.find(t) : piecesOfText.end();
-    if (it == piecesOfText.end() || it->second.empty()) {
+    if (it == piecesOfText.end() || it->second.empty() || ShowsText(it->second) != !IsCollapsibleWhite(t->Data())) {
       dirty = true;
       changedTexts.clear();
       return;
     }
     if (std::find(changedTexts.begin(), changedTexts.end(), t) == changedTexts.end()) changedTexts.push_back(t);
+  }
+
+  // Whether the pieces show more than white space.
+  bool ShowsText(const std::vector<size_t>& list) const {
+    return std::any_of(list.begin(), list.end(),
+                       [&](size_t i) { return pieces[i].el && !pieces[i].el->is_white_space(); });
   }
 
   Ref<Document> doc;
@@ -946,6 +982,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool styled = false;    // litehtml's elements have read their styles
   layout::PresentationMap presentation;
   std::vector<Text*> changedTexts;  // texts whose data changed since the last layout
+  // The line struts before the breaks that end empty lines, by their break.
+  std::unordered_map<Element*, lh::element*> strutOf;
 
   double ReadZoom() const {
     Element* body = doc->Body();
@@ -1053,6 +1091,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     pieceOf.clear();
     pieces.clear();
     piecesOfText.clear();
+    strutOf.clear();
     deadPieces = 0;
     styled = false;
     page = lh::document::createFromUTF8("", &container, &context);
@@ -1094,6 +1133,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         // Too deep: the content goes flat into the last mirrored ancestor.
         pushChildren(*e, item.parent, item.depth);
         continue;
+      }
+      if (e->Is(Tag::Br) && EndsEmptyLine(*e)) {
+        auto strut = std::make_shared<lh::el_text>(kStrut, page);
+        if (item.parent->appendChild(strut)) strutOf[e] = strut.get();
       }
       std::u16string tag = AsciiLower(e->TagName());
       container.creating = e;
@@ -1536,6 +1579,15 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return true;
   }
 
+  // The line strut of the break that the point stands right before, or null.
+  lh::element* StrutAt(Node& node, int offset) const {
+    Element* e = As<Element>(&node);
+    if (!e || offset < 0 || size_t(offset) >= e->Children().size()) return nullptr;
+    Element* next = As<Element>(e->Children()[size_t(offset)].get());
+    auto it = next ? strutOf.find(next) : strutOf.end();
+    return it != strutOf.end() && Displayed(it->second) ? it->second : nullptr;
+  }
+
   // The point before unit `index` of a text control's text.
   static Point FieldPoint(Element& control, int index) {
     if (!control.Is(Tag::TextArea)) return {&control, index};
@@ -1649,6 +1701,7 @@ bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
   if (!CaretLocation(node, offset, at)) return false;
   Impl& m = *impl_;
   LONG height = 0;
+  if (lh::element* strut = m.StrutAt(node, offset)) height = strut->get_placement().height;
   if (Text* t = As<Text>(&node)) {
     auto it = m.piecesOfText.find(t);
     if (it != m.piecesOfText.end())
@@ -1816,9 +1869,26 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
       }
     }
     if (!at) {
-      at = &m.pieces[it->second.back()];
-      units = at->length;
+      // In white space that collapsed away: before the next piece shown, else after the
+      // last.
+      const Impl::Piece* last = nullptr;
+      for (size_t i : it->second) {
+        const Impl::Piece& p = m.pieces[i];
+        if (p.el->skip()) continue;
+        if (p.offset >= offset) {
+          at = &p;
+          break;
+        }
+        last = &p;
+      }
+      if (!at && last) {
+        at = last;
+        units = last->length;
+      }
     }
+    // A text that shows nothing (the white space between blocks): where the node shown
+    // next to it stands.
+    if (!at) return NextToCollapsedText(*t, where);
     if (!Impl::Displayed(at->el)) return false;
     lh::position pos = at->el->get_placement();
     where.x = LONG(pos.x + std::lround(m.PrefixWidth(*at, units)) - m.scrollLeft);
@@ -1829,6 +1899,11 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
   if (!e) return false;
   const auto& kids = e->Children();
   if (offset < 0 || size_t(offset) > kids.size()) return false;
+  if (lh::element* strut = m.StrutAt(node, offset)) {
+    const lh::position pos = strut->get_placement();
+    where = POINT{LONG(pos.x - m.scrollLeft), LONG(pos.y - m.scrollTop)};
+    return true;
+  }
   LayoutRect r;
   if (size_t(offset) < kids.size()) {
     Node& child = *kids[size_t(offset)];
@@ -1841,6 +1916,31 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
   if (!BoundingBox(*e, r)) return false;
   where = POINT{r.left, r.top};
   return true;
+}
+
+bool LitehtmlLayout::NextToCollapsedText(Text& text, POINT& where) {
+  Impl& m = *impl_;
+  auto shows = [&](Node& n) {
+    auto it = m.piecesOfText.find(As<Text>(&n));
+    return it != m.piecesOfText.end() &&
+           std::any_of(it->second.begin(), it->second.end(), [&](size_t i) { return !m.pieces[i].el->skip(); });
+  };
+  LayoutRect box;
+  for (Node* n = text.NextSibling(); n; n = n->NextSibling()) {
+    if (As<Text>(n) && shows(*n)) return CaretLocation(*n, 0, where);
+    if (Element* e = As<Element>(n); e && BoundingBox(*e, box)) {
+      where = POINT{box.left, box.top};
+      return true;
+    }
+  }
+  for (Node* n = text.PreviousSibling(); n; n = n->PreviousSibling()) {
+    if (Text* t = As<Text>(n); t && shows(*n)) return CaretLocation(*n, int(t->Data().size()), where);
+    if (Element* e = As<Element>(n); e && BoundingBox(*e, box)) {
+      where = POINT{box.left, box.top};
+      return true;
+    }
+  }
+  return false;
 }
 
 namespace {
@@ -1892,15 +1992,31 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
     return true;
   }
   // The nearest piece: on the point's line first, then by horizontal distance.
+  auto distance = [&](const lh::element& el) {
+    const lh::position pos = el.get_placement();
+    long dy = py < pos.y ? pos.y - py : (py >= pos.y + pos.height ? py - pos.y - pos.height + 1 : 0);
+    long dx = px < pos.x ? pos.x - px : (px >= pos.x + pos.width ? px - pos.x - pos.width + 1 : 0);
+    return dy * 100000 + dx;
+  };
   const Impl::Piece* best = nullptr;
   long bestScore = 0;
   for (const Impl::Piece& p : m.pieces) {
     if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;
-    lh::position pos = p.el->get_placement();
-    long dy = py < pos.y ? pos.y - py : (py >= pos.y + pos.height ? py - pos.y - pos.height + 1 : 0);
-    long dx = px < pos.x ? pos.x - px : (px >= pos.x + pos.width ? px - pos.x - pos.width + 1 : 0);
-    long score = dy * 100000 + dx;
+    long score = distance(*p.el);
     if (!best || score < bestScore) best = &p, bestScore = score;
+  }
+  // An empty line nearer than any text: the point before its break.
+  Element* nearestBreak = nullptr;
+  for (const auto& [br, strut] : m.strutOf) {
+    if (!Impl::Displayed(strut)) continue;
+    long score = distance(*strut);
+    if ((!best && !nearestBreak) || score < bestScore) nearestBreak = br, bestScore = score;
+  }
+  if (nearestBreak) {
+    const Point p = PointBefore(*nearestBreak);
+    node = p.node;
+    offset = p.offset;
+    return true;
   }
   if (!best) return false;
   // The boundary before the first unit whose middle lies past the point, found by halves:
@@ -1949,7 +2065,10 @@ class TextBuilder {
     breakPending_ = true;
     spacePending_ = false;
   }
+  // A line break ends its line after the block boundary before it: a break alone in a
+  // block after text makes an empty line.
   void Break() {
+    if (breakPending_ && !out_.empty() && !EndsWithBreak()) out_ += u"\r\n";
     out_ += u"\r\n";
     breakPending_ = spacePending_ = false;
   }

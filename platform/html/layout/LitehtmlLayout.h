@@ -105,6 +105,9 @@ class LitehtmlLayout final : public ILayoutProvider {
   // The table cell holding `hit` when none of its text is laid out (null otherwise): a
   // point there lies in the cell, or in its empty field, never in a neighbour's text.
   Element* EmptyCellAt(Element* hit);
+  // The caret's place in a text that shows nothing (white space between blocks): where the
+  // node shown after it stands, else where the one before it ends; false without either.
+  bool NextToCollapsedText(Text& text, POINT& where);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -559,6 +559,51 @@ TEST(EditingKeys, SelectAllInAFieldSelectsTheField) {
   EXPECT_EQ(design.Selected(), "Cost\r\n1200");
 }
 
+// Return twice in a page's field leaves an empty line between the lines typed, which the
+// caret reaches with the arrow keys and what is typed there fills.
+TEST(EditingKeys, ReturnTwiceInAFieldLeavesAnEmptyLineTheCaretReaches) {
+  Page p("<body><div id=f contenteditable=true>x</div></body>");
+  p.Click(u"f", 1);
+  p.In().PressKey(kBack);
+  p.In().TypeText(u"one");
+  p.In().PressKey(kReturn);
+  p.In().PressKey(kReturn);
+  p.In().TypeText(u"three");
+  EXPECT_EQ(p.Body(), "<DIV id=f contenteditable=true><DIV>one</DIV><DIV><BR></DIV><DIV>three<BR></DIV></DIV>");
+  const LONG first = p.Box(u"f").top;
+  POINT at{};
+  ASSERT_TRUE(p.Layout().CaretLocation(*p.Ctx().Caret().Get().node, p.Ctx().Caret().Get().offset, at));
+  EXPECT_EQ(at.y, first + 32) << "the third line lies two lines below the first";
+  p.In().PressKey(kUp);
+  p.In().TypeText(u"two");
+  EXPECT_EQ(p.Body(), "<DIV id=f contenteditable=true><DIV>one</DIV><DIV>two<BR></DIV><DIV>three<BR></DIV></DIV>");
+  p.In().PressKey(kDown);
+  p.In().TypeText(u"3");
+  p.In().PressKey(kUp);
+  p.In().PressKey(kUp);
+  p.In().PressKey(kEnd);
+  p.In().TypeText(u"1");
+  EXPECT_EQ(p.Body(), "<DIV id=f contenteditable=true><DIV>one1</DIV><DIV>two<BR></DIV><DIV>thr3ee<BR></DIV></DIV>");
+
+  // Read back from a stored value, the lines have white space between them, which shows
+  // nothing and moves the caret nowhere else.
+  Page stored(
+      "<body><div id=f contenteditable=true>\n  <div id=a>one</div>\n  <div id=b>\n    <br>\n  </div>\n  "
+      "<div id=c>three<br></div>\n</div></body>");
+  EXPECT_EQ(stored.Box(u"c").top - stored.Box(u"a").top, 32);
+  stored.Click(u"a", 3);
+  stored.In().PressKey(kDown);
+  stored.In().TypeText(u"two");
+  stored.In().PressKey(kDown);
+  stored.In().TypeText(u"3");
+  stored.In().PressKey(kUp);
+  stored.In().PressKey(kUp);
+  stored.In().TypeText(u"1");
+  EXPECT_EQ(platform::ToUtf8(stored.Id(u"a").TextContent()), "one1");
+  EXPECT_NE(platform::ToUtf8(stored.Id(u"b").TextContent()).find("two"), std::string::npos);
+  EXPECT_EQ(platform::ToUtf8(stored.Id(u"c").TextContent()), "thr3ee");
+}
+
 // Backspace at the start of a page's editable field and Delete at its end leave the fields
 // beside it alone, as the table cells of a page hold one field each; inside the field they
 // erase as anywhere.
@@ -592,6 +637,35 @@ TEST(EditingKeys, BackspaceAndDeleteStayInsideTheirField) {
   for (int i = 0; i < 5; ++i) p.In().PressKey(kBack);
   EXPECT_NE(p.Body().find("id=d contenteditable=true>6/30/2026<"), std::string::npos) << p.Body();
   EXPECT_EQ(p.Body().find("3.6"), std::string::npos) << p.Body();
+}
+
+// Home, End and the arrows keep the caret inside a page's field: what is typed after them
+// lands in the field, never in the page around it.
+TEST(EditingKeys, CaretKeysStayInsideTheirField) {
+  const char* kRows =
+      "<body><style>span { display: inline-block; width: 80px; height: 16px }</style><table>\n<tr>\n"
+      "<td><span id=a contenteditable=true></span></td>\n<td><span id=b contenteditable=true>xy</span></td>\n"
+      "</tr>\n<tr>\n<td><span id=c contenteditable=true>z</span></td>\n</tr>\n</table></body>";
+  struct Case {
+    const char16_t* id;
+    int offset;  // the caret's place in the field's text, -1 for an empty field
+    WORD key;
+    const char* field;  // the field's text once "q" is typed
+  } cases[] = {
+      {u"a", -1, kEnd, "q"},   {u"a", -1, kRight, "q"}, {u"a", -1, kDown, "q"}, {u"b", 2, kRight, "xyq"},
+      {u"b", 0, kLeft, "qxy"}, {u"c", 1, kDown, "zq"},  {u"c", 0, kUp, "qz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id) + " key " + std::to_string(c.key));
+    Page p(kRows);
+    if (c.offset < 0)
+      p.ClickBox(c.id);
+    else
+      p.Click(c.id, c.offset);
+    p.In().PressKey(c.key);
+    p.In().TypeText(u"q");
+    EXPECT_EQ(platform::ToUtf8(p.Id(c.id).TextContent()), c.field) << p.Body();
+  }
 }
 
 // A click places the caret by the hit test, a drag selects, Shift+click extends and a

@@ -382,6 +382,48 @@ TEST(Layout, APointInAnEmptyCellLiesInItsFieldNotInTheNeighboursText) {
   EXPECT_EQ(offset, 8);
 }
 
+// A line that holds only a line break keeps a line's height, as a line of text has; a
+// break after text ends that text's line and adds none. The caret stands on such a line
+// before its break, as tall as a line, and a click on it puts the caret there.
+TEST(Layout, AnEmptyLineKeepsALinesHeightAndTakesTheCaret) {
+  Page p(
+      "<body style='margin:0'><div id=only><br></div>"
+      "<div id=blank>one<br><br id=second>three</div>"
+      "<div id=trailing>one<br></div>"
+      "<div id=inline><span> </span> <b><br></b></div>"
+      "<div id=lines><div>one</div><div id=empty><br id=in></div><div>three</div></div>"
+      "<div id=after>x</div></body>");
+  struct Case {
+    const char16_t* id;
+    LONG top, height;
+  } cases[] = {
+      {u"only", 0, 16},   {u"blank", 16, 48},  {u"trailing", 64, 16}, {u"inline", 80, 16},
+      {u"lines", 96, 48}, {u"empty", 112, 16}, {u"after", 144, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    const LayoutRect r = p.Offset(c.id);
+    EXPECT_EQ(r.top, c.top);
+    EXPECT_EQ(r.height, c.height);
+  }
+  Element& empty = p.Id(u"empty");
+  LayoutRect bar;
+  ASSERT_TRUE(p.layout.CaretBar(empty, 0, bar));
+  ExpectRect(bar, 0, 112, 1, 16);
+  html::Node* node = nullptr;
+  int offset = -1;
+  ASSERT_TRUE(p.layout.PointToPosition(200, 120, node, offset));
+  EXPECT_EQ(node, &empty);
+  EXPECT_EQ(offset, 0);
+  ASSERT_TRUE(p.layout.PointToPosition(200, 40, node, offset)) << "the blank line between one and three";
+  EXPECT_EQ(node, &p.Id(u"blank"));
+  EXPECT_EQ(offset, 2);
+  // Text typed before the break shows on that line, and the break adds none.
+  empty.InsertBefore(*p.doc->CreateText(u"two"), &p.Id(u"in"));
+  EXPECT_EQ(p.Offset(u"lines").height, 48);
+  EXPECT_EQ(p.Offset(u"empty").height, 16);
+}
+
 // Caret places, text hit testing to the character, and the boxes of text ranges.
 TEST(Layout, CaretAndTextPositions) {
   Page p("<body><p id=a style='margin:0'>abc defg</p><p style='margin:0'>xy</p></body>");
