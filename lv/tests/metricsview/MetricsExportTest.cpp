@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "lv/LvStrings.h"
@@ -172,29 +171,8 @@ TEST_F(MetricsViewTest, TheChartWindowsPicturesHoldALongTitleWhole) {
   viewer->Close();
   vcl::Application->ProcessMessages();
   delete view;
-  if (!lvtest::RequireTool("python3")) return;
-  // The title is the ink of the rows above the plot (below the frame's top line, down to
-  // row 80) but for the frame's sides, the columns inked in nine of ten of those rows: its
-  // leftmost and rightmost columns lie inside the frame (the picture's edges where it has
-  // none), with a blank column between.
-  const std::string script =
-      "import sys\n"
-      "from PIL import Image\n"
-      "im = Image.open(sys.argv[1]).convert('L')\n"
-      "px = im.load()\n"
-      "rows = range(8, 80)\n"
-      "ink = [sum(px[x, y] < 96 for y in rows) for x in range(im.size[0])]\n"
-      "frame = [x for x, n in enumerate(ink) if n >= 0.9 * len(rows)] or [-1, im.size[0]]\n"
-      "title = [x for x, n in enumerate(ink) if 0 < n < 0.9 * len(rows)]\n"
-      "print(min(frame), min(title), max(title), max(frame))\n";
-  for (const char* picture : {"Chart.png", "Chart.jpg", "Chart_files/Chart1.png"}) {
-    std::istringstream spans(Python(script, folder + picture));
-    int frameLeft = -1, left = -1, right = -1, frameRight = -1;
-    spans >> frameLeft >> left >> right >> frameRight;
-    EXPECT_GT(left, frameLeft + 1) << picture;
-    EXPECT_LT(right, frameRight - 1) << picture;
-    EXPECT_GT(right - left, 600) << picture << ": the title is there";
-  }
+  for (const char* picture : {"Chart.png", "Chart.jpg", "Chart_files/Chart1.png"})
+    lvtest::ExpectTitleInsidePicture(folder + picture, 600);
 }
 
 TEST_F(MetricsViewTest, PicturesOpenAndTheViewRendersItself) {
