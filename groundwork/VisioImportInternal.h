@@ -192,6 +192,11 @@ struct VisioBox {
 bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY, int pageId,
                   bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box);
 
+// The quarter turns counter-clockwise (1 to 3) of a shape's "Angle" (radians, the shape's
+// own else its master shape's) when it is a quarter turn within a small tolerance; 0 for no
+// turn and for any other angle, which the map cannot hold.
+int VisioQuarterTurns(_xmlNode* shape, const VisioIndex& index);
+
 struct VisioExtent {
   double Left = 0, Bottom = 0, Width = 0, Height = 0;  // inches, bottom measured from the page top
 };

@@ -192,7 +192,14 @@ _xmlNode* AddLinksNode(_xmlNode* item) { return item ? CreateNode(item, "Links",
 _xmlNode* WriteShapeItem(const VisioPageWriting& page, const DispatchedShape& shape) {
   if (!CanWrite(page, shape)) return nullptr;
   VisioBox box = shape.Box;
-  const Orientation orientation = OneDimensionalRule(page, shape.Shape, box);
+  Orientation orientation = OneDimensionalRule(page, shape.Shape, box);
+  if (!page.Index->Child(shape.Shape, "XForm1D")) {
+    // A quarter turn is the map's own; the box is the turned shape's bounds.
+    static const char* const kAngles[] = {"0", "90", "180", "270"};
+    const int turns = VisioQuarterTurns(shape.Shape, *page.Index);
+    orientation.Angle = kAngles[turns];
+    if (turns % 2 == 1) QuarterTurn(box);
+  }
   return WriteItem(page, shape, "Shape", "Shape", box, orientation, true, false);
 }
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -61,12 +64,39 @@ xmlNode* StyleChain(xmlNode* start, const VisioIndex& index, VisioSection sectio
   return nullptr;
 }
 
-// The first shape of the shape's master.
+// How far the master look-ups search: the enclosing shapes of a member, and the shapes of
+// a master for the one a member names (a master is a few shapes; a crafted one is not
+// searched whole for every instance).
+constexpr int kMaxMasterAncestors = 32;
+constexpr int kMaxMasterShapesSearched = 256;
+
+// The shape with that "ID" among the master's shapes, at any depth, within the bound.
+xmlNode* MasterShapeById(xmlNode* shapes, const VisioIndex& index, const std::string& id, int& budget) {
+  for (xmlNode* shape = shapes ? shapes->children : nullptr; shape && budget > 0; shape = shape->next) {
+    if (!index.Is(shape, "Shape")) continue;
+    --budget;
+    if (VisioAttribute(shape, "ID") == id) return shape;
+    if (xmlNode* found = MasterShapeById(index.Child(shape, "Shapes"), index, id, budget)) return found;
+  }
+  return nullptr;
+}
+
+// The master shape a shape inherits from: an instance's own "Master" with the master shape
+// its "MasterShape" names (the master's first shape when it names none); a member of an
+// instanced group names only its "MasterShape", of the master of the nearest enclosing
+// shape that has one. Null for a shape of no master.
 xmlNode* MasterShape(xmlNode* shape, const VisioIndex& index) {
-  const std::string master = VisioAttribute(shape, "Master");
+  const std::string named = VisioAttribute(shape, "MasterShape");
+  std::string master = VisioAttribute(shape, "Master");
+  int depth = 0;
+  for (xmlNode* up = shape ? shape->parent : nullptr;
+       master.empty() && !named.empty() && up && depth < kMaxMasterAncestors; up = up->parent, ++depth)
+    if (index.Is(up, "Shape")) master = VisioAttribute(up, "Master");
   xmlNode* element = master.empty() ? nullptr : index.Master(master);
   xmlNode* shapes = element ? index.Child(element, "Shapes") : nullptr;
-  return shapes ? index.Child(shapes, "Shape") : nullptr;
+  if (!shapes || named.empty()) return shapes ? index.Child(shapes, "Shape") : nullptr;
+  int budget = kMaxMasterShapesSearched;
+  return MasterShapeById(shapes, index, named, budget);
 }
 
 double CellValue(const VisioIndex& index, xmlNode* parent, const char* cell, bool* present = nullptr) {
@@ -402,7 +432,31 @@ void PinPosition(const VisioIndex& index, xmlNode* xform, bool fromOrigin, doubl
   y = hasY ? (fromOrigin ? originY - pinY : FlipVisioPageY(index, pageId, pinY)) : 0.0;
 }
 
+// A cell of the shape's transform: its own, else its master shape's.
+double XFormCell(xmlNode* shape, const VisioIndex& index, const char* name) {
+  bool present = false;
+  const double own = CellValue(index, index.Child(shape, "XForm"), name, &present);
+  if (present) return own;
+  xmlNode* master = MasterShape(shape, index);
+  return master ? CellValue(index, index.Child(master, "XForm"), name) : 0.0;
+}
+
+// How far from a quarter turn an angle may lie and still be one (radians; Visio writes
+// pi / 2 to some fourteen digits, a hand-made drawing perhaps to four).
+constexpr double kQuarterTurnTolerance = 1e-3;
+
 }  // namespace
+
+int VisioQuarterTurns(_xmlNode* shape, const VisioIndex& index) {
+  if (!shape) return 0;
+  const double angle = XFormCell(shape, index, "Angle");
+  if (!std::isfinite(angle)) return 0;
+  const double quarter = std::numbers::pi / 2;
+  const double turns = std::round(angle / quarter);
+  if (std::fabs(angle - turns * quarter) > kQuarterTurnTolerance) return 0;
+  const double turn = std::fmod(turns, 4.0);
+  return static_cast<int>(turn < 0 ? turn + 4 : turn);
+}
 
 bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double originX, double originY, int pageId,
                   bool textBlock, bool band, const std::string& shapeName, int topShift, VisioBox& box) {
@@ -410,8 +464,8 @@ bool GetShapeRect(_xmlNode* shape, const VisioIndex& index, bool inGroup, double
   if (!xform) return false;
   double x = 0, y = 0;
   PinPosition(index, xform, inGroup, originX, originY, pageId, x, y);
-  const double width = CellValue(index, xform, "Width");
-  const double height = CellValue(index, xform, "Height");
+  const double width = XFormCell(shape, index, "Width");
+  const double height = XFormCell(shape, index, "Height");
   if (!textBlock && !band) {
     x -= width * 0.5;
     y -= height * 0.5;
@@ -482,7 +536,19 @@ bool IsConnectorName(const std::string& name) {
 }
 
 // What a shape's outline draws, as far as the map has a shape for it.
-enum class Outline { kOther, kEllipse, kTriangleTop, kTriangleBottom, kTriangleLeft, kTriangleRight, kOpenPath };
+enum class Outline {
+  kOther,
+  kEllipse,
+  kTriangleTop,
+  kTriangleBottom,
+  kTriangleLeft,
+  kTriangleRight,
+  kDiamond,
+  kPentagon,
+  kHexagon,
+  kOctagon,
+  kOpenPath
+};
 
 // The cells of a geometry section (every other child is a row of its path).
 bool IsGeometryCell(const xmlNode* node) {
@@ -490,77 +556,159 @@ bool IsGeometryCell(const xmlNode* node) {
   return name == "NoFill" || name == "NoLine" || name == "NoShow" || name == "NoSnap" || name == "NoQuickDrag";
 }
 
-// The row of the same kind and "IX" in the master's section, where an instance's row leaves
-// a cell to its master.
-xmlNode* MasterRow(xmlNode* masterSection, const xmlNode* row, const VisioIndex& index) {
-  if (!masterSection) return nullptr;
-  const std::string ix = VisioAttribute(row, "IX");
-  for (xmlNode* other = masterSection->children; other; other = other->next)
-    if (other->type == XML_ELEMENT_NODE && xmlStrEqual(other->name, row->name) && VisioAttribute(other, "IX") == ix &&
-        index.Is(other, reinterpret_cast<const char*>(row->name)))
-      return other;
-  return nullptr;
-}
+// A section or row of a shape and the one of the same "IX" in its master shape that it
+// inherits from; either may be missing. The instance's cells stand before the master's.
+struct Inherited {
+  xmlNode* Own = nullptr;
+  xmlNode* Master = nullptr;
+  const xmlNode* Kind() const { return Own ? Own : Master; }
+};
 
-// The outline of the one shown geometry section of a shape (its own, else its master's),
-// the master's cells standing in for those the shape leaves out: one ellipse row, a closed
-// path of three lines (a triangle, pointing where its lone corner lies, flips applied) or
-// a path of lines that does not close.
-Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
-  const auto shownSection = [&index](xmlNode* holder, int& count) -> xmlNode* {
-    xmlNode* shown = nullptr;
-    count = 0;
-    for (xmlNode* child = holder ? holder->children : nullptr; child; child = child->next) {
-      if (!index.Is(child, "Geom")) continue;
-      xmlNode* hidden = index.Child(child, "NoShow");
-      if (hidden && GetNodeValue(hidden) == "1") continue;
-      if (++count == 1) shown = child;
-    }
-    return shown;
+// No outline the map has takes more rows or sections than this: a longer path is read no
+// further, so that a crafted master costs each of its instances little.
+constexpr std::size_t kMaxOutlineChildren = 24;
+
+// The children of the instance's and the master's element, merged as Visio inherits them:
+// `local` children (geometry sections), or with no name the rows of a section. A child of
+// the instance takes the place of the master's of the same "IX" and one marked deleted
+// ("Del" 1) removes it; the rest keep their order, the instance's own after the master's.
+// False, with nothing merged, when either holds more than kMaxOutlineChildren of them.
+bool MergeByIx(xmlNode* own, xmlNode* master, const VisioIndex& index, const char* local,
+               std::vector<Inherited>& kept) {
+  const auto wanted = [&](const xmlNode* child) {
+    return local ? index.Is(child, local) : child->type == XML_ELEMENT_NODE && !IsGeometryCell(child);
   };
-  int own = 0, inherited = 0;
-  xmlNode* section = shownSection(shape, own);
-  xmlNode* masterSection = shownSection(MasterShape(shape, index), inherited);
-  if (own == 0) section = std::exchange(masterSection, nullptr), own = inherited;
-  if (own != 1 || !section) return Outline::kOther;
-
-  std::vector<std::pair<double, double>> points;
-  int ellipses = 0;
-  for (xmlNode* row = section->children; row; row = row->next) {
-    if (row->type != XML_ELEMENT_NODE || IsGeometryCell(row)) continue;
-    if (index.Is(row, "Ellipse")) {
-      ++ellipses;
+  for (xmlNode* parent : {own, master}) {
+    std::size_t count = 0;
+    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+      if (wanted(child) && ++count > kMaxOutlineChildren) return false;
+  }
+  std::vector<Inherited> merged;
+  std::map<std::string, std::size_t> byIx;
+  for (xmlNode* child = master ? master->children : nullptr; child; child = child->next) {
+    if (!wanted(child)) continue;
+    const std::string ix = VisioAttribute(child, "IX");
+    if (!ix.empty()) byIx.emplace(ix, merged.size());
+    merged.push_back({nullptr, child});
+  }
+  std::vector<bool> deleted(merged.size(), false);
+  for (xmlNode* child = own ? own->children : nullptr; child; child = child->next) {
+    if (!wanted(child)) continue;
+    const std::string ix = VisioAttribute(child, "IX");
+    const auto inherited = ix.empty() ? byIx.end() : byIx.find(ix);
+    if (inherited == byIx.end()) {
+      merged.push_back({child, nullptr});
+      deleted.push_back(false);
       continue;
     }
-    if (!index.Is(row, points.empty() ? "MoveTo" : "LineTo")) return Outline::kOther;
-    xmlNode* master = MasterRow(masterSection, row, index);
-    const auto cell = [&](const char* name) {
-      bool present = false;
-      const double value = CellValue(index, row, name, &present);
-      return present || !master ? value : CellValue(index, master, name);
-    };
-    points.emplace_back(cell("X"), cell("Y"));
+    Inherited& entry = merged[inherited->second];
+    if (entry.Own) continue;  // the first of an IX counts
+    entry.Own = child;
+    deleted[inherited->second] = VisioAttribute(child, "Del") == "1";
   }
-  if (ellipses > 0) return ellipses == 1 && points.empty() ? Outline::kEllipse : Outline::kOther;
-  if (points.size() < 2) return Outline::kOther;
-  double span = 0;
-  for (const auto& [x, y] : points)
-    span = std::max({span, std::fabs(x - points[0].first), std::fabs(y - points[0].second)});
-  const double tolerance = std::max(span, 1e-9) * 1e-6;
-  const auto same = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
-  const bool closed =
-      same(points.front().first, points.back().first) && same(points.front().second, points.back().second);
-  if (!closed) return Outline::kOpenPath;
-  if (points.size() != 4) return Outline::kOther;
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    if (!deleted[i]) kept.push_back(merged[i]);
+  return true;
+}
 
-  // The corner that shares neither coordinate of an edge with another one is the point.
-  double minX = points[0].first, maxX = minX, minY = points[0].second, maxY = minY;
-  for (int i = 1; i < 3; ++i) {
-    minX = std::min(minX, points[i].first), maxX = std::max(maxX, points[i].first);
-    minY = std::min(minY, points[i].second), maxY = std::max(maxY, points[i].second);
+// A cell of an inherited row or section: the instance's, else the master's of the same kind.
+double InheritedValue(const Inherited& element, const VisioIndex& index, const char* name) {
+  bool present = false;
+  const double value = element.Own ? CellValue(index, element.Own, name, &present) : 0.0;
+  if (present || !element.Master) return value;
+  if (element.Own && !xmlStrEqual(element.Own->name, element.Master->name)) return value;
+  return CellValue(index, element.Master, name);
+}
+
+bool IsShown(const Inherited& section, const VisioIndex& index) {
+  xmlNode* hidden = section.Own ? index.Child(section.Own, "NoShow") : nullptr;
+  if (!hidden && section.Master) hidden = index.Child(section.Master, "NoShow");
+  return !hidden || GetNodeValue(hidden) != "1";
+}
+
+// The path of one geometry section as far as the outline rule reads it.
+struct SectionPath {
+  std::vector<std::pair<double, double>> Centres;  // of its ellipse rows
+  double Radius = 0;                               // the largest extent of an ellipse from its centre
+  std::vector<std::pair<double, double>> Points;   // the move, then each line's or arc's end
+  int Arcs = 0;                                    // the arcs among those ends
+  bool Other = false;                              // a row of a kind the rule does not read
+};
+
+SectionPath ReadSectionPath(const Inherited& section, const VisioIndex& index) {
+  SectionPath path;
+  std::vector<Inherited> rows;
+  if (!MergeByIx(section.Own, section.Master, index, nullptr, rows)) path.Other = true;
+  for (const Inherited& row : rows) {
+    const xmlNode* kind = row.Kind();
+    const std::pair<double, double> point{InheritedValue(row, index, "X"), InheritedValue(row, index, "Y")};
+    if (index.Is(kind, "Ellipse")) {
+      path.Centres.push_back(point);
+      for (const char* cell : {"A", "C"})
+        path.Radius = std::max(path.Radius, std::fabs(InheritedValue(row, index, cell) - point.first));
+      for (const char* cell : {"B", "D"})
+        path.Radius = std::max(path.Radius, std::fabs(InheritedValue(row, index, cell) - point.second));
+    } else if (path.Points.empty()) {
+      if (index.Is(kind, "MoveTo"))
+        path.Points.push_back(point);
+      else
+        path.Other = true;
+    } else if (index.Is(kind, "LineTo") || (index.Is(kind, "ArcTo") && InheritedValue(row, index, "A") == 0)) {
+      path.Points.push_back(point);
+    } else if (index.Is(kind, "ArcTo") || index.Is(kind, "EllipticalArcTo")) {
+      path.Points.push_back(point);
+      ++path.Arcs;
+    } else {
+      path.Other = true;
+    }
+  }
+  return path;
+}
+
+// Whether every section draws only ellipses about one centre: a circle, or a ring about a
+// dot as a final state is drawn.
+bool AreConcentricEllipses(const std::vector<SectionPath>& paths) {
+  double radius = 0;
+  for (const SectionPath& path : paths) {
+    if (path.Centres.empty() || !path.Points.empty() || path.Other) return false;
+    radius = std::max(radius, path.Radius);
+  }
+  const std::pair<double, double> centre = paths.front().Centres.front();
+  const double tolerance = std::max(radius, 1e-9) * 0.05;
+  for (const SectionPath& path : paths)
+    for (const auto& [x, y] : path.Centres)
+      if (std::fabs(x - centre.first) > tolerance || std::fabs(y - centre.second) > tolerance) return false;
+  return true;
+}
+
+// Whether the closed polygon turns the same way at every corner.
+bool IsConvex(const std::vector<std::pair<double, double>>& corners) {
+  int sign = 0;
+  const std::size_t n = corners.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& [ax, ay] = corners[i];
+    const auto& [bx, by] = corners[(i + 1) % n];
+    const auto& [cx, cy] = corners[(i + 2) % n];
+    const double cross = (bx - ax) * (cy - by) - (by - ay) * (cx - bx);
+    if (cross == 0) continue;
+    const int turn = cross > 0 ? 1 : -1;
+    if (sign != 0 && turn != sign) return false;
+    sign = turn;
+  }
+  return sign != 0;
+}
+
+// A triangle points where its lone corner lies, the shape's flips applied.
+Outline TriangleOutline(xmlNode* shape, const VisioIndex& index, const std::vector<std::pair<double, double>>& corners,
+                        double tolerance) {
+  const auto same = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
+  double minX = corners[0].first, maxX = minX, minY = corners[0].second, maxY = minY;
+  for (const auto& [x, y] : corners) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
   }
   const auto count = [&](auto coordinate, double value) {
-    return std::count_if(points.begin(), points.begin() + 3, [&](const auto& p) { return same(coordinate(p), value); });
+    return std::count_if(corners.begin(), corners.end(), [&](const auto& p) { return same(coordinate(p), value); });
   };
   const auto xOf = [](const std::pair<double, double>& p) { return p.first; };
   const auto yOf = [](const std::pair<double, double>& p) { return p.second; };
@@ -573,6 +721,60 @@ Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
   if (count(xOf, minX) == 2) return flipX ? Outline::kTriangleLeft : Outline::kTriangleRight;
   if (count(xOf, maxX) == 2) return flipX ? Outline::kTriangleRight : Outline::kTriangleLeft;
   return Outline::kTriangleTop;
+}
+
+// Whether each of the four corners lies on the middle of a side of their bounds.
+bool IsDiamond(const std::vector<std::pair<double, double>>& corners, double span) {
+  double minX = corners[0].first, maxX = minX, minY = corners[0].second, maxY = minY;
+  for (const auto& [x, y] : corners) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  const double midX = (minX + maxX) / 2, midY = (minY + maxY) / 2, tolerance = span * 0.02;
+  const auto near = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
+  return std::all_of(corners.begin(), corners.end(), [&](const auto& p) {
+    const auto& [x, y] = p;
+    return ((near(x, minX) || near(x, maxX)) && near(y, midY)) || ((near(y, minY) || near(y, maxY)) && near(x, midX));
+  });
+}
+
+// The outline of a shape's shown geometry, inherited from its master as Visio inherits it
+// (the master's sections and rows where the shape has none of its own, the shape's cells
+// before the master's): ellipses about one centre, a closed path of three lines (a
+// triangle), of four with a corner on each side's middle (a diamond), a convex path of
+// five, six or eight lines, a closed path of arcs only (an ellipse), or a path of lines
+// that does not close.
+Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
+  std::vector<Inherited> sections;
+  if (!MergeByIx(shape, MasterShape(shape, index), index, "Geom", sections)) return Outline::kOther;
+  std::vector<SectionPath> paths;
+  for (const Inherited& section : sections)
+    if (IsShown(section, index)) paths.push_back(ReadSectionPath(section, index));
+  if (paths.empty()) return Outline::kOther;
+  if (AreConcentricEllipses(paths)) return Outline::kEllipse;
+  if (paths.size() != 1) return Outline::kOther;
+  const SectionPath& path = paths.front();
+  std::vector<std::pair<double, double>> points = path.Points;
+  if (path.Other || !path.Centres.empty() || points.size() < 2) return Outline::kOther;
+  double span = 0;
+  for (const auto& [x, y] : points)
+    span = std::max({span, std::fabs(x - points[0].first), std::fabs(y - points[0].second)});
+  const double tolerance = std::max(span, 1e-9) * 1e-6;
+  const auto same = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
+  const bool closed =
+      same(points.front().first, points.back().first) && same(points.front().second, points.back().second);
+  if (!closed) return path.Arcs == 0 ? Outline::kOpenPath : Outline::kOther;
+  points.pop_back();
+  if (path.Arcs > 0)
+    return path.Arcs == static_cast<int>(points.size()) && points.size() >= 2 ? Outline::kEllipse : Outline::kOther;
+  switch (points.size()) {
+    case 3: return TriangleOutline(shape, index, points, tolerance);
+    case 4: return IsDiamond(points, span) ? Outline::kDiamond : Outline::kOther;
+    case 5: return IsConvex(points) ? Outline::kPentagon : Outline::kOther;
+    case 6: return IsConvex(points) ? Outline::kHexagon : Outline::kOther;
+    case 8: return IsConvex(points) ? Outline::kOctagon : Outline::kOther;
+    default: return Outline::kOther;
+  }
 }
 
 // The origin of the innermost open group; the page's is 0, 0.
@@ -679,6 +881,10 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
         case Outline::kTriangleBottom: item.NodeType = 5; break;
         case Outline::kTriangleLeft: item.NodeType = 6; break;
         case Outline::kTriangleRight: item.NodeType = 7; break;
+        case Outline::kDiamond: item.NodeType = 8; break;
+        case Outline::kPentagon: item.NodeType = 9; break;
+        case Outline::kHexagon: item.NodeType = 10; break;
+        case Outline::kOctagon: item.NodeType = 11; break;
         case Outline::kOpenPath:
           if (index.Child(shape, "XForm1D") && index.Child(shape, "Geom")) {
             item.NodeType = 0;

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -479,6 +481,106 @@ std::string ConvertPage(const std::string& shapes) {
                                                     "</PageHeight></PageProps></PageSheet><Shapes>" +
                                                     shapes + "</Shapes></Page></Pages></VisioDocument>");
   return diagrams.size() == 1 ? Items(diagrams[0]) : "(no page)";
+}
+
+// Masters as a drawing of other programs holds them: the instances carry a transform of
+// their own and at most cells that differ, the outlines are the masters'.
+std::string MasterOutline(const char* id, const char* name, const std::string& geometry) {
+  return std::string("<Master ID='") + id + "' NameU='" + name + "'><Shapes><Shape ID='5' Type='Shape'>" + geometry +
+         "</Shape></Shapes></Master>";
+}
+
+std::string Polygon(const std::vector<std::pair<double, double>>& corners) {
+  std::string rows = "<Geom IX='0'><NoFill>0</NoFill>";
+  for (std::size_t i = 0; i <= corners.size(); ++i) {
+    const auto& [x, y] = corners[i % corners.size()];
+    rows += std::string(i == 0 ? "<MoveTo" : "<LineTo") + " IX='" + std::to_string(i + 1) + "'><X>" +
+            std::to_string(x) + "</X><Y>" + std::to_string(y) + "</Y>" + (i == 0 ? "</MoveTo>" : "</LineTo>");
+  }
+  return rows + "</Geom>";
+}
+
+std::string Ellipse(int ix, double radius) {
+  return "<Geom IX='" + std::to_string(ix) + "'><Ellipse IX='1'><X>0.5</X><Y>0.5</Y><A>" +
+         std::to_string(0.5 + radius) + "</A><B>0.5</B><C>0.5</C><D>" + std::to_string(0.5 + radius) +
+         "</D></Ellipse></Geom>";
+}
+
+// A shape without geometry of its own takes its master's outline, the instance's cells
+// before the master's; a quarter turn (either way, within a small tolerance) is kept as the
+// map shape's turn with the box of the turned shape, any other angle is not.
+TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
+  const std::string masters =
+      MasterOutline("1", "Ellipse", Ellipse(0, 0.5)) +
+      MasterOutline("2", "Hexagon", Polygon({{0, 0.5}, {0.25, 0}, {0.75, 0}, {1, 0.5}, {0.75, 1}, {0.25, 1}})) +
+      MasterOutline("3", "Initial state", Ellipse(0, 0.5)) +
+      MasterOutline("4", "Final state", Ellipse(0, 0.5) + Ellipse(1, 0.3)) +
+      MasterOutline("5", "Decision node", Polygon({{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}})) +
+      MasterOutline("6", "Box", Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})) +
+      MasterOutline("7", "Arrow", Polygon({{0, 0.5}, {0.6, 0}, {0.6, 0.3}, {1, 0.3}, {1, 0.7}, {0.6, 0.7}, {0.6, 1}})) +
+      // A group master whose member shapes draw it: a member of an instance names its
+      // master shape, and the group's master is found on the enclosing instance.
+      "<Master ID='8'><Shapes><Shape ID='1' Type='Group'><Shapes><Shape ID='2' Type='Shape'>" +
+      Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "</Shape><Shape ID='3' Type='Shape'>" + Ellipse(0, 0.5) +
+      "</Shape></Shapes></Shape></Shapes></Master>";
+  const auto placed = [](const char* id, const char* master, const std::string& extra) {
+    return std::string("<Shape ID='") + id + "' Type='Shape' Master='" + master + "'>" + Pin(2, 6, 1, 0.5) + extra +
+           "</Shape>";
+  };
+  const auto turned = [](const char* id, const char* master, const char* angle) {
+    return std::string("<Shape ID='") + id + "' Type='Shape' Master='" + master +
+           "'><XForm><PinX>2</PinX><PinY>6</PinY><Width>1</Width><Height>0.5</Height><Angle>" + angle +
+           "</Angle></XForm></Shape>";
+  };
+  const std::string shapes =
+      placed("1", "1", "") + placed("2", "2", "") + placed("3", "3", "") + placed("4", "4", "") + placed("5", "5", "") +
+      // The instance's own section of the master's IX that changes only a cell, and one
+      // that deletes the master's inner ellipse.
+      placed("6", "1", "<Geom IX='0'><NoFill>1</NoFill></Geom>") + placed("7", "4", "<Geom IX='1' Del='1'/>") +
+      // A box stays one, a hidden section leaves no outline, an arrow has no close map shape.
+      placed("8", "6", "") + placed("9", "1", "<Geom IX='0'><NoShow>1</NoShow></Geom>") + placed("10", "7", "") +
+      turned("11", "6", "1.5708") + turned("12", "1", "-1.5707963267949") + turned("13", "5", "3.14159") +
+      turned("14", "2", "0.7854") + turned("15", "6", "6.2832") + "<Shape ID='16' Type='Group' Master='8'>" +
+      Pin(2, 6, 1, 0.5) + "<Shapes><Shape ID='17' Type='Shape' MasterShape='3'>" + Pin(0.5, 0.25, 1, 0.5) +
+      "</Shape><Shape ID='18' Type='Shape' MasterShape='2'>" + Pin(0.5, 0.25, 1, 0.5) + "</Shape></Shapes></Shape>";
+  const std::vector<std::string> diagrams =
+      Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Masters>" + masters +
+              "</Masters><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps>"
+              "</PageSheet><Shapes><Shape ID='20' Type='Group'>" +
+              Pin(4, 4, 2, 2) + "<Shapes>" + "<Shape ID='21' Type='Shape' MasterShape='3'>" + Pin(1, 1, 1, 1) +
+              "</Shape></Shapes></Shape>" + shapes + "</Shapes></Page></Pages></VisioDocument>");
+  ASSERT_EQ(diagrams.size(), 1u);
+  std::map<std::string, std::string> types;
+  std::istringstream lines(Items(diagrams[0]));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string element, id, type, box, turn;
+    words >> element >> id >> type >> box >> turn;
+    types[id] = element + " " + type + " " + box + " " + turn.substr(0, turn.find('/'));
+  }
+  // Boxes of 1440 x 720 twips centred at (2, 2.5) inches; a quarter turn swaps the extents.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"1", "Shape 2 2160,3240,1440,720 0"},    // the master's ellipse
+      {"2", "Shape 10 2160,3240,1440,720 0"},   // its hexagon
+      {"3", "Shape 2 2160,3240,1440,720 0"},    // a start: a filled circle
+      {"4", "Shape 2 2160,3240,1440,720 0"},    // an end: a ring about a dot
+      {"5", "Shape 8 2160,3240,1440,720 0"},    // a decision: a diamond
+      {"6", "Shape 2 2160,3240,1440,720 0"},    // a cell of its own, the rows the master's
+      {"7", "Shape 2 2160,3240,1440,720 0"},    // the inner ellipse deleted
+      {"8", "Shape 1 2160,3240,1440,720 0"},    // a box stays a box
+      {"9", "Shape 1 2160,3240,1440,720 0"},    // nothing shown
+      {"10", "Shape 1 2160,3240,1440,720 0"},   // no map shape is close: a box
+      {"11", "Shape 1 2520,2880,720,1440 90"},  // a quarter turn
+      {"12", "Shape 2 2520,2880,720,1440 270"}, {"13", "Shape 8 2160,3240,1440,720 180"},
+      {"14", "Shape 10 2160,3240,1440,720 0"},  // an eighth is not one
+      {"15", "Shape 1 2160,3240,1440,720 0"},   // a whole turn
+      {"16", "Group 1 2160,3240,1440,720 0"},   // a group of a master without a name: its members
+      {"17", "Shape 2 2160,3240,1440,720 0"},   // each the master shape it names
+      {"18", "Shape 1 2160,3240,1440,720 0"},
+  };
+  for (const auto& [id, item] : expected) EXPECT_EQ(types[id], item) << "shape " << id;
+  // A member of a group of no master names a master shape of nothing.
+  EXPECT_EQ(types["21"].substr(0, 8), "Shape 1 ");
 }
 
 // A group's own text, a title over its members, comes in as a text area over the group's

@@ -447,7 +447,17 @@ TEST(VisioDispatch, OtherShapesTakeTheClosestShapeOfTheirOutline) {
       {"Master='1'", "", "0 4"},
       {"Master='1'", Geom("M 0 2;L;L;L 0 2"), "0 5"},
       {"", Geom("M 0 0;L 2 0;L 1 2;L 0 0", "<NoShow>1</NoShow>") + Geom("E"), "0 2"},
-      {"", Geom("E") + Geom("E"), "0 1"},
+      {"", Geom("E") + Geom("E"), "0 2"},  // about one centre
+      {"", Geom("E") + "<Geom IX='1'><Ellipse IX='1'><X>3</X><Y>0.5</Y><A>4</A><B>0.5</B></Ellipse></Geom>", "0 1"},
+      {"",
+       "<Geom IX='0'><MoveTo IX='1'><X>0</X><Y>1</Y></MoveTo><EllipticalArcTo IX='2'><X>2</X><Y>1</Y>"
+       "</EllipticalArcTo><EllipticalArcTo IX='3'><X>0</X><Y>1</Y></EllipticalArcTo></Geom>",
+       "0 2"},
+      {"", Geom("M 1 0;L 2 1;L 1 2;L 0 1;L 1 0"), "0 8"},
+      {"", Geom("M 0 1;L 1 2;L 2 1;L 1.6 0;L 0.4 0;L 0 1"), "0 9"},
+      {"", Geom("M 0 1;L 0.5 2;L 1.5 2;L 2 1;L 1.5 0;L 0.5 0;L 0 1"), "0 10"},
+      {"", Geom("M 0 0;L 2 0;L 2 2;L 1 2;L 1 1;L 0 1;L 0 0"), "0 1"},  // an L of six corners
+      {"", Geom("M 0 0.6;L 0.6 0;L 1.4 0;L 2 0.6;L 2 1.4;L 1.4 2;L 0.6 2;L 0 1.4;L 0 0.6"), "0 11"},
       {"", Geom("E;L 1 1"), "0 1"},
       {"", Geom("M 0 0;A 2 0;L 0 0"), "0 1"},
       {"", oneD + Geom("M 0 0;L 2 0"), "1 0"},

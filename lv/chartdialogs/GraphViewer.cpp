@@ -113,19 +113,70 @@ std::vector<ComPtr<IHTMLElement>> Charts(IDispatch* document) {
   return charts;
 }
 
-bool HasFixedSize(IHTMLElement* chart) {
+// The inline width and height of a chart as CSS text; empty where it gives none.
+std::pair<std::u16string, std::u16string> InlineSize(IHTMLElement* chart) {
   ComPtr<IHTMLStyle> style;
   chart->get_style(ComOut(style));
-  if (!style) return false;
+  if (!style) return {};
   VARIANT width{}, height{};
   style->get_width(&width);
   style->get_height(&height);
-  const bool fixed = width.vt == VT_BSTR && height.vt == VT_BSTR && width.bstrVal && height.bstrVal &&
-                     platform::SysStringLen(width.bstrVal) > 0 && platform::SysStringLen(height.bstrVal) > 0;
+  const auto text = [](const VARIANT& value) {
+    return value.vt == VT_BSTR && value.bstrVal ? std::u16string(value.bstrVal, platform::SysStringLen(value.bstrVal))
+                                                : std::u16string();
+  };
+  std::pair<std::u16string, std::u16string> size{text(width), text(height)};
   platform::VariantClear(&width);
   platform::VariantClear(&height);
-  return fixed;
+  return size;
 }
+
+bool HasFixedSize(IHTMLElement* chart) {
+  const auto [width, height] = InlineSize(chart);
+  return !width.empty() && !height.empty();
+}
+
+void SetInlineSize(IHTMLStyle* style, const std::u16string& width, const std::u16string& height) {
+  for (const auto& [value, put] :
+       {std::pair{&width, &IHTMLStyle::put_width}, std::pair{&height, &IHTMLStyle::put_height}}) {
+    VARIANT length{};
+    length.vt = VT_BSTR;
+    length.bstrVal = platform::SysAllocString(value->c_str());
+    (style->*put)(length);
+    platform::VariantClear(&length);
+  }
+}
+
+constexpr const char16_t* kFull = u"100%";
+
+// For the time of a picture, each chart that the window stretches is laid out at the size
+// its page gave it: stretched, the drawing scales but its texts keep their size, so that a
+// title as wide as the chart was made for is cut at both ends.
+class TChartsAtOwnSize {
+ public:
+  TChartsAtOwnSize(IHTMLDocument3* page, const std::vector<TGraphChartSize>& sizes) {
+    for (const TGraphChartSize& size : sizes) {
+      IHTMLElement* raw = nullptr;
+      if (page) page->getElementById(ATL::CComBSTR(size.Id.c_str()), &raw);
+      const auto chart = ComPtr<IHTMLElement>::Adopt(raw);
+      // A chart the view replaced since comes with its own size.
+      if (!chart || InlineSize(chart.get()) != std::pair<std::u16string, std::u16string>{kFull, kFull}) continue;
+      ComPtr<IHTMLStyle> style;
+      chart->get_style(ComOut(style));
+      if (!style) continue;
+      SetInlineSize(style.get(), size.Width, size.Height);
+      m_stretched.push_back(style);
+    }
+  }
+  ~TChartsAtOwnSize() {
+    for (const ComPtr<IHTMLStyle>& style : m_stretched) SetInlineSize(style.get(), kFull, kFull);
+  }
+  TChartsAtOwnSize(const TChartsAtOwnSize&) = delete;
+  TChartsAtOwnSize& operator=(const TChartsAtOwnSize&) = delete;
+
+ private:
+  std::vector<ComPtr<IHTMLStyle>> m_stretched;
+};
 
 }  // namespace
 
@@ -319,16 +370,15 @@ void TGraphViewer::SetUpTabs() {
 }
 
 void TGraphViewer::StretchCharts() {
+  m_chartSizes.clear();
   for (const ComPtr<IHTMLElement>& chart : Charts(wbGraph->Document())) {
     ComPtr<IHTMLStyle> style;
     chart->get_style(ComOut(style));
     if (!style) continue;
-    VARIANT full{};
-    full.vt = VT_BSTR;
-    full.bstrVal = platform::SysAllocString(u"100%");
-    style->put_width(full);
-    style->put_height(full);
-    platform::VariantClear(&full);
+    const auto [width, height] = InlineSize(chart.get());
+    const std::u16string id = webtext::ElementId(chart.get());
+    if (!id.empty() && !width.empty() && !height.empty()) m_chartSizes.push_back({id, width, height});
+    SetInlineSize(style.get(), kFull, kFull);
   }
 }
 
@@ -389,6 +439,8 @@ void TGraphViewer::OnSaveClick(TObject*) {
 }
 
 bool TGraphViewer::SaveAs(EGraphSaveKind kind, const std::u16string& fileName) {
+  // What is saved shows each chart as the view made it, its title whole.
+  const TChartsAtOwnSize ownSize(Page(), m_chartSizes);
   std::string page;
   auto document = webtext::QueryAs<IHTMLDocument2>(wbGraph->Document(), IID_IHTMLDocument2);
   if (FAILED(SaveToStream(document.get(), page, TSaveEnd::kNoTerminator))) return false;
@@ -428,7 +480,10 @@ bool TGraphViewer::SaveArchive(const std::string& page, const std::u16string& fi
       CMhtCreator::kWriteBaseLocation);
 }
 
-std::unique_ptr<TBitmap> TGraphViewer::PagePicture() { return HtmlToBitmap(wbGraph, -1); }
+std::unique_ptr<TBitmap> TGraphViewer::PagePicture() {
+  const TChartsAtOwnSize ownSize(Page(), m_chartSizes);
+  return HtmlToBitmap(wbGraph, -1);
+}
 
 void TGraphViewer::OnPrintClick(TObject*) {
   if (!tbiPrint->Enabled()) return;

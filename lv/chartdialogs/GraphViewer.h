@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lv/htmlview/Charts.h"
 #include "platform/vcl/Forms.h"
@@ -79,6 +80,11 @@ enum EGraphSaveKind : int {
   kSaveGraphBitmap = 5
 };
 
+// A chart's size as its page gave it (CSS lengths), kept while the window stretches it.
+struct TGraphChartSize {
+  std::u16string Id, Width, Height;
+};
+
 class TGraphViewer : public vcl::TForm {
  public:
   // The event id of the tabs' click handlers.
@@ -135,15 +141,18 @@ class TGraphViewer : public vcl::TForm {
   void SetUpTabs();
   // The tab becomes the current one: its chart shows, the other tabs' charts hide.
   void ShowTab(IHTMLElement* tab);
+  // Each chart fills the window; those of a size of their own keep it for pictures.
   void StretchCharts();
   bool WriteWebPage(const std::string& page, const std::u16string& fileName);
   bool SaveArchive(const std::string& page, const std::u16string& fileName);
+  // The page drawn whole, each chart laid out at its own size.
   std::unique_ptr<vcl::TBitmap> PagePicture();
 
   CDocHostUIHandlerImpl* m_hostHandler = nullptr;  // one reference held
   std::unique_ptr<CBitmapPageProducer> m_pageProducer;
   std::unique_ptr<presenters::IGenericDialogViewModel> m_dialogViewModel;
   std::unique_ptr<vcl::TBitmap> m_snapshot;
+  std::vector<TGraphChartSize> m_chartSizes;
   std::u16string m_graphHtml;
   std::u16string m_chartId;
   CGraphManager* m_manager = nullptr;  // not owned

@@ -465,6 +465,12 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   // At the second point a message that posts itself again is served eight rounds at the
   // most, so that it cannot hold the input off; the rest waits for the next point. A
   // window that a delivered message frees takes no more of the input that waited for it.
+  // Input keeps its order there: a posted handler may pump or run a modal box while the
+  // input whose entry delivered it waits, and that loop takes the input typed after; the
+  // waiting input is handled before any of it, once, where it would go now (its window,
+  // or, while a modal box or popup menu keeps that window from input, a key to the box or
+  // menu, as the system hands waiting keys to the window that has the keyboard; a click
+  // there is dropped, as the box's loop drops it).
   bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   int PendingMessages() const { return static_cast<int>(m_queue.size()); }

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Ascii.h"
@@ -330,6 +331,24 @@ bool IsWindowSystemInput(QEvent::Type type) {
   }
 }
 
+// Input that a key's window takes as keys: the keyboard's, and the input method's.
+bool IsKeyInput(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+}
+
+// The window a modal window or an open popup menu keeps input from, and the window that
+// takes the keys meant for it instead; null when the window takes its input.
+QWindow* WindowTakingInputOf(QObject* target) {
+  QWindow* window = qobject_cast<QWindow*>(target);
+  if (!window)
+    if (auto* widget = qobject_cast<QWidget*>(target)) window = widget->window()->windowHandle();
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return popup->windowHandle() == window ? nullptr : popup->windowHandle();
+  QWindow* modal = QGuiApplication::modalWindow();
+  if (!modal || !window || modal == window || modal->isAncestorOf(window, QWindow::IncludeTransients)) return nullptr;
+  return modal;
+}
+
 // Watches what reaches the application as a whole.
 // - The desktop's palette change (its light or dark colours): every control resolves the
 //   system colours it was given again.
@@ -338,6 +357,14 @@ bool IsWindowSystemInput(QEvent::Type type) {
 //   behind an Enter would reach the program before the step the Enter posted; the posted
 //   messages are delivered first, as the system's own loop takes posted messages before
 //   input.
+// - Input keeps its order through those deliveries: the input whose entry delivered them
+//   waits for them, and a handler among them may pump or run a modal box, whose loop takes
+//   the input that came after it. Before any later input is handled, the input that waits
+//   is handled (the innermost delivery's last), once: at its window, or, when a modal box
+//   or a popup menu now keeps input from that window, its keys at that box or menu, as the
+//   system hands queued keys to the window that has the keyboard then (a click on a window
+//   that a modal box keeps from input is dropped, as Qt drops it). An input that was
+//   handled so is not handled again when the delivery returns.
 class ApplicationWatch : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -346,22 +373,57 @@ class ApplicationWatch : public QObject {
         if (auto* peer = dynamic_cast<ControlPeer*>(w); peer && peer->Control()) peer->Control()->SystemColorsChanged();
       return false;
     }
+    // A waiting input handed over below goes its way.
+    if (e == m_forwarding) return false;
     // Only at the window, where the window system's input enters: the widgets it goes on
     // to are reached within the same input (a focus change on the way may post too). The
     // input method's commits and compositions enter elsewhere: its context sends them
     // straight to the focused widget, as events of the program's own.
     const bool entering = e->type() == QEvent::InputMethod || (watched->isWindowType() && e->spontaneous());
-    if (!entering || !IsWindowSystemInput(e->type()) || !Application || Application->PendingMessages() == 0)
-      return false;
+    if (!entering || !IsWindowSystemInput(e->type())) return false;
+    HandWaitingInput();
+    if (!Application || Application->PendingMessages() == 0) return false;
     // A popup menu runs Qt's own loop, into which the program's messages are not taken:
     // they wait until it has closed, as Qt keeps a deletion asked for outside a nested
     // loop until that loop has ended (a menu's choice runs once the menu has gone).
     if (QApplication::activePopupWidget()) return false;
     QPointer<QObject> window(watched);
+    m_waiting.push_back({window, e, false});
     Application->DeliverPostedMessages();
+    const bool handed = m_waiting.back().handed;
+    m_waiting.pop_back();
     // A window (or widget) that a message freed takes no more input.
-    return !window;
+    return !window || handed;
   }
+
+ private:
+  struct WaitingInput {
+    QPointer<QObject> target;
+    QEvent* event;  // Qt's, alive while its delivery waits
+    bool handed;
+  };
+
+  // Hands each input that waits for a delivery (outermost first) to where it goes now.
+  void HandWaitingInput() {
+    for (std::size_t i = 0; i < m_waiting.size(); ++i) {
+      if (m_waiting[i].handed) continue;
+      m_waiting[i].handed = true;
+      QObject* target = m_waiting[i].target;
+      QEvent* input = m_waiting[i].event;
+      if (!target) continue;
+      if (QWindow* instead = WindowTakingInputOf(target)) {
+        if (!IsKeyInput(input->type())) continue;
+        target = input->type() == QEvent::InputMethod ? instead->focusObject() : instead;
+        if (!target) continue;
+      }
+      QEvent* outer = std::exchange(m_forwarding, input);
+      qApp->notify(target, input);
+      m_forwarding = outer;
+    }
+  }
+
+  std::vector<WaitingInput> m_waiting;  // the deliveries under way, innermost last
+  QEvent* m_forwarding = nullptr;
 };
 
 void WatchApplication() {

@@ -1,28 +1,29 @@
 #pragma once
-// A brainstorm view over a document of a new blank project of the real project service,
-// the project holding a second tool, "Charter"; a task-pane host and a view service
-// that record what they are asked. The view shows Effect with the affinity People.
+// A brainstorm view over a document of a new blank project of the real project service (the
+// shared services project, on the view fixture's settings store), the project holding a
+// second tool, "Charter"; a task-pane host and a view service that record what they are
+// asked. The view shows Effect with the affinity People.
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "core/processmap/FlowActivity.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/tests/viewbase/PaneTestSupport.h"
-#include "servicehub/ProjectService.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 
 class BrainstormProjectTest : public BrainstormViewTest {
  protected:
   void SetUp() override {
     BrainstormViewTest::SetUp();
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+    // The view's settings store serves the project too.
+    services = std::make_unique<lvtest::CServicesProject>();
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
     host = new CServiceObject<panetest::FakeTaskPanes>();
     GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    project = dynamic_cast<CProjectDocument*>(document);
+    project = services->Project();
     ASSERT_NE(project, nullptr);
     shown = new CBrainstormDocument();
     shown->SetName(u"Causes");
@@ -42,15 +43,13 @@ class BrainstormProjectTest : public BrainstormViewTest {
   }
   void TearDown() override {
     BrainstormViewTest::TearDown();  // the views go before the documents they show
-    service->SetViewer(true);
-    service->CloseProject();
+    services.reset();
     GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   }
   TFlowShape* Node(CIdea* of) { return view->FindIdeaNode(of); }
 
-  CServiceObject<CProjectService>* service = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   CFollowingViews views;
   panetest::FakeTaskPanes* host = nullptr;  // the broker's
   CProjectDocument* project = nullptr;

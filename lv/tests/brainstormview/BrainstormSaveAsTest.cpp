@@ -71,12 +71,9 @@ class BrainstormSaveAsTest : public BrainstormOutputTest {
  protected:
   void SetUp() override {
     BrainstormOutputTest::SetUp();
-    service = new CServiceObject<lvtest::CProjectServiceFailingOnDemand>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+    services = std::make_unique<lvtest::CServicesProject>();  // on the view fixture's settings
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    project = dynamic_cast<CProjectDocument*>(document);
+    project = services->Project();
     ASSERT_NE(project, nullptr);
     shown = new CBrainstormDocument();
     shown->SetName(u"R&D <Team>");
@@ -90,10 +87,8 @@ class BrainstormSaveAsTest : public BrainstormOutputTest {
   }
   void TearDown() override {
     BrainstormOutputTest::TearDown();  // the views go before the documents they show
-    service->SetViewer(true);
-    service->CloseProject();
+    services.reset();
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   }
   static int Run(const std::string& command) { return lvtest::RunCommand(command).status; }
   static std::string Q(const std::string& path) { return lvtest::ShellQuoted(path); }
@@ -123,7 +118,7 @@ class BrainstormSaveAsTest : public BrainstormOutputTest {
     return lvtest::RunTool("/usr/bin/python3 -c " + Q(kReader) + " " + Q(page));
   }
 
-  CServiceObject<lvtest::CProjectServiceFailingOnDemand>* service = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   CFollowingViews views;
   CProjectDocument* project = nullptr;
   TBrainstormView* view = nullptr;
@@ -144,7 +139,7 @@ TEST_F(BrainstormSaveAsTest, TheListingGetsItsExtensionAndThePackagesHoldTheIdea
               std::string::npos)
         << "the stored diagram and its ideas go with the file";
   }
-  EXPECT_EQ(service->scopes, (std::vector<std::u16string>{u"tool", u"tool"}));
+  EXPECT_EQ(services->Service()->scopes, (std::vector<std::u16string>{u"tool", u"tool"}));
   EXPECT_NE(std::find(views.statusTexts.begin(), views.statusTexts.end(), u"Saving File 'R&D <Team>'"),
             views.statusTexts.end());
   EXPECT_EQ(views.statusTexts.back(), u"");

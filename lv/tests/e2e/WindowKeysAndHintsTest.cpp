@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "groundwork/Zip.h"
 #include "lv/chartdialogs/GraphViewer.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -28,6 +29,7 @@
 #include "lv/services/PrintDialog.h"
 #include "lv/services/PrintPreview.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
@@ -55,6 +57,26 @@ using namespace vcl;
 
 class WindowKeysAndHints : public e2e::E2eTest {
  protected:
+  // Y Metrics opened from the tree and a double click on its chart: the chart's window, or
+  // null when none opened.
+  TGraphViewer* OpenMetricsChartWindow() {
+    DoubleClickTreeNode(u"Y Metrics");
+    auto* metrics = dynamic_cast<TMetricsView*>(ActiveView());
+    if (!metrics) return nullptr;
+    const vcl::TRect chart = PageElementOnScreen(*metrics->wbBrowser, u"MetricGraph");
+    TBrowserServer& page = *metrics->wbBrowser->ServerWindow();
+    // Near its top left corner: a chart grown for a long title reaches past the window.
+    const int dx = std::min(100, (chart.Right - chart.Left) / 2), dy = std::min(100, (chart.Bottom - chart.Top) / 2);
+    DoubleClickAt(page, page.ScreenToClient({chart.Left + dx, chart.Top + dy}));
+    Pump();
+    return metrics->ChartWindows().GetViewer(u"MetricGraph");
+  }
+  // A click on the middle of a button of the chart window's toolbar.
+  void ClickToolItem(TGraphViewer& viewer, TMenuItem* item) {
+    const vcl::TRect r = viewer.tbGraph->ItemRect(item);
+    ClickAt(*viewer.tbGraph, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    Pump();
+  }
   // The name of the menu bar's item of that caption (its menu goes by that name).
   std::u16string MenuName(std::u16string_view caption) {
     for (TMenuItem* item : Main().tlbMainMenu->Items()->ShownItems())
@@ -449,16 +471,7 @@ TEST_F(WindowKeysAndHints, EachViewPrintedIntoAPdfFileHoldsItsTextAsText) {
 // destination it asks for the file as the print service does.
 TEST_F(WindowKeysAndHints, TheChartWindowPrintsToAPdfFileToo) {
   Start();
-  THtmlView* metrics = nullptr;
-  DoubleClickTreeNode(u"Y Metrics");
-  metrics = dynamic_cast<THtmlView*>(ActiveView());
-  ASSERT_NE(metrics, nullptr);
-  const vcl::TRect chart = PageElementOnScreen(*metrics->wbBrowser, u"MetricGraph");
-  TBrowserServer& page = *metrics->wbBrowser->ServerWindow();
-  const vcl::TPoint inPage = page.ScreenToClient({(chart.Left + chart.Right) / 2, (chart.Top + chart.Bottom) / 2});
-  DoubleClickAt(page, inPage);
-  Pump();
-  TGraphViewer* viewer = static_cast<TMetricsView*>(metrics)->ChartWindows().GetViewer(u"MetricGraph");
+  TGraphViewer* viewer = OpenMetricsChartWindow();
   ASSERT_NE(viewer, nullptr) << "a double-click on the chart opens its window";
   ASSERT_TRUE(viewer->tbiPrint->Enabled());
   // The destination a user chose in an earlier Print dialog stays the printer's.
@@ -474,14 +487,52 @@ TEST_F(WindowKeysAndHints, TheChartWindowPrintsToAPdfFileToo) {
     static_cast<TSaveDialog&>(dialog).FileName = platform::FromUtf8(pdf);
     return true;
   });
-  const vcl::TRect r = viewer->tbGraph->ItemRect(viewer->tbiPrint);
-  ClickAt(*viewer->tbGraph, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-  Pump();
+  ClickToolItem(*viewer, viewer->tbiPrint);
   EXPECT_TRUE(asked) << "the file is asked for";
   ASSERT_TRUE(std::filesystem::exists(pdf));
   if (lvtest::RequireTool("pdfinfo")) {
     const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
     EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+  }
+  viewer->Close();
+  Pump();
+}
+
+// A long metric name makes a title as wide as the view's chart; the chart window stretches
+// the chart to itself, but its saved PNG and JPEG, saved with the window's Save button,
+// hold the title whole (PIL reads the pictures).
+TEST_F(WindowKeysAndHints, TheChartWindowsPicturesHoldALongTitleWhole) {
+  std::string contents;
+  {
+    groundwork::CUnZip unzip;
+    ASSERT_TRUE(unzip.Open(platform::FromUtf8(project).c_str()));
+    const int part = unzip.GetPartIndex(u"Contents.xml");
+    ASSERT_TRUE(part >= 0 && unzip.ReadPart(part, contents, 64u << 20));
+    unzip.Close();
+  }
+  const std::string name = "name=\"Order cycle time (days)\"";
+  const std::size_t at = contents.find(name);
+  ASSERT_NE(at, std::string::npos) << "the sample's metric";
+  contents.replace(at, name.size(), "name=\"Order cycle time in days from the customer's call to the delivery\"");
+  {
+    groundwork::CZip zip;
+    ASSERT_TRUE(zip.Open(platform::FromUtf8(project).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())));
+    ASSERT_TRUE(zip.Close());
+  }
+  Start();
+  TGraphViewer* viewer = OpenMetricsChartWindow();
+  ASSERT_NE(viewer, nullptr) << "a double-click on the chart opens its window";
+  for (const auto& [kind, file] : {std::pair{kSaveGraphPng, "Chart.png"}, std::pair{kSaveGraphJpeg, "Chart.jpg"}}) {
+    vcltest::ExpectDialog(u"dlgSaveAs", [&, kind = kind, file = file](TComponent& dialog) {
+      auto& save = static_cast<TSaveDialog&>(dialog);
+      save.FilterIndex = kind;
+      save.FileName = platform::FromUtf8(folder + file);
+      return true;
+    });
+    ClickToolItem(*viewer, viewer->tbiSave);
+    ASSERT_TRUE(std::filesystem::exists(folder + file)) << file;
+    lvtest::ExpectTitleInsidePicture(folder + file, 400);
   }
   viewer->Close();
   Pump();

@@ -27,6 +27,25 @@ std::string Python(const std::string& script, const std::string& path) {
   return lvtest::RunTool("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(path));
 }
 
+// The view's chart in a window of its own, shown, as a double click on the chart opens it;
+// null when the page has no chart.
+TGraphViewer* OpenChartWindow(TMetricsView& view) {
+  IHTMLElement* raw = nullptr;
+  if (!FindElementByID(u"MetricGraph", view.wbBrowser, &raw)) return nullptr;
+  const auto chart = platform::ComPtr<IHTMLElement>::Adopt(raw);
+  ATL::CComBSTR outer;
+  chart->get_outerHTML(&outer.m_str);
+  auto* viewer = new TGraphViewer(&view);
+  if (!viewer->SetGraphManager(&view.ChartWindows(), u"MetricGraph")) {
+    delete viewer;
+    return nullptr;
+  }
+  viewer->SetGraphHtml(webtext::BstrText(outer));
+  viewer->Show();
+  vcl::Application->ProcessMessages();
+  return viewer;
+}
+
 TEST_F(MetricsViewTest, TheProposedNameIsTheProjectsMadeValid) {
   Fill(metricstest::MetricXml(2));
   TMetricsView* view = OpenView();
@@ -103,16 +122,8 @@ TEST_F(MetricsViewTest, TheSavedPageAndArchiveShowTheChartAsAPictureInABrowser) 
 TEST_F(MetricsViewTest, TheChartWindowsSavedPageAndArchiveShowTheChartInABrowser) {
   Fill(metricstest::MetricXml(3));
   TMetricsView* view = OpenView();
-  IHTMLElement* raw = nullptr;
-  ASSERT_TRUE(FindElementByID(u"MetricGraph", view->wbBrowser, &raw));
-  const auto chartElement = platform::ComPtr<IHTMLElement>::Adopt(raw);
-  ATL::CComBSTR outer;
-  chartElement->get_outerHTML(&outer.m_str);
-  auto* viewer = new TGraphViewer(view);
-  ASSERT_TRUE(viewer->SetGraphManager(&view->ChartWindows(), u"MetricGraph"));
-  viewer->SetGraphHtml(webtext::BstrText(outer));
-  viewer->Show();
-  vcl::Application->ProcessMessages();
+  TGraphViewer* viewer = OpenChartWindow(*view);
+  ASSERT_NE(viewer, nullptr);
   const std::string folder = lvtest::FreshFolder("chart-window");
   ASSERT_TRUE(viewer->SaveAs(kSaveGraphPage, platform::FromUtf8(folder + "Chart.htm")));
   ASSERT_TRUE(viewer->SaveAs(kSaveGraphArchive, platform::FromUtf8(folder + "Chart.mht")));
@@ -124,6 +135,44 @@ TEST_F(MetricsViewTest, TheChartWindowsSavedPageAndArchiveShowTheChartInABrowser
   viewer->Close();
   vcl::Application->ProcessMessages();
   delete view;
+}
+
+// The chart window fills itself with the chart, but its pictures lay the chart out at the
+// size the view made it for: stretched to the window, the drawing would scale while the
+// title kept its size and ran off both edges. Read by PIL: the title's ink lies inside the
+// picture, in the PNG, the JPEG and the saved page's picture of the chart, and the window
+// shows the chart stretched again.
+TEST_F(MetricsViewTest, TheChartWindowsPicturesHoldALongTitleWhole) {
+  std::string xml = metricstest::MetricXml(3);
+  xml.replace(xml.find("name='DPMO'"), 11,
+              "name='Defects per million opportunities of the east wing assembly line in the second shift'");
+  Fill(xml);
+  TMetricsView* view = OpenView();
+  TGraphViewer* viewer = OpenChartWindow(*view);
+  ASSERT_NE(viewer, nullptr);
+  const std::string folder = lvtest::FreshFolder("chart-window-pictures");
+  ASSERT_TRUE(viewer->SaveAs(kSaveGraphPng, platform::FromUtf8(folder + "Chart.png")));
+  ASSERT_TRUE(viewer->SaveAs(kSaveGraphJpeg, platform::FromUtf8(folder + "Chart.jpg")));
+  ASSERT_TRUE(viewer->SaveAs(kSaveGraphPage, platform::FromUtf8(folder + "Chart.htm")));
+  const auto stretched = [&] {
+    IHTMLElement* shown = nullptr;
+    FindElementByID(u"MetricGraph", viewer->wbGraph->Document(), &shown);
+    const auto chart = platform::ComPtr<IHTMLElement>::Adopt(shown);
+    IHTMLStyle* style = nullptr;
+    if (chart) chart->get_style(&style);
+    const auto held = platform::ComPtr<IHTMLStyle>::Adopt(style);
+    VARIANT width{};
+    if (held) held->get_width(&width);
+    const bool full = width.vt == VT_BSTR && width.bstrVal && std::u16string(width.bstrVal) == u"100%";
+    platform::VariantClear(&width);
+    return full;
+  };
+  EXPECT_TRUE(stretched());
+  viewer->Close();
+  vcl::Application->ProcessMessages();
+  delete view;
+  for (const char* picture : {"Chart.png", "Chart.jpg", "Chart_files/Chart1.png"})
+    lvtest::ExpectTitleInsidePicture(folder + picture, 600);
 }
 
 TEST_F(MetricsViewTest, PicturesOpenAndTheViewRendersItself) {

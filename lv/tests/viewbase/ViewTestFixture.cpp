@@ -7,12 +7,18 @@ namespace lvtest {
 
 void ClearRouter() { CEventHandler::Instance().ClearForTesting(); }
 
-CServicesProject::CServicesProject(const std::string& settingsFile)
-    : m_service(new CServiceObject<CProjectServiceFailingOnDemand>()) {
+CServicesProject::CServicesProject(const std::string& settingsFile) : CServicesProject(&settingsFile) {}
+
+CServicesProject::CServicesProject() : CServicesProject(nullptr) {}
+
+CServicesProject::CServicesProject(const std::string* settingsFile)
+    : m_service(new CServiceObject<CProjectServiceFailingOnDemand>()), m_ownSettings(settingsFile != nullptr) {
   GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, m_service);
-  auto* settings = new CServiceObject<CRegistryService>();
-  settings->OpenSettings(platform::FromUtf8(settingsFile).c_str());
-  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  if (settingsFile) {
+    auto* settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(*settingsFile).c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  }
   CDocument* document = nullptr;
   EXPECT_EQ(m_service->NewProject(u"Plan", u"Missing", &document), ocRead);
 }
@@ -20,7 +26,7 @@ CServicesProject::CServicesProject(const std::string& settingsFile)
 CServicesProject::~CServicesProject() {
   m_service->SetViewer(true);
   m_service->CloseProject();
-  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+  if (m_ownSettings) GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
   GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
 }
 

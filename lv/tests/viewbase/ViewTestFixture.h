@@ -7,7 +7,8 @@
 // undo helpers, and an in-memory clipboard standing for the system's.
 //
 // A project through the real services (CServicesProject) is the open project of the
-// program: a new blank one of the project service, with a settings store of its own.
+// program: a new blank one of the project service, with a settings store of its own or the
+// one its fixture registered.
 //
 // The fixtures are templates over their base so that those over a data dialog's project
 // (lvtest::DataDialogTest) share them too: the router is cleared before the base's set-up
@@ -60,7 +61,10 @@ class CProjectServiceFailingOnDemand : public CProjectService {
 // project that could not be made is a test failure, and Project() is then null.
 class CServicesProject {
  public:
+  // The settings store on that file is the project's own.
   explicit CServicesProject(const std::string& settingsFile);
+  // The fixture's settings store serves: the project registers none of its own.
+  CServicesProject();
   ~CServicesProject();
   CServicesProject(const CServicesProject&) = delete;
   CServicesProject& operator=(const CServicesProject&) = delete;
@@ -70,7 +74,11 @@ class CServicesProject {
   CServiceObject<CProjectServiceFailingOnDemand>* Service() const { return m_service; }
 
  private:
+  // With the settings store on the file, or none of its own for null.
+  explicit CServicesProject(const std::string* settingsFile);
+
   CServiceObject<CProjectServiceFailingOnDemand>* m_service;  // the broker's
+  bool m_ownSettings;
 };
 
 // A clipboard in memory in place of the system's while it lives.

@@ -2,6 +2,7 @@
 // categories as they are renamed or removed, and catalog fields renamed in the shapes'
 // data graphics.
 
+#include <memory>
 #include <string>
 
 #include "core/catalog/CustomCatalogItem.h"
@@ -9,12 +10,11 @@
 #include "core/globaldata/DataDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/diagram/FlowDataGraphics.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/Datagraphicsutil.h"
 #include "lv/viewbase/ShapeHyperlink.h"
 #include "platform/base/Utf.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
@@ -27,14 +27,8 @@ class VsmToolLinksTest : public VsmViewTest {
  protected:
   void SetUp() override {
     VsmViewTest::SetUp();
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("vsmview/project-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    linked = dynamic_cast<CProjectDocument*>(document);
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("vsmview/project-settings.xml"));
+    linked = services->Project();
     ASSERT_NE(linked, nullptr);
     shown = new CVsmDocument();
     shown->SetName(u"Stream");
@@ -54,10 +48,7 @@ class VsmToolLinksTest : public VsmViewTest {
   }
   void TearDown() override {
     VsmViewTest::TearDown();  // the views go before the documents they show
-    service->SetViewer(true);
-    service->CloseProject();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+    services.reset();
   }
   void LinkTool(int i, const char16_t* hint) {
     CHyperlink& link = Link(i);
@@ -81,8 +72,7 @@ class VsmToolLinksTest : public VsmViewTest {
   std::u16string ToolName(int i) { return Link(i).GetToolName(); }
   std::u16string Hint(int i) { return Link(i).GetToolViewHint(); }
 
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   CProjectDocument* linked = nullptr;
   CVsmDocument* shown = nullptr;  // owned by the project
   CVsmDocument* tool = nullptr;   // owned by the project

@@ -219,6 +219,71 @@ TEST_F(Loop, AMessageThatPostsItselfAgainHoldsTheInputOffForEightRoundsAtMost) {
   }
 }
 
+// A posted handler that pumps, or runs a modal box, while input waits behind it: the loop
+// inside the handler takes the keys typed after, but the key whose entry delivered the
+// message is handled first, and once. It goes where it would go now: to its window, or,
+// while a modal box keeps that window from input, to the box, as the system hands waiting
+// keys to the window that has the keyboard.
+TEST_F(Loop, APostedHandlerThatPumpsOrOpensAModalBoxKeepsTheInputBehindItInOrder) {
+  enum class EHandler { kPumps, kModalBox };
+  const struct {
+    EHandler handler;
+    std::vector<std::string> log;
+  } cases[] = {
+      {EHandler::kPumps, {"message", "key a", "key b", "key c", "key d"}},
+      {EHandler::kModalBox, {"message", "box key a", "box key b", "box key c", "key d"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handler == EHandler::kPumps ? "pumps" : "modal box");
+    std::vector<std::string> log;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* box = new TTestBox(&form, &form, u"edBox");
+    box->OnKeyPress = [&](TObject*, char16_t& key) { log.push_back(std::string("key ") + static_cast<char>(key)); };
+    TForm modal(nullptr);
+    modal.SetName(u"ModalBox");
+    modal.SetBounds(40, 40, 200, 120);
+    auto* field = new TTestBox(&modal, &modal, u"edField");
+    field->OnKeyPress = [&](TObject*, char16_t& key) {
+      log.push_back(std::string("box key ") + static_cast<char>(key));
+    };
+    // What the handler's loop takes: keys typed on, into the window or the box.
+    TWinControl* typedInto = c.handler == EHandler::kPumps ? static_cast<TWinControl*>(box) : field;
+    const auto typeOn = [typedInto] {
+      QueueInput([typedInto] { WindowChar(*typedInto, u'b'); });
+      QueueInput([typedInto] { WindowChar(*typedInto, u'c'); });
+    };
+    Application->OnMessage = [&](TMsg& msg, bool& handled) {
+      if (msg.message != WM_USER + 1) return;
+      handled = true;
+      log.push_back("message");
+      if (c.handler == EHandler::kPumps) {
+        typeOn();
+        Application->ProcessMessages();
+        return;
+      }
+      ExpectModal(u"ModalBox", [&](TCustomForm& shown) {
+        field->SetFocus();
+        typeOn();
+        Application->ProcessMessages();
+        shown.SetModalResult(mrOk);
+      });
+      modal.ShowModal();
+    };
+    form.Show();
+    box->SetFocus();
+    // Posted before the key comes: the key's entry delivers it.
+    PostMessage(box->Handle(), WM_USER + 1, 0, 0);
+    QueueInput([box] { WindowChar(*box, u'a'); });
+    Application->ProcessMessages();
+    // Once the handler is done, the window takes its keys as before.
+    QueueInput([box] { WindowChar(*box, u'd'); });
+    Application->ProcessMessages();
+    EXPECT_EQ(log, c.log);
+    Application->OnMessage = {};
+  }
+}
+
 // The input method's context sends its commit straight to the focused widget, not through
 // the window: a commit right behind an Enter still comes after the step the Enter posted.
 TEST_F(Loop, AnInputMethodsCommitRightBehindAnEnterComesAfterTheEntersPostedStep) {
