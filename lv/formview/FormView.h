@@ -39,6 +39,7 @@
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "presenters/application/DependencyResolver.h"
 #include "webtext/dom/PageElementCache.h"
 
@@ -97,7 +98,7 @@ class TFormView : public THtmlView,
   bool OnCanClose() override { return OnCanLeave(); }
   bool OnCanLeave() override;
   // The focused control shows other text than when it took the focus or was last stored
-  // (the form's own rule of TypedEdit.h).
+  // (the page field rule of TypedEdit.h).
   bool OnHasTypedEdit() override;
   void GetViewTypeId(GUID& viewType) override;
   // The page as it is shown, drawn into the picture's bitmap; false without a picture.
@@ -176,9 +177,7 @@ class TFormView : public THtmlView,
   void OnControlKeyUp();
   // The focused control and what it showed when it took the focus or was last stored: the
   // text (the markup of a rich text box) that typing is measured against.
-  void RememberShownValue(IHTMLElement* element);
-  platform::ComPtr<IHTMLElement> m_shownElement;
-  std::u16string m_shownValue;
+  CTypedFieldEdit m_typed;
 
   // The fill-out update: requests gather the work and restart the timer, so that one run
   // follows a quiet period; a run recomputes the formulas, lock marks, conditional formats,

@@ -250,31 +250,10 @@ void TFormView::SaveActiveElementValue() {
   ComPtr<IHTMLElement> active = ActiveElement();
   if (!active || !IsElementContentEditable(active.get())) return;
   SaveControlValue(active.get());
-  if (SameObject(active.get(), m_shownElement.get())) RememberShownValue(active.get());
+  if (m_typed.Remembers(active.get())) m_typed.Remember(active.get());
 }
 
-namespace {
-
-// What a text-like control shows: a rich text box's markup (a format counts), else its text.
-std::u16string ShownValue(IHTMLElement* element) {
-  if (Kind(element) != u"richtext") return NodeText(element);
-  ATL::CComBSTR html;
-  element->get_innerHTML(&html.m_str);
-  return html.m_str ? std::u16string(html.m_str, html.Length()) : u"";
-}
-
-}  // namespace
-
-void TFormView::RememberShownValue(IHTMLElement* element) {
-  m_shownElement = ComPtr<IHTMLElement>(element);
-  m_shownValue = element ? ShownValue(element) : u"";
-}
-
-bool TFormView::OnHasTypedEdit() {
-  if (IsDesignMode() || !m_shownElement) return false;
-  ComPtr<IHTMLElement> active = ActiveElement();
-  return active && SameObject(active.get(), m_shownElement.get()) && ShownValue(active.get()) != m_shownValue;
-}
+bool TFormView::OnHasTypedEdit() { return !IsDesignMode() && m_typed.HasTypedEdit(ActiveElement().get()); }
 
 void TFormView::WriteControlValueToGlobalData(IHTMLElement* element) {
   ComPtr<IHTMLElement> bound = BoundElement(element);
@@ -382,7 +361,7 @@ void TFormView::OnControlFocus() {
       m_focusFirstControl = false;
     else
       SelectControlText(source.get());
-    RememberShownValue(source.get());
+    m_typed.Remember(source.get());
   }
   RestartRunningUpdate();
 }
@@ -395,7 +374,7 @@ void TFormView::OnControlBlur() {
   UpdateDataSourceIndicator(source.get(), EFocus::kLost);
   if (!IsListKind(kind)) {
     CommitElementValue(source.get(), EReformat::kYes);
-    m_shownElement.Reset();
+    m_typed.Forget();
     SetHTMLNodeAttribute(source.get(), u"clv:has-focus", u"false");
     auto scrolled = QueryAs<IHTMLElement2>(source.get(), IID_IHTMLElement2);
     LONG left = 0;

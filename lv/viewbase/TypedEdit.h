@@ -9,11 +9,16 @@
 // The main window's idle pass asks the active view (TBaseView::NoteTypedEdit), which answers
 // through TBaseView::OnHasTypedEdit: false in the view base, for a view without an editor.
 // The editors several views share answer by the rules below (the grid views by the cell's,
-// the diagram views through their base by the shape's); a view with an editor of its own
-// (the form's fields) answers by its own. Every view with an editor is a row of the contract
-// test lv/tests/e2e/TypedEditContractTest.cpp. User-interface thread only.
+// the diagram views through their base by the shape's, the page views whose fields the user
+// types into, the form and Y Metrics, by the field's). Every view with an editor is a row of
+// the contract test lv/tests/e2e/TypedEditContractTest.cpp. User-interface thread only.
+
+#include <string>
+
+#include "platform/base/ComPtr.h"
 
 class TFlowChart;
+struct IHTMLElement;
 namespace vcl {
 class TNextGrid;
 }  // namespace vcl
@@ -23,3 +28,21 @@ bool HasTypedCellEdit(const vcl::TNextGrid& grid);
 // The chart's in-place editor is open and its text (formats included) is no longer what it
 // opened with.
 bool HasTypedShapeEdit(const TFlowChart& chart);
+
+// A page's field: the field that has the caret shows other text than when it took the focus
+// or its text was last stored (a rich-text field's markup: a format counts). The view tells
+// it when a field takes the focus and when the field's text is stored or it is left.
+class CTypedFieldEdit {
+ public:
+  // The field took the focus, or its text was stored: what it shows now is no typing.
+  void Remember(IHTMLElement* field);
+  // The field was left.
+  void Forget();
+  bool Remembers(IHTMLElement* field) const;
+  // `active`, the page's active element, is the field and shows other text.
+  bool HasTypedEdit(IHTMLElement* active) const;
+
+ private:
+  platform::ComPtr<IHTMLElement> m_field;
+  std::u16string m_shown;
+};
