@@ -11,8 +11,10 @@
 //   same baseline.
 // - What the user waits for when a changed value is left with Tab: the commit and the
 //   chart's redraw the cell's blur makes, the next cell scrolled into view and its text
-//   selected as its focus does, then the page painted, laid out again first. The
-//   "layouts" counter gives the page's layouts per commit (one is all a commit needs).
+//   selected as its focus does, then the page painted, laid out again first where it
+//   needs. The value is typed over its last digits, as keys change a field's text. The
+//   "layouts" counter gives the page's layouts per commit (none is needed: the chart's
+//   frame keeps its size), "boxes" the boxes laid out alone.
 // Each iteration commits a value that differs from the stored one, so every commit
 // stores and every redraw writes a new chart. A first commit before the timed ones sets
 // the chart's scale, so that every timed commit of a row does the same kind of work.
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -88,6 +91,21 @@ std::string MetricXml(int n) {
 void SettleLayout(IHTMLElement* cell) {
   ATL::CComBSTR text;
   cell->get_innerText(&text.m_str);
+}
+
+// The field's text changed as keys change it: the characters after what stays the same are
+// typed over (the last digit of the value before), a change of the text's data in place.
+void TypeIntoField(IHTMLElement* field, const std::u16string& typed) {
+  html::Node* node = html::NodeFromInterface(field);
+  auto* text = node ? html::As<html::Text>(node->FirstChild()) : nullptr;
+  if (!text) {
+    field->put_innerText(ATL::CComBSTR(typed.c_str()));
+    return;
+  }
+  const std::u16string& old = text->Data();
+  size_t same = 0;
+  while (same < old.size() && same < typed.size() && old[same] == typed[same]) ++same;
+  text->ReplaceData(same, old.size() - same, std::u16string_view(typed).substr(same));
 }
 
 // A metrics view over a metric of n measurements, laid out at 1000 x 800.
@@ -174,18 +192,21 @@ void BM_CommitOneCellShown(benchmark::State& state) {
       vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument())->Layout();
   gfx::ImageSurface screen(1000, 800);
   int value = 1000;
-  int layouts = 0;
+  int layouts = 0, boxLayouts = 0;
   const auto typeAndLeave = [&](bool timed) {
-    cell->put_innerText(ATL::CComBSTR(groundwork::FromUtf8(std::to_string(++value)).c_str()));
+    TypeIntoField(cell.get(), groundwork::FromUtf8(std::to_string(++value)));
     view->wbBrowser->PaintTo(screen);
-    const int before = layout.LayoutCount();
+    const int before = layout.LayoutCount(), boxesBefore = layout.BoxLayoutCount();
     if (timed) state.ResumeTiming();
     // What the cell's blur and the next cell's focus do, then the paint.
     if (view->ValidateCell(cell.get()) && view->CommitCell(cell.get())) view->UpdateGraph();
     view->ScrollElementIntoView(next.get());
     SelectControlText(next.get());
     view->wbBrowser->PaintTo(screen);
-    if (timed) layouts += layout.LayoutCount() - before;
+    if (timed) {
+      layouts += layout.LayoutCount() - before;
+      boxLayouts += layout.BoxLayoutCount() - boxesBefore;
+    }
   };
   // The first value sets the chart's scale for the ones that follow.
   typeAndLeave(false);
@@ -194,6 +215,7 @@ void BM_CommitOneCellShown(benchmark::State& state) {
     typeAndLeave(true);
   }
   state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
+  state.counters["boxes"] = benchmark::Counter(boxLayouts, benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
 }
 
@@ -204,6 +226,29 @@ BENCHMARK(BM_CommitOneCellShown)
     ->Iterations(4)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+
+// The view opened on a metric of n measurements, as the user waits for it: the page made
+// and loaded, its controls wired and the chart drawn, then the page painted once. The
+// "layouts" counter gives the page's layouts of the open.
+void BM_OpenView(benchmark::State& state) {
+  bench::BindHtmlViewClasses();
+  gfx::ImageSurface screen(1000, 800);
+  int layouts = 0;
+  std::unique_ptr<ShownMetric> shown;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.reset();  // the last view's destruction is not the open's
+    state.ResumeTiming();
+    shown = std::make_unique<ShownMetric>(static_cast<int>(state.range(0)));
+    shown->view->wbBrowser->PaintTo(screen);
+    layouts += vcl::PageLayout::Of(html::NodeFromInterface(shown->view->Document().get())->OwnerDocument())
+                   ->Layout()
+                   .LayoutCount();
+  }
+  state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OpenView)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(3)->Complexity()->Unit(benchmark::kMillisecond);
 
 // The same chart written by the scatterplot model alone: one series and three reference
 // lines per variable, the x axis by date, at the page's chart size.

@@ -7,7 +7,6 @@
 #include "core/metrics/MetricDocument.h"
 #include "core/metrics/MetricTable.h"
 #include "core/metrics/MetricXml.h"
-#include "core/model/RuntimeManager.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -227,13 +226,14 @@ void TMetricsView::LeaveLabelsOutOfTabOrder(IHTMLElement* root) {
   }
 }
 
+// What is typed makes the project changed by the page field rule (OnHasTypedEdit), not
+// a key going up: a key that changes nothing (End, an arrow) is no change.
 void TMetricsView::OnCellKeyUp() {
   platform::ComPtr<IHTMLEventObj> event;
   if (auto document = Document()) GetLastEvent(document.get(), ComOut(event));
   LONG key = 0;
   if (event) event->get_keyCode(&key);
   if (key == 13) OnCellBlur();
-  if (m_metrics) CRuntimeManager::Instance().SetDirty(true);
 }
 
 void TMetricsView::OnCellFocus() {
@@ -241,6 +241,36 @@ void TMetricsView::OnCellFocus() {
   if (!source) return;
   ScrollElementIntoView(source.get());
   SelectControlText(source.get());
+  // A refused cell that takes the caret back still holds what was typed.
+  if (!m_typed.Remembers(source.get())) m_typed.Remember(source.get());
+}
+
+bool TMetricsView::OnHasTypedEdit() {
+  platform::ComPtr<IHTMLElement> active;
+  GetActiveElement(ComOut(active));
+  return m_typed.HasTypedEdit(active.get());
+}
+
+bool TMetricsView::IsStorableAsTyped(IHTMLElement* element) {
+  metricsview::SCellId cell;
+  if (!element || !IsContentEditable(element) || !metricsview::ParseCellId(webtext::ElementId(element), cell))
+    return false;
+  const std::u16string text = groundwork::Trim(InnerText(element).c_str());
+  if (text.empty()) return cell.kind != metricsview::ECellKind::kVariable;
+  const std::u16string control = GetHTMLNodeAttributeText(element, u"clv:control");
+  if (control == u"date") return groundwork::IsDateFormat(text.c_str(), LOCALE_USER_DEFAULT);
+  if (control != u"text") return true;
+  CFormCtrlDataValidation validation;
+  InitDataValidationFromElement(validation, element);
+  std::u16string message;
+  return validation.Validate(text.c_str(), message, /*userForm=*/true);
+}
+
+void TMetricsView::OnCommitEdits(ECommitEdits) {
+  platform::ComPtr<IHTMLElement> active;
+  GetActiveElement(ComOut(active));
+  if (!m_typed.Remembers(active.get()) || !IsStorableAsTyped(active.get())) return;
+  if (CommitCell(active.get())) m_typed.Remember(active.get());
 }
 
 void TMetricsView::OnCellBlur() {
@@ -248,8 +278,9 @@ void TMetricsView::OnCellBlur() {
   m_commitGuard = true;
   platform::ComPtr<IHTMLElement> source = EventSource();
   metricsview::SCellId cell;
-  if (source && ValidateCell(source.get()) && CommitCell(source.get()) &&
-      metricsview::ParseCellId(webtext::ElementId(source.get()), cell)) {
+  const bool stored = source && ValidateCell(source.get()) && CommitCell(source.get());
+  if (stored) m_typed.Forget();
+  if (stored && metricsview::ParseCellId(webtext::ElementId(source.get()), cell)) {
     UpdateGraph();
     UpdateVariablesMenu();
     UpdateReferenceLineCaptions();

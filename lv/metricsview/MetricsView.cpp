@@ -396,6 +396,8 @@ bool TMetricsView::OnCanLeave() {
     auto element3 = webtext::QueryAs<IHTMLElement3>(active.get(), IID_IHTMLElement3);
     if (element3 && SUCCEEDED(element3->get_isContentEditable(&editable)) && editable)
       answer = ValidateCell(active.get()) && CommitCell(active.get());
+    // What the cell shows is stored: it is no typing any more.
+    if (answer && m_typed.Remembers(active.get())) m_typed.Remember(active.get());
   }
   m_commitGuard = false;
   return answer;

@@ -23,6 +23,7 @@
 #include "lv/metricsview/MetricCells.h"
 #include "lv/metricsview/MetricsTaskPanes.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CMetricDocument;
@@ -131,6 +132,12 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   bool OnCanClose() override { return OnCanLeave(); }
   // Commits the cell being edited; false keeps the user in the view.
   bool OnCanLeave() override;
+  // A save takes the value being typed as it stands, the cell left open as it is; a value
+  // that may not be stored yet stays in its cell unstored, without a word.
+  void OnCommitEdits(ECommitEdits commit) override;
+  // The cell with the caret shows other text than when it took the focus or was stored
+  // (the page field rule of TypedEdit.h).
+  bool OnHasTypedEdit() override;
   // The page as a picture 640 pixels wide; false without a picture.
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
   // Copy and print draw the page as a bitmap.
@@ -208,6 +215,8 @@ class TMetricsView : public THtmlView, public IDataTableAction {
 
   // Table editing (MetricsTable.cpp). Positions count measurements and variables from 1.
   bool ValidateCell(IHTMLElement* element);
+  // Whether the cell's text may be stored as it stands, asked without a word to the user.
+  bool IsStorableAsTyped(IHTMLElement* element);
   bool CommitCell(IHTMLElement* element);
   // Validates and stores the element, then redraws what its change affects.
   void CommitChangedElement(IHTMLElement* element);
@@ -316,6 +325,7 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   CDocument* m_observedProject = nullptr;  // not owned
   std::unique_ptr<CHtmlTableKeyboardHandler<TMetricsView>> m_keyboard;
   CUndoRedoManager<CSimpleUndoRedo> m_undo;
+  CTypedPageField m_typed;  // the cell being typed into
 };
 
 TBaseView* CreateMetricsView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

@@ -1,6 +1,7 @@
 #include "lv/viewbase/TypedEdit.h"
 
 #include "lv/diagram/FlowChart.h"
+#include "platform/base/ComBSTR.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
@@ -34,6 +35,10 @@ void CTypedPageField::Remember(IHTMLElement* field) {
   m_shown = field ? ShownValue(field) : u"";
 }
 
+bool CTypedPageField::Remembers(IHTMLElement* field) const {
+  return field && m_field && webtext::SameObject(field, m_field.get());
+}
+
 bool CTypedPageField::HasTypedEdit(IHTMLElement* active) const {
-  return m_field && active && webtext::SameObject(active, m_field.get()) && ShownValue(active) != m_shown;
+  return Remembers(active) && ShownValue(active) != m_shown;
 }

@@ -9,8 +9,8 @@
 // The main window's idle pass asks the active view (TBaseView::NoteTypedEdit), which answers
 // through TBaseView::OnHasTypedEdit: false in the view base, for a view without an editor.
 // The editors several views share answer by the rules below (the grid views by the cell's,
-// the diagram views through their base by the shape's, the page views, a form's and the
-// data pages', by the page field's). A typed edit stays open until the user leaves it; a
+// the diagram views through their base by the shape's, the page views, a form's, the
+// data pages' and Y Metrics', by the page field's). A typed edit stays open until the user leaves it; a
 // save, the auto-save's copy and a close store what it holds and leave it open under the
 // caret. Every view with an editor is a row of the contract test
 // lv/tests/e2e/TypedEditContractTest.cpp. User-interface thread only.
@@ -41,6 +41,8 @@ class CTypedPageField {
   void Forget() { Remember(nullptr); }
   // `active`, the page's active element, is the remembered field and shows another value.
   bool HasTypedEdit(IHTMLElement* active) const;
+  // `field` is the remembered field.
+  bool Remembers(IHTMLElement* field) const;
   // The remembered field, or null.
   IHTMLElement* Field() const { return m_field.get(); }
 

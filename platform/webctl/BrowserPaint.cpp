@@ -45,7 +45,7 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
     html::SetPaintInvalidation(*doc, [this](html::Element& e, const RECT* r) { Invalidated(e, r); });
   }
   void OnMutation(const html::Mutation& m) override {
-    if (!allDirty && m.kind == html::Mutation::CharacterData && AddField(m)) return;
+    if (!allDirty && AddChangedArea(m)) return;
     SetAllDirty();
   }
   void SetAllDirty() {
@@ -56,17 +56,13 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   void NoteUnshown() {
     if (!painting && !unshownSince) unshownSince = std::chrono::steady_clock::now();
   }
-  // The field of a changed text, with room for the painters that draw round it (a field's
-  // outline); false when the change may move more than its field.
-  bool AddField(const html::Mutation& m) {
+  // The part of the page a change shows in (a changed field, a chart), with room for the
+  // painters that draw round it (a field's outline); false when the change may move more.
+  bool AddChangedArea(const html::Mutation& m) {
     PageLayout* page = PageLayout::Of(*doc);
-    html::Text* text = html::As<html::Text>(m.target);
-    html::Element* field = nullptr;
-    html::LayoutRect box;
-    if (!page || !text || !page->Layout().FixedFieldOf(*text, field, box)) return false;
-    const double z = page->Layout().Zoom();
-    Add({box.left * z - kPainterRoom, box.top * z - kPainterRoom, (box.left + box.width) * z + kPainterRoom,
-         (box.top + box.height) * z + kPainterRoom});
+    gfx::RectD area;
+    if (!page || !page->Layout().ChangedArea(m, area)) return false;
+    Add({area.left - kPainterRoom, area.top - kPainterRoom, area.right + kPainterRoom, area.bottom + kPainterRoom});
     return true;
   }
   void Invalidated(html::Element& e, const RECT* r) {

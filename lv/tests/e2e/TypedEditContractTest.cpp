@@ -29,6 +29,7 @@
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
+#include "lv/metricsview/MetricsView.h"
 #include "lv/processdataview/ProcessView.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/slideview/SlideView.h"
@@ -39,6 +40,8 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/Utf.h"
+#include "platform/html/dom/Node.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/QuitRequests.h"
@@ -99,6 +102,17 @@ class TypedEditTest : public e2e::E2eTest {
     MakeSingleValueCategory(u"Supplier Audit", u"Auditor");
     Save();
     EnterPageControl(u"clv:control", u"text");
+  }
+  // The first field of the page whose id begins with `prefix`.
+  void EnterFirstPageField(std::u16string_view prefix) {
+    auto* view = dynamic_cast<THtmlView*>(ActiveView());
+    ASSERT_NE(view, nullptr) << "the view shows no page";
+    html::Node* page = html::NodeFromInterface(view->wbBrowser->Document());
+    ASSERT_NE(page, nullptr);
+    for (const html::Element* e : page->OwnerDocument().AllElements())
+      if (const std::u16string* id = e->GetAttribute(u"id"); id && id->rfind(prefix, 0) == 0)
+        return EnterPageField(id->c_str());
+    FAIL() << "no field " << Utf8(std::u16string(prefix)) << "...";
   }
 
   // The page's window while a field of it has the caret.
@@ -244,6 +258,8 @@ const EditorRow kRows[] = {
     {"ProcessDataCell", u"Process Map Data", [](TypedEditTest& t) { t.EnterCell(u"gvInput", icName); },
      CellEditor(u"gvInput")},
     {"CustomDataCell", u"Late Orders", [](TypedEditTest& t) { t.EnterCell(u"gvGrid", -1); }, CellEditor(u"gvGrid")},
+    // The name of the metric's first reference row (its baseline measurement).
+    {"YMetricsField", u"Y Metrics", [](TypedEditTest& t) { t.EnterFirstPageField(u"name|"); }, PageField},
 };
 
 void PrintTo(const EditorRow& row, std::ostream* out) { *out << row.name; }

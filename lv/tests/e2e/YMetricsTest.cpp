@@ -410,10 +410,11 @@ TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsRefusedAndNamed) {
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), before[i]) << "row " << i;
 }
 
-// A changed value left with Tab lays the page out once: the chart and the cell change once,
-// and the next field's scroll into view, its caret and the repaint all read that layout.
-// Leaving an unchanged value with Tab changes nothing and lays nothing out.
-TEST_F(YMetrics, AValueLeftWithTabLaysThePageOutOnceAtMost) {
+// A changed value left with Tab redraws the chart and lays none of the page out again: the
+// chart draws what it holds from the page, inside a frame that keeps its size, and the next
+// field's scroll into view, its caret and the repaint read the layout the typing left.
+// Leaving an unchanged value with Tab changes nothing.
+TEST_F(YMetrics, AValueLeftWithTabRedrawsTheChartWithoutLayingThePageOut) {
   Start();
   DoubleClickTreeNode(u"Y Metrics");
   const std::vector<std::u16string> fields = Fields(/*labels=*/false);
@@ -422,19 +423,28 @@ TEST_F(YMetrics, AValueLeftWithTabLaysThePageOutOnceAtMost) {
   Pump();
   html::LitehtmlLayout& layout =
       vcl::PageLayout::Of(html::NodeFromInterface(Page().Document())->OwnerDocument())->Layout();
+  const auto chartHash = [&] {
+    auto document = webtext::QueryAs<IHTMLDocument3>(Page().Document(), IID_IHTMLDocument3);
+    IHTMLElement* graph = nullptr;
+    if (document) document->getElementById(ATL::CComBSTR(u"MetricGraph"), &graph);
+    auto held = ComPtr<IHTMLElement>::Adopt(graph);
+    return graph ? GetHTMLNodeAttributeText(graph, u"clv:graph-hash") : std::u16string();
+  };
   struct Case {
     const char16_t* typed;
-    int layouts;
+    bool redrawn;
   };
-  for (const Case& c : {Case{u"3000", 1}, Case{u"3000", 0}}) {
+  for (const Case& c : {Case{u"3000", true}, Case{u"3000", false}}) {
     SCOPED_TRACE(Utf8(c.typed));
     PressKey('A', vcl::ssCtrl);
     TypeText(c.typed);
     Pump();
     const int before = layout.LayoutCount();
+    const std::u16string hash = chartHash();
     PressKey(vcl::VK_TAB);
     Wait(100);
-    EXPECT_LE(layout.LayoutCount() - before, c.layouts) << "layouts of the page for one Tab";
+    EXPECT_EQ(chartHash() != hash, c.redrawn) << "the chart was drawn again";
+    EXPECT_EQ(layout.LayoutCount() - before, 0) << "layouts of the whole page for one Tab";
     PressKey(vcl::VK_TAB, vcl::ssShift);
     Pump();
   }

@@ -389,8 +389,19 @@ bool EditContext::RemoveSegment(size_t index) {
 void EditContext::ClearSelection() { segments_.clear(); }
 
 void EditContext::OnMutation(const Mutation& m) {
-  NoteChangeForMap(m);
-  ++version_;
+  // The rendered text is made of the tree and its texts (and a field's value): another
+  // attribute or a style leaves the map of it, or the text change it is to follow, as it is.
+  const Element* target = As<Element>(m.target);
+  if ((m.kind == Mutation::Attribute || m.kind == Mutation::RuntimeStyle) && target && !target->Is(Tag::Input)) {
+    const bool current = map_ && mapVersion_ == version_;
+    const bool following = mapChange_ && mapChangeVersion_ == version_;
+    ++version_;
+    if (current) mapVersion_ = version_;
+    if (following) mapChangeVersion_ = version_;
+  } else {
+    NoteChangeForMap(m);
+    ++version_;
+  }
   Adjust(m);
   undo_.Record(m);
   // An element segment whose element left the document goes with it.

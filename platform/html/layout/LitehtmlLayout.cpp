@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Ascii.h"
@@ -702,6 +704,9 @@ class CellBox final : public lh::el_td {
     el_td::draw_children(hdc, x, y, clip, flag, zindex);
   }
 
+  // The cell's content was laid out again alone: whether it lies inside is found afresh.
+  void ForgetContent() { checkedLayout_ = -1; }
+
   void draw_background(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
     const lh::tchar_t* collapse = get_style_property("border-collapse", true, "separate");
@@ -942,16 +947,31 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
 
   // A change of a text's data is applied to its own pieces alone; every other change
   // mirrors the page again.
+  // A change inside a box that keeps its size whatever it holds marks that box alone: its
+  // content is mirrored and laid out again by itself (RelayHolds). An attribute no box reads
+  // (a page's own data, "clv:graph-hash"; a tab index) changes no box.
   void OnMutation(const Mutation& m) override {
     if (dirty) return;
+    if ((m.kind == Mutation::Attribute && IsInertAttribute(m)) || InsideVml(m)) return;
     Text* t = m.kind == Mutation::CharacterData ? As<Text>(m.target) : nullptr;
     auto it = t ? piecesOfText.find(t) : piecesOfText.end();
-    if (it == piecesOfText.end() || it->second.empty() || ShowsText(it->second) != !IsCollapsibleWhite(t->Data())) {
-      dirty = true;
-      changedTexts.clear();
+    if (it != piecesOfText.end() && !it->second.empty() && ShowsText(it->second) == !IsCollapsibleWhite(t->Data())) {
+      if (std::find(changedTexts.begin(), changedTexts.end(), t) == changedTexts.end()) changedTexts.push_back(t);
       return;
     }
-    if (std::find(changedTexts.begin(), changedTexts.end(), t) == changedTexts.end()) changedTexts.push_back(t);
+    // An element's own attributes and style may change its box: the hold lies around it.
+    const bool own = m.kind == Mutation::Attribute || m.kind == Mutation::RuntimeStyle;
+    if (Element* hold = HoldAround(own ? m.target->Parent() : m.target)) {
+      if (changedHoldSet.insert(hold).second) changedHolds.emplace_back(hold);
+      // Kept until the hold is mirrored again: no node made meanwhile takes its address.
+      if (m.kind == Mutation::Removed && m.child) keptRemoved.emplace_back(m.child);
+      return;
+    }
+    dirty = true;
+    changedTexts.clear();
+    changedHolds.clear();
+    changedHoldSet.clear();
+    keptRemoved.clear();
   }
 
   // Whether the pieces show more than white space.
@@ -984,6 +1004,18 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::vector<Text*> changedTexts;  // texts whose data changed since the last layout
   // The line struts before the breaks that end empty lines, by their break.
   std::unordered_map<Element*, lh::element*> strutOf;
+  // The boxes whose content changed since the last layout, each keeping its size (HoldAround),
+  // and the nodes taken out of them meanwhile.
+  std::vector<Ref<Element>> changedHolds;
+  std::unordered_set<const Element*> changedHoldSet;
+  std::vector<Ref<Node>> keptRemoved;
+  // The page's style sheet as last applied, whether a box's content may be styled alone by
+  // it, and the attribute names its selectors and the master's name (lower case).
+  std::unique_ptr<lh::css> pageCss;
+  bool holdsStyleAlone = false;
+  std::vector<std::string> selectorAttributes;
+  int boxLayouts = 0;                           // fields and held boxes laid out alone
+  std::vector<Text*>* mirroredTexts = nullptr;  // while a hold is mirrored: the texts it holds
 
   double ReadZoom() const {
     Element* body = doc->Body();
@@ -1052,6 +1084,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   // not one for each word and space typed. Runs of more white space, and the white space at
   // either end, stay units of their own, which litehtml collapses and drops at line ends.
   void AddText(Text& text, const lh::element::ptr& parent) {
+    if (mirroredTexts) mirroredTexts->push_back(&text);
     const std::u16string& data = text.Data();
     auto& list = piecesOfText[&text];
     list.clear();
@@ -1104,6 +1137,14 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     elementOf[root.get()] = html;
 
     std::u16string cssText;
+    MirrorChildren(*html, root, 1, cssText);
+    pageCss.parse_stylesheet(PageStyle(cssText).c_str(), nullptr, page, nullptr);
+    pageCss.sort_selectors();
+  }
+
+  // Mirrors the children of `node` (at `depth` below the root) into `parent`; the text of
+  // STYLE elements met goes to `cssText`.
+  void MirrorChildren(const Node& from, const lh::element::ptr& parent, int depth, std::u16string& cssText) {
     struct Item {
       const Node* node;
       lh::element::ptr parent;
@@ -1114,7 +1155,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it)
         stack.push_back({it->get(), parent, depth});
     };
-    pushChildren(*html, root, 1);
+    pushChildren(from, parent, depth);
     while (!stack.empty()) {
       Item item = stack.back();
       stack.pop_back();
@@ -1129,9 +1170,12 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         cssText += e->TextContent() + u"\n";
         continue;
       }
+      // What a VML element holds is drawn by it from the document (its nested shapes are
+      // placed in its own coordinates, never by the page's flow): none of it is mirrored.
+      const bool vml = layout::IsVmlElement(*e);
       if (item.depth > kMaxLayoutDepth) {
         // Too deep: the content goes flat into the last mirrored ancestor.
-        pushChildren(*e, item.parent, item.depth);
+        if (!vml) pushChildren(*e, item.parent, item.depth);
         continue;
       }
       if (e->Is(Tag::Br) && EndsEmptyLine(*e)) {
@@ -1146,29 +1190,28 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (!el || !item.parent->appendChild(el)) continue;
       boxOf[e] = el.get();
       elementOf[el.get()] = e;
-      if (e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
+      if (vml || e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
       pushChildren(*e, el, item.depth + 1);
     }
-    pageCss.parse_stylesheet(PageStyle(cssText).c_str(), nullptr, page, nullptr);
-    pageCss.sort_selectors();
   }
 
   void Layout() {
     zoom = ReadZoom();
     SetContainerSize();
-    lh::css pageCss;
+    pageCss = std::make_unique<lh::css>();
     presentation = layout::PresentationalStyles(*doc);
-    Mirror(pageCss);
+    Mirror(*pageCss);
     presentation.clear();
+    NoteSelectors();
     if (page && page->root()) {
       lh::element::ptr root = page->root();
       root->apply_stylesheet(context.master_css());
       root->parse_attributes();
       // After the master stylesheet: links know their ":link" then.
-      if (!layout::PrematchSelectors(pageCss, *root))
+      if (!layout::PrematchSelectors(*pageCss, *root))
         platform::OutputDebugText(
             u"Some selectors of the page's style would take too long to match: they are not applied.\n");
-      root->apply_stylesheet(pageCss);
+      root->apply_stylesheet(*pageCss);
       root->parse_styles();
       styled = true;
       JoinUnbreakableWords();
@@ -1180,6 +1223,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     dirty = false;
     resized = false;
     changedTexts.clear();
+    changedHolds.clear();
+    changedHoldSet.clear();
+    keptRemoved.clear();
     ClampScroll();
     ScrollElements();
   }
@@ -1300,35 +1346,359 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return nullptr;
   }
 
+  // ---- Table cells laid out alone ----
+
+  // What a table cell's content asks of its table: the width it lays out in at the least and
+  // at the most (for a cell whose CSS fixes its width, as the table asks it: that width, or
+  // what its content needs at that width when more), and its height at its column's width.
+  struct CellNeeds {
+    int least = 0, most = 0, height = 0;
+    bool operator==(const CellNeeds&) const = default;
+  };
+  struct LoneCell {
+    lh::element* cell;
+    lh::position placed;  // as the table placed it
+    int column;           // the width of its column
+    CellNeeds needs;      // before the change
+  };
+
+  CellNeeds MeasureCell(lh::element* cell, int column) {
+    CellNeeds n;
+    const lh::css_length width = cell->get_css_width();
+    if (!width.is_predefined() && width.units() != lh::css_units_percentage) {
+      const int fixed = int(width.val());
+      n.least = n.most = std::max(fixed, cell->render(0, 0, fixed));
+    } else {
+      n.least = cell->render(0, 0, 1);
+      n.most = cell->render(0, 0, std::max(container.viewWidth, column));
+    }
+    cell->render(0, 0, column);
+    n.height = cell->get_position().height;
+    return n;
+  }
+
+  // A cell of one column and one row with nothing positioned in it: a change of its content
+  // reaches its table only through what the cell asks of it.
+  bool IsLoneCell(lh::element* el) const {
+    if (!el || el->get_display() != lh::display_table_cell || AnyPositioned(el)) return false;
+    auto it = elementOf.find(el);
+    if (it == elementOf.end()) return false;
+    for (const char16_t* span : {u"colspan", u"rowspan"})
+      if (const std::u16string* v = it->second->GetAttribute(span); v && *v != u"1") return false;
+    return true;
+  }
+
+  LoneCell MeasureLone(lh::element* cell) {
+    const lh::position placed = cell->get_position();
+    const int column = placed.width + cell->content_margins_left() + cell->content_margins_right();
+    return LoneCell{cell, placed, column, MeasureCell(cell, column)};
+  }
+
+  // The cell laid out at its column's width again and put where the table placed it, when it
+  // asks of its table what it asked before; false when it does not.
+  bool RelayCell(LoneCell& lone) {
+    if (!(MeasureCell(lone.cell, lone.column) == lone.needs)) return false;
+    lone.cell->get_position() = lone.placed;
+    lone.cell->apply_vertical_align();
+    if (auto* box = dynamic_cast<CellBox*>(lone.cell)) box->ForgetContent();
+    ++boxLayouts;
+    return true;
+  }
+
+  // The lone table cell a text is laid out in, as last laid out; null for none.
+  lh::element* CellOfText(const Text& text) const {
+    auto it = piecesOfText.find(&text);
+    if (it == piecesOfText.end() || it->second.empty()) return nullptr;
+    for (lh::element::ptr p = pieces[it->second.front()].el->parent(); p; p = p->parent())
+      if (p->get_display() == lh::display_table_cell) return IsLoneCell(p.get()) ? p.get() : nullptr;
+    return nullptr;
+  }
+
   // Lays out again the fields whose texts alone changed, each in its own box, where that
   // gives what a layout of the page would: the field keeps its size and the baseline its
   // line is placed by, so nothing around it moves. False when one does not, and the page
   // is then laid out again.
-  bool ReflowFields(const std::vector<Text*>& texts) {
+  // Texts in no such field that lie in a table cell lay out that cell alone where it asks of
+  // its table what it asked before (`cells`, measured before the change).
+  bool ReflowFields(const std::vector<Text*>& texts, std::vector<LoneCell>& cells) {
     for (Text* t : texts) {
       lh::element* field = FixedFieldOf(*t);
-      lh::element::ptr parent = field ? field->parent() : nullptr;
-      if (!parent) return false;
-      const lh::position before = field->get_position();
-      const int baseline = field->get_base_line();
-      field->render(0, 0, parent->get_position().width);
-      lh::position& now = field->get_position();
-      if (now.width != before.width || now.height != before.height || field->get_base_line() != baseline) return false;
-      now.x = before.x;
-      now.y = before.y;
+      if (!field) continue;
+      if (!RenderAlone(field)) return false;
       if (auto it = elementOf.find(field); it != elementOf.end()) Rescroll(it->second);
     }
+    for (LoneCell& cell : cells)
+      if (!RelayCell(cell)) return false;
     return true;
   }
 
+  // ---- Boxes whose content is laid out alone ----
+
+  // Notes what of the page's style a box's content can be styled by alone: not a selector
+  // with a descendant or general-sibling combinator, which the prematch rewrites for the
+  // whole tree at once. And the attribute names any selector reads.
+  void NoteSelectors() {
+    selectorAttributes.clear();
+    holdsStyleAlone = true;
+    auto note = [&](const lh::css& sheet, bool page) {
+      for (const lh::css_selector::ptr& sel : sheet.selectors())
+        for (const lh::css_selector* at = sel.get(); at; at = at->m_left.get()) {
+          for (const lh::css_attribute_selector& attr : at->m_right.m_attrs)
+            selectorAttributes.push_back(AsciiLower(attr.attribute));
+          if (page && at->m_left &&
+              (at->m_combinator == lh::combinator_descendant || at->m_combinator == lh::combinator_general_sibling))
+            holdsStyleAlone = false;
+        }
+    };
+    note(context.master_css(), false);
+    if (pageCss) note(*pageCss, true);
+  }
+
+  // A change below a VML element, or of its children, leaves every box as it is: the
+  // element draws what it holds from the document.
+  static bool InsideVml(const Mutation& m) {
+    const bool own = m.kind == Mutation::Attribute || m.kind == Mutation::RuntimeStyle;
+    for (Node* n = own ? m.target->Parent() : m.target; n; n = n->Parent())
+      if (const Element* e = As<Element>(n); e && layout::IsVmlElement(*e)) return true;
+    return false;
+  }
+
+  // An attribute no selector names that a box never reads: a prefixed one (a page's own
+  // data), or one of the attributes of focus and hints.
+  bool IsInertAttribute(const Mutation& m) const {
+    const std::string name = platform::ToUtf8(AsciiLower(std::u16string(m.name)));
+    static constexpr std::string_view kUnread[] = {"tabindex", "title", "accesskey"};
+    if (m.name.find(u':') == std::u16string_view::npos &&
+        std::find(std::begin(kUnread), std::end(kUnread), name) == std::end(kUnread))
+      return false;
+    return std::find(selectorAttributes.begin(), selectorAttributes.end(), name) == selectorAttributes.end();
+  }
+
+  // A box no change of its content can resize: not inline, not positioned or floating, its
+  // CSS fixing its width and height in lengths, clipping what it holds (a chart's frame, a
+  // one-line field).
+  static bool HoldsItsSize(lh::element* el) {
+    if (!el || el->get_display() == lh::display_inline || !Clips(el) || el->is_positioned() ||
+        el->get_float() != lh::float_none)
+      return false;
+    auto fixed = [](const lh::css_length& l) { return !l.is_predefined() && l.units() != lh::css_units_percentage; };
+    return fixed(el->get_css_width()) && fixed(el->get_css_height());
+  }
+
+  // The nearest element from `node` up whose box holds its size, or a lone table cell, as
+  // last laid out; null when there is none below the body or a box's content cannot be
+  // styled alone.
+  Element* HoldAround(Node* node) const {
+    if (!page || resized || !holdsStyleAlone) return nullptr;
+    const Element* body = doc->Body();
+    const Element* html = doc->DocumentElement();
+    for (Node* n = node; n && n != body && n != html; n = n->Parent()) {
+      Element* e = As<Element>(n);
+      lh::element* el = e ? BoxOf(*e) : nullptr;
+      if (!el) continue;
+      auto back = elementOf.find(el);
+      if (back != elementOf.end() && back->second == e && (HoldsItsSize(el) || IsLoneCell(el))) return e;
+    }
+    return nullptr;
+  }
+
+  // The box, as last laid out, whose part of the page alone the change may show in: the
+  // outermost VML element around it (whose elements that clip it bound what it draws), the
+  // element of an attribute no selector names, the box that holds its size around it, or
+  // the fixed field of a text; null for none.
+  const lh::element* ChangedBox(const Mutation& m) const {
+    const Element* vml = nullptr;
+    for (Node* n = m.target; n; n = n->Parent())
+      if (const Element* e = As<Element>(n); e && layout::IsVmlElement(*e)) vml = e;
+    if (vml && InsideVml(m)) return BoxOf(*vml);
+    if (m.kind == Mutation::Attribute && IsInertAttribute(m))
+      if (const Element* e = As<Element>(m.target)) return BoxOf(*e);
+    if (const Text* t = m.kind == Mutation::CharacterData ? As<Text>(m.target) : nullptr) {
+      auto it = piecesOfText.find(t);
+      if (it != piecesOfText.end() && !it->second.empty()) {
+        const lh::element* field = FixedFieldOf(*t);
+        return field ? field : CellOfText(*t);
+      }
+    }
+    const bool own = m.kind == Mutation::Attribute || m.kind == Mutation::RuntimeStyle;
+    const Element* hold = HoldAround(own ? m.target->Parent() : m.target);
+    return hold ? BoxOf(*hold) : nullptr;
+  }
+
+  // Whether the box, or a box below it, is positioned: those are laid out by the page's
+  // pass over its positioned boxes.
+  static bool AnyPositioned(lh::element* el) {
+    std::vector<lh::element*> stack{el};
+    while (!stack.empty()) {
+      lh::element* at = stack.back();
+      stack.pop_back();
+      if (at->is_positioned()) return true;
+      for (size_t i = 0; i < at->get_children_count(); ++i) stack.push_back(at->get_child(int(i)).get());
+    }
+    return false;
+  }
+
+  // Forgets the mirror of everything below `el`, which stays; the texts whose pieces went
+  // are noted in `gone`.
+  void ForgetBelow(lh::element* el, std::vector<const Text*>& gone) {
+    std::vector<lh::element*> stack;
+    std::unordered_set<const lh::element*> below;
+    for (size_t i = 0; i < el->get_children_count(); ++i) stack.push_back(el->get_child(int(i)).get());
+    while (!stack.empty()) {
+      lh::element* at = stack.back();
+      stack.pop_back();
+      below.insert(at);
+      for (size_t i = 0; i < at->get_children_count(); ++i) stack.push_back(at->get_child(int(i)).get());
+      if (auto it = elementOf.find(at); it != elementOf.end()) {
+        if (auto box = boxOf.find(it->second); box != boxOf.end() && box->second == at) boxOf.erase(box);
+        elementOf.erase(it);
+      }
+      if (auto it = pieceOf.find(at); it != pieceOf.end()) {
+        Piece& piece = pieces[it->second];
+        if (piece.text && piecesOfText.erase(piece.text)) gone.push_back(piece.text);
+        piece = Piece{nullptr, 0, 0, nullptr};
+        ++deadPieces;
+        pieceOf.erase(it);
+      }
+    }
+    // The struts of the empty lines below go with their boxes.
+    std::erase_if(strutOf, [&](const auto& entry) { return below.count(entry.second) > 0; });
+    // A text's pieces all lie in the one parent its node is mirrored into.
+    el->clearRecursive();
+  }
+
+  // Mirrors, styles and lays out again the content of each changed hold, each in its own
+  // box. False when one cannot be (the page is then laid out whole); `alone` turns false
+  // when a box's layout came out otherwise than before (the page's boxes are then laid out
+  // again, the mirror kept). The texts mirrored afresh leave `texts`.
+  bool RelayHolds(std::vector<Ref<Element>>& holds, std::vector<Text*>& texts, bool& alone) {
+    // The outermost holds: a hold inside another is mirrored with it.
+    std::unordered_set<const Node*> held;
+    for (const Ref<Element>& h : holds) held.insert(h.get());
+    std::vector<Element*> outer;
+    for (const Ref<Element>& h : holds) {
+      bool inside = false;
+      for (const Node* p = h->Parent(); p && !inside; p = p->Parent()) inside = held.count(p) > 0;
+      if (!inside) outer.push_back(h.get());
+    }
+    std::vector<const Text*> gone;
+    for (Element* e : outer) {
+      lh::element* el = doc->Contains(e) ? BoxOf(*e) : nullptr;
+      const bool cell = IsLoneCell(el);
+      if (!el || (!cell && !HoldsItsSize(el)) || AnyPositioned(el)) return false;
+      std::optional<LoneCell> lone;
+      if (cell && alone) lone = MeasureLone(el);
+      int depth = 0;
+      for (lh::element::ptr p = el->parent(); p; p = p->parent()) ++depth;
+      ForgetBelow(el, gone);
+      std::u16string cssText;
+      presentation = layout::PresentationalStyles(*e);
+      std::vector<Text*> mirrored;
+      mirroredTexts = &mirrored;
+      MirrorChildren(*e, el->shared_from_this(), depth + 1, cssText);
+      mirroredTexts = nullptr;
+      presentation.clear();
+      if (!cssText.empty()) return false;
+      for (size_t i = 0; i < el->get_children_count(); ++i) {
+        lh::element::ptr c = el->get_child(int(i));
+        c->apply_stylesheet(context.master_css());
+        c->parse_attributes();
+        c->apply_stylesheet(*pageCss);
+        c->parse_styles();
+      }
+      JoinWords(mirrored);
+      el->init();
+      if (AnyPositioned(el)) return false;
+      if (alone && !(lone ? RelayCell(*lone) : RenderAlone(el))) alone = false;
+      if (alone) RescrollBelow(el);
+    }
+    texts.erase(std::remove_if(texts.begin(), texts.end(),
+                               [&](Text* t) { return std::find(gone.begin(), gone.end(), t) != gone.end(); }),
+                texts.end());
+    CompactPieces();
+    return true;
+  }
+
+  // The texts just mirrored word by word where no line can break, their words joined.
+  void JoinWords(const std::vector<Text*>& texts) {
+    for (Text* t : texts) {
+      auto it = piecesOfText.find(t);
+      if (it != piecesOfText.end() && it->second.size() > 1 &&
+          KeepsWordsTogether(pieces[it->second.front()].el->parent().get()))
+        Reword(*t);
+    }
+  }
+
+  // Lays the box out again in its own place, as a layout of the page would where it keeps
+  // its size, and its baseline where a line is placed by it (a box inside a line); false
+  // when it does not.
+  bool RenderAlone(lh::element* box) {
+    lh::element::ptr parent = box->parent();
+    if (!parent) return false;
+    const lh::position before = box->get_position();
+    const int baseline = box->get_base_line();
+    box->render(0, 0, parent->get_position().width);
+    lh::position& now = box->get_position();
+    const lh::style_display around = parent->get_display();
+    const bool inFlowOfBlocks =
+        box->get_display() == lh::display_block &&
+        (around == lh::display_block || around == lh::display_list_item || around == lh::display_table_cell);
+    if (now.width != before.width || now.height != before.height ||
+        (!inFlowOfBlocks && box->get_base_line() != baseline))
+      return false;
+    now.x = before.x;
+    now.y = before.y;
+    ++boxLayouts;
+    return true;
+  }
+
+  // The elements below `hold` that scroll their content get their positions again; those
+  // no longer mirrored or clipping lose theirs. The hold's own content stays where it is.
+  void RescrollBelow(lh::element* hold) {
+    for (auto it = scrolled.begin(); it != scrolled.end();) {
+      lh::element* el = BoxOf(*it->first);
+      auto back = el ? elementOf.find(el) : elementOf.end();
+      bool below = false;
+      for (lh::element::ptr p = el ? el->parent() : nullptr; p && !below; p = p->parent()) below = p.get() == hold;
+      if (!below && el && el != hold) {
+        ++it;
+        continue;
+      }
+      if (el == hold) {
+        ScrollFreshContent(el, it->second);
+        ++it;
+      } else if (back == elementOf.end() || back->second != it->first || !Clips(el)) {
+        it = scrolled.erase(it);
+      } else {
+        ScrollFreshContent(el, it->second);
+        ++it;
+      }
+    }
+  }
+
   void Ensure() {
-    if (!dirty && !changedTexts.empty()) {
+    if (!dirty && page && (!changedTexts.empty() || !changedHolds.empty())) {
       std::vector<Text*> texts;
       texts.swap(changedTexts);
+      std::vector<Ref<Element>> holds;
+      holds.swap(changedHolds);
+      changedHoldSet.clear();
+      bool alone = !resized;
+      if (!holds.empty() && !RelayHolds(holds, texts, alone)) dirty = true;
+      keptRemoved.clear();
+      std::vector<LoneCell> cells;
+      for (Text* t : texts) {
+        if (dirty || !alone || FixedFieldOf(*t)) continue;
+        lh::element* cell = CellOfText(*t);
+        if (!cell)
+          alone = false;
+        else if (std::none_of(cells.begin(), cells.end(), [&](const LoneCell& c) { return c.cell == cell; }))
+          cells.push_back(MeasureLone(cell));
+      }
       for (Text* t : texts)
-        if (!Reword(*t)) dirty = true;
-      if (!dirty && page && !resized && ReflowFields(texts)) return;
-      if (!dirty && page) {
+        if (!dirty && !Reword(*t)) dirty = true;
+      if (!dirty && alone && ReflowFields(texts, cells)) return;
+      if (!dirty) {
         Reflow();
         return;
       }
@@ -1346,6 +1716,37 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   void ClampScroll() {
     scrollLeft = std::clamp(scrollLeft, 0, std::max(0, ExtentWidth() - container.viewWidth));
     scrollTop = std::clamp(scrollTop, 0, std::max(0, ExtentHeight() - container.viewHeight));
+  }
+
+  // The node after `n` in document order: its first child when `into`, else the next node
+  // outside it; null at the end.
+  static Node* NextInOrder(Node* n, bool into) {
+    if (into && n->FirstChild()) return n->FirstChild();
+    for (; n; n = n->Parent())
+      if (Node* next = n->NextSibling()) return next;
+    return nullptr;
+  }
+
+  // The part of a laid-out piece between two points, given to `visit` when there is one.
+  void VisitTextPart(const Piece& p, const Point& start, const Point& end,
+                     const std::function<void(const LitehtmlLayout::TextPart&)>& visit) {
+    if (!p.el || p.el->skip() || !Displayed(p.el)) return;
+    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
+    if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) return;
+    int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
+    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
+    if (b <= a) return;
+    lh::position pos = p.el->get_placement();
+    int left = int(std::lround(PrefixWidth(p, a))), right = int(std::lround(PrefixWidth(p, b)));
+    LitehtmlLayout::TextPart part;
+    part.box =
+        LayoutRect{LONG(pos.x + left - scrollLeft), LONG(pos.y - scrollTop), LONG(right - left), LONG(pos.height)};
+    part.text = p.text->Data().substr(size_t(p.offset + a), size_t(b - a));
+    if (const gfx::TextFont* f = container.Font(p.el->get_font())) part.font = *f;
+    part.textTop = LONG(container.TextTop(p.el->get_font(), pos) - scrollTop);
+    if (Rect clip; ClipAround(p.el, clip))
+      part.clip = LayoutRect{LONG(clip.x - scrollLeft), LONG(clip.y - scrollTop), LONG(clip.w), LONG(clip.h)};
+    visit(part);
   }
 
   // ---- Boxes ----
@@ -1673,24 +2074,26 @@ void LitehtmlLayout::TextParts(const Point& start, const Point& end,
   if (!start.node || !end.node || ComparePoints(start, end) >= 0) return;
   Impl& m = *impl_;
   m.Ensure();
-  for (const Impl::Piece& p : m.pieces) {
-    if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;
-    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
-    if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) continue;
-    int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
-    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
-    if (b <= a) continue;
-    lh::position pos = p.el->get_placement();
-    int left = int(std::lround(m.PrefixWidth(p, a))), right = int(std::lround(m.PrefixWidth(p, b)));
-    TextPart part;
-    part.box =
-        LayoutRect{LONG(pos.x + left - m.scrollLeft), LONG(pos.y - m.scrollTop), LONG(right - left), LONG(pos.height)};
-    part.text = p.text->Data().substr(size_t(p.offset + a), size_t(b - a));
-    if (const gfx::TextFont* f = m.container.Font(p.el->get_font())) part.font = *f;
-    part.textTop = LONG(m.container.TextTop(p.el->get_font(), pos) - m.scrollTop);
-    if (Rect clip; m.ClipAround(p.el, clip))
-      part.clip = LayoutRect{LONG(clip.x - m.scrollLeft), LONG(clip.y - m.scrollTop), LONG(clip.w), LONG(clip.h)};
-    visit(part);
+  // The texts from the start's node to the end's, in document order: a selection in one
+  // field walks that field's text, not the page's.
+  Node* at = start.node;
+  if (!As<Text>(at)) {
+    const auto& children = at->Children();
+    if (start.offset >= 0 && size_t(start.offset) < children.size())
+      at = children[size_t(start.offset)].get();
+    else
+      at = Impl::NextInOrder(at, /*into=*/false);
+  }
+  for (; at; at = Impl::NextInOrder(at, /*into=*/true)) {
+    Text* text = As<Text>(at);
+    if (!text) {
+      if (ComparePoints(Point{at, 0}, end) >= 0) break;
+      continue;
+    }
+    if (ComparePoints(Point{text, 0}, end) >= 0) break;
+    auto pieces = m.piecesOfText.find(text);
+    if (pieces == m.piecesOfText.end()) continue;
+    for (size_t i : pieces->second) m.VisitTextPart(m.pieces[i], start, end, visit);
   }
 }
 
@@ -1719,6 +2122,8 @@ bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
 }
 int LitehtmlLayout::LayoutCount() const { return impl_->layouts; }
 
+int LitehtmlLayout::BoxLayoutCount() const { return impl_->boxLayouts; }
+
 size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 
 bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
@@ -1741,12 +2146,29 @@ bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetPare
 
 bool LitehtmlLayout::FixedFieldOf(Text& text, Element*& field, LayoutRect& box) {
   Impl& m = *impl_;
-  lh::element* el = m.dirty || !m.page || m.resized ? nullptr : m.FixedFieldOf(text);
+  lh::element* el = m.dirty || !m.page || m.resized || !m.changedHolds.empty() ? nullptr : m.FixedFieldOf(text);
   auto it = el ? m.elementOf.find(el) : m.elementOf.end();
   if (it == m.elementOf.end()) return false;
   field = it->second;
   const Rect r = m.BorderBox(el);
   box = LayoutRect{r.x - m.scrollLeft, r.y - m.scrollTop, r.w, r.h};
+  return true;
+}
+
+bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
+  Impl& m = *impl_;
+  if (m.dirty || !m.page || m.resized) return false;
+  const lh::element* el = m.ChangedBox(change);
+  if (!el) return false;
+  Rect r;
+  if (m.InsideVml(change)) {
+    if (!m.ClipAround(const_cast<lh::element*>(el), r)) return false;
+  } else {
+    r = m.BorderBox(const_cast<lh::element*>(el));
+  }
+  const double z = m.zoom;
+  area = {(r.x - m.scrollLeft) * z, (r.y - m.scrollTop) * z, (r.x + r.w - m.scrollLeft) * z,
+          (r.y + r.h - m.scrollTop) * z};
   return true;
 }
 

@@ -5,8 +5,9 @@
 // inline elements, presentational attributes, the document's scroll position and zoom,
 // the depth and size limits) is built here. litehtml stays inside this folder.
 //
-// The layout follows the document: every change of the tree marks it dirty, and every
-// geometry question first lays the page out again when needed (ensureLayout).
+// The layout follows the document: a change of the tree marks it dirty, and every
+// geometry question first lays the page out again when needed (ensureLayout). A change of a
+// fixed field's text, or inside a box that holds its size, lays out that box alone.
 
 #include <functional>
 #include <memory>
@@ -75,14 +76,31 @@ class LitehtmlLayout final : public ILayoutProvider {
   // baseline lays the page out again after all (LayoutCount tells).
   bool FixedFieldOf(Text& text, Element*& field, LayoutRect& box);
 
+  // The part of the view (its pixels, the page's zoom and scrolling as last laid out)
+  // outside which the change shows nothing, asked while the change is reported (answered
+  // without laying out again): the fixed field of a text,
+  // the box around it that holds its size, the element of an attribute no box reads (a
+  // prefixed one no selector names, a tab index), or, for a change inside a VML drawing,
+  // the box of the elements that clip it.
+  // False when the change may show anywhere. Where boxes then come out otherwise, the
+  // page is laid out again (LayoutCount tells).
+  bool ChangedArea(const Mutation& change, gfx::RectD& area);
+
   // The view's size in pixels; the page is laid out at its width divided by the zoom.
   void SetViewSize(int width, int height);
   // The zoom the body's runtime style gives ("150%" is 1.5); 1 without one.
   double Zoom();
   // Lays the page out again when it changed since the last layout.
   void ensureLayout();
-  // The number of layouts made so far.
+  // The number of layouts of the page's boxes made so far (the page mirrored and laid out
+  // whole, or its boxes laid out again at a new size).
   int LayoutCount() const;
+  // The number of boxes laid out alone so far, each in its place, the rest of the page as
+  // it was: a fixed field whose text changed, and a box that holds its size (not inline,
+  // positioned or floating, its CSS fixing its width and height in lengths, clipping its
+  // content: a chart's frame) whose content changed, mirrored again below it. Where the box
+  // comes out otherwise, the page's boxes are laid out again (LayoutCount tells).
+  int BoxLayoutCount() const;
   // The number of pieces the page's texts are laid out in: a word or white-space unit
   // each, or a run of words where no line can break.
   size_t TextPieceCount() const;

@@ -149,45 +149,64 @@ std::u16string AttributeLength(std::u16string_view value) {
   return number + u"px";
 }
 
+namespace {
+
+void AddElementStyles(const Element* e, PresentationMap& map) {
+  // Prefixed (VML) elements are boxes of the size their style gives.
+  if (e->IsPrefixed()) Append(map, *e, u"display:inline-block;");
+  if (e->Is(Tag::Table)) {
+    TableStyles(*e, map);
+  } else if (e->Is(Tag::IFrame)) {
+    // A frame is a box of the size it asks for, its content laid out by its own page.
+    std::u16string s;
+    for (const char16_t* name : {u"width", u"height"})
+      if (const std::u16string* v = e->GetAttribute(name))
+        if (std::u16string len = AttributeLength(*v); !len.empty()) s += std::u16string(name) + u":" + len + u";";
+    if (const std::u16string* b = e->GetAttribute(u"frameborder"); b && *b == u"0") s += u"border:0;";
+    Append(map, *e, s);
+  } else if (e->Is(Tag::Tr) || IsCell(*e)) {
+    std::u16string s;
+    if (const std::u16string* h = e->GetAttribute(u"height")) {
+      std::u16string len = AttributeLength(*h);
+      if (!len.empty()) s += u"height:" + len + u";";
+    }
+    // A row's minimum height is the height rows grow from: table layout gives a row at
+    // least the height it asks for.
+    if (e->Is(Tag::Tr)) {
+      std::u16string minHeight = StyleValue(e->RuntimeStyle(), u"min-height");
+      if (minHeight.empty()) minHeight = InlineStyleValue(*e, u"min-height");
+      if (!minHeight.empty()) s += u"height:" + minHeight + u";";
+    }
+    if (IsCell(*e) && e->HasAttribute(u"nowrap")) s += u"white-space:nowrap;";
+    if (const std::u16string* v = e->GetAttribute(u"valign")) {
+      std::u16string a = AsciiLower(*v);
+      if (a == u"top" || a == u"middle" || a == u"bottom" || a == u"baseline") s += u"vertical-align:" + a + u";";
+    }
+    if (const std::u16string* v = e->GetAttribute(u"align")) {
+      std::u16string a = AsciiLower(*v);
+      if (a == u"left" || a == u"right" || a == u"center" || a == u"justify") s += u"text-align:" + a + u";";
+    }
+    Append(map, *e, s);
+  }
+}
+
+}  // namespace
+
 PresentationMap PresentationalStyles(const Document& doc) {
   PresentationMap map;
-  for (const Element* e : doc.AllElements()) {
-    // Prefixed (VML) elements are boxes of the size their style gives.
-    if (e->IsPrefixed()) Append(map, *e, u"display:inline-block;");
-    if (e->Is(Tag::Table)) {
-      TableStyles(*e, map);
-    } else if (e->Is(Tag::IFrame)) {
-      // A frame is a box of the size it asks for, its content laid out by its own page.
-      std::u16string s;
-      for (const char16_t* name : {u"width", u"height"})
-        if (const std::u16string* v = e->GetAttribute(name))
-          if (std::u16string len = AttributeLength(*v); !len.empty()) s += std::u16string(name) + u":" + len + u";";
-      if (const std::u16string* b = e->GetAttribute(u"frameborder"); b && *b == u"0") s += u"border:0;";
-      Append(map, *e, s);
-    } else if (e->Is(Tag::Tr) || IsCell(*e)) {
-      std::u16string s;
-      if (const std::u16string* h = e->GetAttribute(u"height")) {
-        std::u16string len = AttributeLength(*h);
-        if (!len.empty()) s += u"height:" + len + u";";
-      }
-      // A row's minimum height is the height rows grow from: table layout gives a row at
-      // least the height it asks for.
-      if (e->Is(Tag::Tr)) {
-        std::u16string minHeight = StyleValue(e->RuntimeStyle(), u"min-height");
-        if (minHeight.empty()) minHeight = InlineStyleValue(*e, u"min-height");
-        if (!minHeight.empty()) s += u"height:" + minHeight + u";";
-      }
-      if (IsCell(*e) && e->HasAttribute(u"nowrap")) s += u"white-space:nowrap;";
-      if (const std::u16string* v = e->GetAttribute(u"valign")) {
-        std::u16string a = AsciiLower(*v);
-        if (a == u"top" || a == u"middle" || a == u"bottom" || a == u"baseline") s += u"vertical-align:" + a + u";";
-      }
-      if (const std::u16string* v = e->GetAttribute(u"align")) {
-        std::u16string a = AsciiLower(*v);
-        if (a == u"left" || a == u"right" || a == u"center" || a == u"justify") s += u"text-align:" + a + u";";
-      }
-      Append(map, *e, s);
-    }
+  for (const Element* e : doc.AllElements()) AddElementStyles(e, map);
+  return map;
+}
+
+PresentationMap PresentationalStyles(const Element& root) {
+  PresentationMap map;
+  std::vector<const Element*> stack{&root};
+  while (!stack.empty()) {
+    const Element* e = stack.back();
+    stack.pop_back();
+    AddElementStyles(e, map);
+    for (const auto& child : e->Children())
+      if (const Element* c = As<Element>(child.get())) stack.push_back(c);
   }
   return map;
 }

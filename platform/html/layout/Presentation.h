@@ -15,6 +15,8 @@ namespace html::layout {
 // Declarations ("name:value;...") for every element that needs some, keyed by element.
 using PresentationMap = std::unordered_map<const Element*, std::u16string>;
 PresentationMap PresentationalStyles(const Document& doc);
+// The same for `root` and the elements below it.
+PresentationMap PresentationalStyles(const Element& root);
 
 // A length attribute as CSS: "12" and "12px" give "12px", "50%" gives "50%"; empty for
 // anything else.

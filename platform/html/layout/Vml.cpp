@@ -189,6 +189,14 @@ gfx::Matrix SpaceOf(const Element& e, const gfx::RectD& box) {
   return SpaceOnto(box, origin, size);
 }
 
+// The node after `n` in document order; null at the end.
+const Node* NextInOrder(const Node* n) {
+  if (const Node* child = n->FirstChild()) return child;
+  for (; n; n = n->Parent())
+    if (const Node* next = n->NextSibling()) return next;
+  return nullptr;
+}
+
 class VmlPainter {
  public:
   VmlPainter(const Element& root, const PaintCanvas& canvas) : root_(root), canvas_(canvas) {}
@@ -259,15 +267,18 @@ class VmlPainter {
   }
 
   const Element* ShapeType(std::u16string_view id) {
-    if (!typesRead_) {
-      typesRead_ = true;
-      ForEachDescendant(root_.OwnerDocument(), [&](const Node& n) {
-        const Element* t = AsElem(n);
-        if (!t || !IsVmlElement(*t) || !EqualsLower(LocalName(*t), u"shapetype")) return;
-        if (const std::u16string* tid = t->GetAttribute(u"id")) types_.emplace(*tid, t);
-      });
+    // The document is read in its order only as far as the type asked for, and the types
+    // met on the way are kept: the first of an id in the document is the one it names.
+    const std::u16string key(id);
+    auto it = types_.find(key);
+    while (it == types_.end() && typesNext_) {
+      const Node* n = typesNext_;
+      typesNext_ = NextInOrder(n);
+      const Element* t = AsElem(*n);
+      if (!t || !IsVmlElement(*t) || !EqualsLower(LocalName(*t), u"shapetype")) continue;
+      if (const std::u16string* tid = t->GetAttribute(u"id")) types_.emplace(*tid, t);
+      it = types_.find(key);
     }
-    auto it = types_.find(std::u16string(id));
     return it == types_.end() ? nullptr : it->second;
   }
 
@@ -354,7 +365,8 @@ class VmlPainter {
 
   const Element& root_;
   PaintCanvas canvas_;
-  bool typesRead_ = false;
+  // The node of the document the search for shape types goes on from (null at its end).
+  const Node* typesNext_ = &root_.OwnerDocument();
   std::unordered_map<std::u16string, const Element*> types_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "platform/base/TextMetrics.h"
@@ -857,6 +858,122 @@ TEST(Layout, TypingIntoAFixedFieldLaysOutTheFieldAlone) {
   other->ReplaceData(other->Data().size(), 0, u" more words that wrap to a second line");
   EXPECT_GT(typed.Offset(u"g").height, 16);
   EXPECT_GT(typed.layout.LayoutCount(), before);
+}
+
+// A change inside a box whose CSS fixes its size and which clips its content (a chart's
+// frame) mirrors and lays out that box's content alone: no layout of the page, yet every
+// box is where a page laid out afresh puts it. A change inside a VML drawing (which draws
+// what it holds from the document) and a prefixed attribute no selector names lay out
+// nothing. Positioned content, or a change outside such a box, lays the page out again.
+TEST(Layout, AChangeInsideABoxThatHoldsItsSizeLaysOutThatBoxAlone) {
+  const std::string head =
+      "<body><table><tr><td id=label>Load</td><td><div id=frame style='width:200px;height:60px;"
+      "overflow:hidden;border:1px solid'>";
+  const std::string tail =
+      "</div></td></tr><tr><td id=below>next</td><td>y</td></tr></table><p id=after>after</p>"
+      "<v:group id=chart style='width:100px;height:50px' coordsize='100,50'><v:line id=line from='0,0' "
+      "to='10,10'/></v:group></body>";
+  const std::string was = "<p id=old>old words</p>";
+  const std::string now = "<p id=n1>some new words that wrap past the frame's width</p><span id=n2>x</span>";
+  Page changed(head + was + tail);
+  changed.Offset(u"after");
+  const auto replace = [&](Page& page, std::u16string_view markup) {
+    Element& frame = page.Id(u"frame");
+    frame.RemoveAllChildren();
+    for (const html::Ref<html::Node>& n : html::ParseFragment(*page.doc, markup, u"div")) frame.AppendChild(*n);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Page&)> change;
+    int pageLayouts, boxLayouts;
+  };
+  const Case cases[] = {
+      {"the frame's content replaced", [&](Page& p) { replace(p, platform::FromUtf8(now)); }, 0, 1},
+      {"a prefixed attribute", [](Page& p) { p.Id(u"frame").SetAttribute(u"clv:hash", u"1f"); }, 0, 0},
+      {"a line of the drawing moved", [](Page& p) { p.Id(u"line").SetAttribute(u"to", u"40,20"); }, 0, 0},
+      {"a shape added to the drawing", [](Page& p) { p.Id(u"chart").AppendChild(*p.doc->CreateElement(u"v:line")); }, 0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int layouts = changed.layout.LayoutCount(), boxes = changed.layout.BoxLayoutCount();
+    c.change(changed);
+    changed.Offset(u"after");
+    EXPECT_EQ(changed.layout.LayoutCount() - layouts, c.pageLayouts);
+    EXPECT_EQ(changed.layout.BoxLayoutCount() - boxes, c.boxLayouts);
+  }
+  Page fresh(head + now + tail);
+  for (const char16_t* id : {u"label", u"frame", u"n1", u"n2", u"below", u"after", u"chart"}) {
+    SCOPED_TRACE(platform::ToUtf8(id));
+    const LayoutRect a = changed.Offset(id), b = fresh.Offset(id);
+    ExpectRect(a, b.left, b.top, b.width, b.height);
+  }
+  LayoutRect mine, theirs;
+  html::Text* words = html::As<html::Text>(changed.Id(u"n1").FirstChild());
+  html::Text* freshWords = html::As<html::Text>(fresh.Id(u"n1").FirstChild());
+  ASSERT_TRUE(changed.layout.TextBox({words, 20}, {words, 30}, mine));
+  ASSERT_TRUE(fresh.layout.TextBox({freshWords, 20}, {freshWords, 30}, theirs));
+  ExpectRect(mine, theirs.left, theirs.top, theirs.width, theirs.height);
+  EXPECT_EQ(changed.layout.PageHeight(), fresh.layout.PageHeight());
+
+  // Content positioned inside the frame, and a change beside it, lay the page out again.
+  for (const char* what : {"positioned", "beside"}) {
+    SCOPED_TRACE(what);
+    const int layouts = changed.layout.LayoutCount();
+    if (std::string_view(what) == "positioned")
+      replace(changed, u"<div id=pos style='position:absolute;left:5px'>p</div>");
+    else
+      changed.Id(u"after").AppendChild(*changed.doc->CreateElement(u"B"));
+    changed.Offset(u"after");
+    EXPECT_EQ(changed.layout.LayoutCount() - layouts, 1);
+  }
+}
+
+// Text typed into a cell of a table, or a cell's content replaced, lays out that cell alone
+// while the cell asks of its table what it asked before (its column's width, its row's
+// height); a change that makes the row higher lays out the page's boxes again. Either way
+// every box is where a page laid out afresh with the same text puts it.
+TEST(Layout, TypingIntoATableCellLaysOutTheCellAloneWhileItsRowKeepsItsHeight) {
+  const auto markup = [](const std::string& value, const std::string& date) {
+    return "<body><table><colgroup><col width=60><col width=120></colgroup><tr><td id=v><span id=f "
+           "style='display:inline-block;min-width:24px'>" +
+           value + "</span></td><td id=d>" + date + "</td></tr><tr><td id=next>7</td><td>x</td></tr></table>" +
+           "<p id=after>after</p></body>";
+  };
+  Page typed(markup("12", "2000-01-01"));
+  html::Text* value = html::As<html::Text>(typed.Id(u"f").FirstChild());
+  ASSERT_NE(value, nullptr);
+  typed.Offset(u"after");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int pageLayouts;
+  };
+  const Case cases[] = {
+      {"a digit typed", [&] { value->ReplaceData(2, 0, u"5"); }, 0},
+      {"a date written anew",
+       [&] {
+         Element& d = typed.Id(u"d");
+         d.RemoveAllChildren();
+         d.AppendChild(*typed.doc->CreateText(u"1/1/2000"));
+       },
+       0},
+      {"a value that wraps the row to two lines", [&] { value->ReplaceData(3, 0, u" and more words"); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int layouts = typed.layout.LayoutCount(), boxes = typed.layout.BoxLayoutCount();
+    c.change();
+    typed.Offset(u"after");
+    EXPECT_EQ(typed.layout.LayoutCount() - layouts, c.pageLayouts);
+    if (c.pageLayouts == 0) EXPECT_EQ(typed.layout.BoxLayoutCount() - boxes, 1);
+  }
+  Page fresh(markup("125 and more words", "1/1/2000"));
+  for (const char16_t* id : {u"v", u"f", u"d", u"next", u"after"}) {
+    SCOPED_TRACE(platform::ToUtf8(id));
+    const LayoutRect a = typed.Offset(id), b = fresh.Offset(id);
+    ExpectRect(a, b.left, b.top, b.width, b.height);
+  }
 }
 
 // A paint of part of a long table draws what reaches that part and nothing else: the
