@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "platform/base/AutoReset.h"
@@ -167,6 +168,45 @@ TEST_F(FlowMoveUndoTest, AConnectorEndDraggedOffItsShapeIsUndoneAsAWholeMapStep)
   EXPECT_EQ(Xml(view), before);
   Run(kRedo);
   EXPECT_EQ(Xml(view), after);
+}
+
+// In a map with lanes: a shape moved inside its lane is put back in place; one moved into
+// another lane changes the lanes' members too, and its step reads the whole map back.
+TEST_F(FlowMoveUndoTest, AShapeMovedInsideItsLaneOrIntoAnotherIsUndoneToTheMapBefore) {
+  TFlowView* view = Open();
+  view->fcFlow->Grid().SetSnap(false);
+  for (const int y : {1440, 4320}) {
+    view->OnInsertDepartment(nullptr);
+    vcl::TPoint client(3000, y);
+    view->fcFlow->PageToClient(client);
+    view->OnFlowMouseUp(view->fcFlow, vcl::TMouseButton::mbLeft, {}, client.X, client.Y);
+  }
+  TFlowCrossFunction& lanes = view->fcFlow->CrossFunction();
+  ASSERT_EQ(lanes.Departments().GetCount(), 2);
+  const int height = lanes.Department(0)->GetHeight(), top = lanes.Department(0)->GetTop() + 200;
+  TFlowShape* shape = AddShape(view, ntRectangle, "In a lane", 3000, top);
+  TFlowShape* other = AddShape(view, ntRectangle, "Beside it", 7200, top);
+  view->fcFlow->Items().Add(new TFlowLink(view->fcFlow, ltOrthogonal, shape, hfRight, other, hfLeft, true));
+  const int id = shape->UniqueID();
+  const struct {
+    const char* what;
+    int dy;
+    bool inPlace;
+  } cases[] = {{"inside its lane", 90, true}, {"into the next lane", height + 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Xml(view);
+    const std::vector<TFlowItem*> items = Items(view);
+    Drag(view, id, {0, hfMiddle, 0, c.dy});
+    const std::string after = Xml(view);
+    ASSERT_NE(after, before);
+    Run(kUndo);
+    EXPECT_EQ(Xml(view), before);
+    if (c.inPlace) EXPECT_EQ(Items(view), items);
+    Run(kRedo);
+    EXPECT_EQ(Xml(view), after);
+    Run(kUndo);
+  }
 }
 
 }  // namespace
