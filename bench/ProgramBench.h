@@ -34,7 +34,8 @@ inline void EnsureProgramEnvironment() {
     setenv("HOME", home.c_str(), 1);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
       setenv(name, (home + "/" + name).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen unless a platform is named (scripts/on_display.sh names xcb).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vcl::Application->Initialize();
     vcltest::InstallTestEnvironment();
     // The page views' servers, as the program binds them before its window.

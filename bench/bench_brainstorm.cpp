@@ -3,6 +3,12 @@
 // question, 20 affinities and the rest ideas below them). The baseline loads the same
 // diagram XML into a bare chart, the part of the work that is not the view's. Read the
 // growth per doubling of n (at most 2.3) and the ratio of opening to the bare load.
+//
+// And one idea added below an affinity of the opened brainstorm (its shape put down and its
+// square connector to the affinity made, as the view adds every idea), at 500 to 2,000
+// ideas, against the same add into the same brainstorm whose other connectors are straight,
+// so that none of them has a route to find again where the new shape lands. Read the ratio
+// (at most 1.5) and the growth per doubling (flat).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +20,8 @@
 #include "core/document/DataStorage.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowShape.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtPeer.h"
@@ -79,5 +87,50 @@ void BM_OpenBaselineBareChartLoad(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OpenBaselineBareChartLoad)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The opened brainstorm of n ideas; `straight` makes its connectors straight lines.
+struct TAddFixture {
+  TAddFixture(int ideas, bool straight) : doc(StoredBrainstorm(ideas)), form(nullptr) {
+    view = vcl::New<TBrainstormView>(&form, nullptr, doc.get());
+    view->InitView();
+    TFlowItems& links = view->Flow()->Links();
+    for (int i = 0; straight && i < links.GetCount(); ++i) static_cast<TFlowLink*>(links.GetItem(i))->SetType(ltLine);
+    TFlowItems& nodes = view->Flow()->Nodes();
+    for (int i = 0; i < nodes.GetCount() && !parent; ++i)
+      if (auto* shape = dynamic_cast<TFlowShape*>(nodes.GetItem(i)); shape && shape->GetPlainText() == u"Affinity 0")
+        parent = shape;
+  }
+  ~TAddFixture() { delete view; }
+  std::unique_ptr<CBrainstormDocument> doc;
+  vcl::TForm form;
+  TBrainstormView* view = nullptr;
+  TFlowShape* parent = nullptr;
+};
+
+void AddIdeas(benchmark::State& state, bool straight) {
+  EnsureApp();
+  TAddFixture f(static_cast<int>(state.range(0)), straight);
+  if (!f.parent) {
+    state.SkipWithError("no affinity's shape");
+    return;
+  }
+  TFlowItems& items = f.view->Flow()->Items();
+  for (auto _ : state) {
+    CIdea idea(f.doc.get());
+    idea.SetCaption(u"One more cause");
+    TFlowShape* node = f.view->AddIdeaNode(f.parent, &idea, EPlace::kAfter, nullptr);
+    state.PauseTiming();
+    while (node->Links().GetCount() > 0) items.Remove(node->Links().GetItem(0), /*free=*/true);
+    items.Remove(node, /*free=*/true);
+    state.ResumeTiming();
+  }
+}
+
+void BM_AddIdea(benchmark::State& state) { AddIdeas(state, /*straight=*/false); }
+BENCHMARK(BM_AddIdea)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same add among straight connectors.
+void BM_AddIdeaAmongStraightConnectors(benchmark::State& state) { AddIdeas(state, /*straight=*/true); }
+BENCHMARK(BM_AddIdeaAmongStraightConnectors)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,13 @@
 // none, so the formula field runs only as the load's own changes ask; the baseline does not
 // make the activities, which is the part of the open without them that must grow only with
 // the shapes. Read the ratio and the growth per doubling (at most 2.2).
+//
+// And the undo of a move at 1,000 to 4,000 shapes joined by square connectors with
+// captions: one shape dragged by a grid step, then undone and redone in turn, each step
+// with the paint it asks for, against the same move made again by the drag (its paint
+// included, nothing recorded). The step puts back the shape and its connectors alone, so
+// it stays within 1.5x of the drag and flat in the map's size. The whole-map snapshot's
+// undo, which every move's step was before, is measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -193,5 +200,92 @@ BENCHMARK(BM_OpenMapWithoutActivities)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000
 // The baseline: the same open with the activities stored.
 void BM_OpenMapWithActivities(benchmark::State& state) { OpenMap(state, /*withActivities=*/true); }
 BENCHMARK(BM_OpenMapWithActivities)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------
+// Undo of a move
+
+// A map of `count` shapes joined in a row by square connectors, in an active view, and
+// the shape in view that the rows move.
+struct TMoveFixture : bench::TProcessMapView {
+  explicit TMoveFixture(int count) {
+    const TUndoSuspension quiet(view->UndoRedo());
+    view->fcFlow->Grid().SetSnap(false);
+    bench::FillDiagram(*view->fcFlow, count);
+    movedID = view->fcFlow->Nodes().GetItem(2 * bench::kDiagramColumns + 3)->UniqueID();
+    vcl::Application->ProcessMessages();
+  }
+  // Found by its id: a whole-map step reads the map again.
+  TFlowItem* Moved() const { return view->fcFlow->Items().GetItem(view->fcFlow->Items().IndexOfWithID(movedID)); }
+  // Drags the shape by `dx` as the pointer does, and lets the paint run.
+  void Drag(int dx) {
+    TFlowChart& chart = *view->fcFlow;
+    TFlowItem* moved = Moved();
+    chart.Selection().Clear();
+    chart.Selection().Add(moved);
+    const TRect b = moved->GetBoundsRect();
+    TPoint p{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+    chart.BeginTrack(hfMiddle, p, TFlowChart::TDragMode::kSelection, moved, false);
+    p.X += dx;
+    chart.DoTrack(p, false, false);
+    chart.EndTrack(p, false);
+    vcl::Application->ProcessMessages();
+  }
+  int movedID = 0;
+};
+
+constexpr int kMoveStep = 720;
+
+TMoveFixture& MoveFixture(int count) { return bench::FixtureOfSize<TMoveFixture>(count); }
+
+// The newest step undone and redone in turn, each with its paint; the steps taken.
+int UndoAndRedoInTurn(benchmark::State& state, TMoveFixture& f) {
+  int step = 0;
+  for (auto _ : state) {
+    if (step++ % 2 == 0)
+      f.view->OnEditUndo(nullptr);
+    else
+      f.view->OnEditRedo(nullptr);
+    vcl::Application->ProcessMessages();
+  }
+  return step;
+}
+
+void BM_UndoMoveStep(benchmark::State& state) {
+  TMoveFixture& f = MoveFixture(static_cast<int>(state.range(0)));
+  const std::size_t steps = f.view->UndoRedo().UndoCount();
+  f.Drag(kMoveStep);
+  TFlowItem* shape = f.Moved();
+  const TRect moved = shape->GetBoundsRect();
+  if (f.view->UndoRedo().UndoCount() != steps + 1) {
+    state.SkipWithError("the drag recorded no step");
+    return;
+  }
+  const int step = UndoAndRedoInTurn(state, f);
+  if (step % 2 == 0) f.view->OnEditUndo(nullptr);  // the last step was a redo
+  if (f.Moved() != shape)
+    state.SkipWithError("the map was read again");
+  else if (shape->GetBoundsRect().Left != moved.Left - kMoveStep)
+    state.SkipWithError("the move was not undone");
+}
+BENCHMARK(BM_UndoMoveStep)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same move made again by the drag, back and forth, recording nothing.
+void BM_RedoMoveByDrag(benchmark::State& state) {
+  TMoveFixture& f = MoveFixture(static_cast<int>(state.range(0)));
+  const TUndoSuspension quiet(f.view->UndoRedo());
+  int step = 0;
+  for (auto _ : state) f.Drag(step++ % 2 == 0 ? kMoveStep : -kMoveStep);
+  if (step % 2 == 1) f.Drag(-kMoveStep);
+}
+BENCHMARK(BM_RedoMoveByDrag)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// What the step of a move cost while every step was a whole-map snapshot: one undone and
+// redone in turn, with its paint.
+void BM_UndoWholeMapStep(benchmark::State& state) {
+  TMoveFixture& f = MoveFixture(static_cast<int>(state.range(0)));
+  f.view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  UndoAndRedoInTurn(state, f);
+}
+BENCHMARK(BM_UndoWholeMapStep)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

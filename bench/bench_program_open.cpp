@@ -7,6 +7,10 @@
 // growth per doubling of the phases (at most 2.2) and the ratio to the baseline. A tool's
 // view opened in front of Project Today is measured against the same open without it.
 //
+// A process map of 1,000 and 2,000 shapes joined in a row opened from the tree, to the next
+// idle pass and its paint, with square connectors against the same map with straight ones
+// (argument 1: square). Run under scripts/on_display.sh it is timed on a real display.
+//
 // A modal box in front of Project Today at rest, against the same window at rest without it
 // (the CPU of the whole process per second of real time).
 //
@@ -35,9 +39,11 @@
 #include <vector>
 
 #include "bench/BenchScratch.h"
+#include "bench/DiagramBench.h"
 #include "bench/PhasedProject.h"
 #include "bench/ProgramBench.h"
 #include "bench/TasksProject.h"
+#include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
 #include "core/model/XmlStorage2.h"
 #include "core/processmap/FlowActivity.h"
@@ -84,6 +90,32 @@ std::string WriteProject(int phases, bool showToday = false) {
   return written[{phases, showToday}] = path;
 }
 
+// A project of one phase whose one tool is a process map of `shapes` shapes joined in a row
+// by connectors of the type.
+std::string WriteMapProject(int shapes, TLinkType type) {
+  static std::map<std::pair<int, int>, std::string> written;
+  if (auto found = written.find({shapes, type}); found != written.end()) return found->second;
+  bench::StampLatestFormat();
+  TFlowChart chart(nullptr);
+  bench::FillDiagram(chart, shapes, bench::TDiagramLinks::kJoined, 0, type);
+  std::string xml;
+  chart.Items().SaveToXml(xml, /*reset=*/false);
+  CProjectDocument project;
+  bench::AddPhases(project, 1, 1, [&xml](CProjectDocument& owner, int) {
+    auto* map = new CFlowDocument(&owner);
+    map->SetName(u"Map");
+    map->GetData()->SetUTF8(xml.c_str());
+    return map;
+  });
+  const std::string path =
+      Scratch().path + "map-" + std::to_string(shapes) + (type == ltOrthogonal ? "-square" : "-straight") + ".lvp";
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  project.Save(&storage);
+  storage.SaveToArchive(path.c_str());
+  return written[{shapes, type}] = path;
+}
+
 std::string WriteProjectWithTasks(int tasks) { return bench::WriteProjectWithTasks(Scratch().path, tasks); }
 
 // Argument 1: the project shows Project Today, whose start page lists every tool.
@@ -123,6 +155,26 @@ void BM_ProgramStartsWithOpenTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramStartsWithOpenTasks)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Whether a row waits for the paint that follows the idle pass.
+enum class EPaint { kLeft, kTaken };
+
+// Opens the first tool's view from the tree, to the next idle pass (and its paint when
+// taken), and closes it again outside the timing; `views` is how many views show with it.
+void OpenFirstToolInTurn(benchmark::State& state, TMainForm* main, int views, EPaint paint) {
+  TProjectManager* tree = main->GetProjectManager();
+  for (auto _ : state) {
+    tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
+    main->Perform(kIdlePassMessage, 0, 0);
+    if (paint == EPaint::kTaken) benchmark::DoNotOptimize(vcl::peer::WidgetOf(*main)->grab());
+    state.PauseTiming();
+    if (main->MDIChildCount() != views) state.SkipWithError("the tool's view did not open");
+    main->ActiveMDIChild()->Close();
+    vcl::Application->ProcessMessages();
+    main->Perform(kIdlePassMessage, 0, 0);
+    state.ResumeTiming();
+  }
+}
+
 // Opening the first tool's view from the tree, to the next idle pass, with the project of
 // 100 and 200 phases open in the program. Argument 1: Project Today is open and maximised,
 // its Tools table listing every tool, and the tool opens in front of it; argument 0, the
@@ -139,17 +191,7 @@ void BM_ToolViewOpensInFrontOfProjectToday(benchmark::State& state) {
     main->ActiveMDIChild()->SetWindowState(vcl::wsMaximized);
     main->Perform(kIdlePassMessage, 0, 0);
   }
-  TProjectManager* tree = main->GetProjectManager();
-  for (auto _ : state) {
-    tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
-    main->Perform(kIdlePassMessage, 0, 0);
-    state.PauseTiming();
-    if (main->MDIChildCount() != (today ? 2 : 1)) state.SkipWithError("the tool's view did not open");
-    main->ActiveMDIChild()->Close();
-    vcl::Application->ProcessMessages();
-    main->Perform(kIdlePassMessage, 0, 0);
-    state.ResumeTiming();
-  }
+  OpenFirstToolInTurn(state, main, today ? 2 : 1, EPaint::kLeft);
   EndProgram(main);
   SetProgramCommandLine(u"");
 }
@@ -158,6 +200,23 @@ BENCHMARK(BM_ToolViewOpensInFrontOfProjectToday)
     ->Args({100, 1})
     ->Args({200, 0})
     ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ProcessMapOpensInTheProgram(benchmark::State& state) {
+  EnsureProgramEnvironment();
+  const std::string path =
+      WriteMapProject(static_cast<int>(state.range(0)), state.range(1) != 0 ? ltOrthogonal : ltLine);
+  SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
+  TMainForm* main = StartProgram();
+  OpenFirstToolInTurn(state, main, 1, EPaint::kTaken);
+  EndProgram(main);
+  SetProgramCommandLine(u"");
+}
+BENCHMARK(BM_ProcessMapOpensInTheProgram)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The program's own modal loop for `ms` of real time (a wake-up ends it); the CPU time the

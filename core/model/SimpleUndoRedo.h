@@ -1,6 +1,6 @@
 #pragma once
 // An undo and redo record of the views' undo manager: a kind, a tag that says what the
-// record is about and a state text with the whole state to go back to. The view that
+// record is about and a state text with the state to go back to. The view that
 // pushes a record also interprets it; undoing swaps the record's state with the current
 // one, so one record serves undo and redo alike. A plain value: no observers, no
 // persistence.
@@ -11,8 +11,9 @@
 
 class CSimpleUndoRedo {
  public:
-  // Every record in use is a snapshot of a whole state.
-  enum EUndoRedoType : std::int32_t { urtSnapshot = 1 };
+  // A snapshot of a whole state, or (the diagram views) the boxes and routes a move of
+  // shapes changed, as they were before it: a step that puts back only those.
+  enum EUndoRedoType : std::int32_t { urtSnapshot = 1, urtMoved = 2 };
 
   // Null texts count as empty; a text ends at its first NUL.
   CSimpleUndoRedo(EUndoRedoType type, const char* tag, const char* state) : m_type(type) {
@@ -21,6 +22,7 @@ class CSimpleUndoRedo {
   }
 
   EUndoRedoType GetType() const { return m_type; }
+  void SetType(EUndoRedoType type) { m_type = type; }
   // The returned pointers stay valid until the text is set again.
   void SetTag(const char* tag) { m_tag = tag ? tag : ""; }
   const char* GetTag() const { return m_tag.c_str(); }

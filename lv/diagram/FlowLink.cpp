@@ -609,6 +609,31 @@ void TFlowLink::UpdatePoints() {
   NoteGeometry();
 }
 
+TFlowLink::TRouteState TFlowLink::RouteState() const {
+  TRouteState state{m_begin, m_end, {}, m_beginAspect, m_endAspect, m_beginShift, m_endShift};
+  state.points.reserve(static_cast<size_t>(m_points.Count()));
+  for (int i = 0; i < m_points.Count(); ++i) state.points.push_back(m_points.Item(i));
+  return state;
+}
+
+void TFlowLink::RestoreRoute(const TRouteState& state) {
+  NoteGeometry();
+  m_begin = state.begin;
+  m_end = state.end;
+  m_points.Clear();
+  m_points.Add(state.points);
+  m_beginAspect = state.beginAspect;
+  m_endAspect = state.endAspect;
+  // The spread follows the nodes' boxes, which the record put back first.
+  UpdateSpread();
+  m_beginShift = state.beginShift;
+  m_endShift = state.endShift;
+  m_routeListing = 0;
+  UpdateEndCapPolygons();
+  if (m_textNode) m_textNode->UpdatePosition();
+  NoteGeometry();
+}
+
 void TFlowLink::RouteOrthogonally() {
   m_points.Clear();
   const auto box = [](const TFlowNode* node, TPoint p) {
@@ -1118,7 +1143,12 @@ void TFlowLinkText::UpdatePosition() {
   const TFlowLink* link = m_link;
   if (!link) return;
   const TRect bounds = GetBoundsRect();
-  const TPoint c0 = Centre(bounds);
+  // The middle measured from the box's corner, not halfway between its edges: halving a sum
+  // rounds towards zero, so a box above or left of the page's edge would come to rest a twip
+  // off the place one below or right of it comes to, and the caption's place would follow
+  // where it was before.
+  const long long cx = bounds.Left + (static_cast<long long>(bounds.Right) - bounds.Left) / 2;
+  const long long cy = bounds.Top + (static_cast<long long>(bounds.Bottom) - bounds.Top) / 2;
   const TFlowPoints& points = link->m_points;
   const int n = points.Count();
   const TPoint f = n > 0 ? points.Item(0) : link->ShiftedEnd(/*begin=*/false);
@@ -1160,7 +1190,7 @@ void TFlowLinkText::UpdatePosition() {
     target = Centre(link->GetBoundsRect());
   }
   // Moved exactly: the grid's snap would pull the caption off its place.
-  const long long dx = static_cast<long long>(target.X) - c0.X, dy = static_cast<long long>(target.Y) - c0.Y;
+  const long long dx = target.X - cx, dy = target.Y - cy;
   // The box stays within int, also for a connector far out.
   const auto place = [](int from, long long by, int extent) {
     return std::min(SaturatedInt(from + by), INT_MAX - std::max(0, extent));

@@ -145,6 +145,18 @@ class TFlowLink : public TFlowItem {
   // held or the points were built otherwise since.
   uint64_t RouteListing() const { return m_routeListing; }
   void ReleasePoints();
+  // What a move of shapes changes of a connector whose nodes and sites stay: its ends, its
+  // points, their aspects and the ends' shifts. Putting it back leaves the route as it was
+  // without finding it again; the spread, the heads and the caption follow.
+  struct TRouteState {
+    TPoint begin, end;
+    std::vector<TPoint> points;
+    int beginAspect = 2, endAspect = 2;
+    TPoint beginShift, endShift;
+    friend bool operator==(const TRouteState&, const TRouteState&) = default;
+  };
+  TRouteState RouteState() const;
+  void RestoreRoute(const TRouteState& state);
   void SetBeginPoint(TPoint point) override { SetBegin(point); }
   void SetEndPoint(TPoint point) override { SetEnd(point); }
 

@@ -237,6 +237,18 @@ void TFlowNode::ReleaseGeometry() {
   UpdateLinks();
 }
 
+void TFlowNode::RestoreBox(const TStoredBox& box) {
+  NoteGeometry();
+  const int layoutWidth = LayoutWidth();
+  StoreBounds(box.left, box.top, box.width, box.height);
+  m_defaultWidth = m_width;
+  m_defaultHeight = m_height;
+  UpdatePolygon();
+  // The text picture does not depend on where the node is: only a new width lays it out.
+  if (LayoutWidth() != layoutWidth) RenderText();
+  NoteGeometry();
+}
+
 void TFlowNode::ResizeExtent(int& field, int& defaultField, int value) {
   if (value == field) return;
   field = value;

@@ -234,6 +234,15 @@ class TFlowNode : public TFlowItem {
   // passes that move many nodes and read only their boxes until all are placed.
   void HoldGeometry() { m_geometryHeld = true; }
   void ReleaseGeometry();
+  // The box as stored, and putting it back as a record of a move saw it: the outline, the
+  // text and the default size follow as a read sets them; the connectors stay as they are,
+  // for the record puts back those the move changed.
+  struct TStoredBox {
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const TStoredBox&, const TStoredBox&) = default;
+  };
+  TStoredBox StoredBox() const { return {m_left, m_top, m_width, m_height}; }
+  void RestoreBox(const TStoredBox& box);
   TRect GetHandleRect(THandleFlag flag) const override;
   // Makes a corner drag keep the aspect ratio: the larger movement wins.
   virtual void AdjustDeltasProportionally(bool proportional, THandleFlag flag, int& dy, int& dx);

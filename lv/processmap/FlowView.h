@@ -14,7 +14,9 @@
 // Undo: every command that changes the diagram records one whole-diagram snapshot first,
 // only while the view is the active MDI child; the item events one user action raises run
 // with recording suspended, and a pane's commit of activity data is one step however many
-// fields it changes, so that one action is one undo step.
+// fields it changes, so that one action is one undo step. A move or resize with the pointer
+// or the arrow keys that changed only boxes and routes is undone as a step of what it moved
+// (the binding's rule).
 //
 // Stored view-state values that are not Booleans leave the state and the key as they are.
 // User-interface thread only.

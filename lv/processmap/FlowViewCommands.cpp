@@ -105,7 +105,8 @@ void TFlowView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
 }
 
 void TFlowView::OnItemResizeStart(TFlowChart*, TFlowItem* item, THandleFlag) {
-  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  // A move or a resize: its step keeps only what it changed when that is all it changed.
+  m_binding->SnapshotGesture();
   m_resizeUndo.Begin(*FUndoRedo);
   if (IsLane(item)) ShowStatusText(IDS_FLOW_LANE_RESIZE_HINT);
 }

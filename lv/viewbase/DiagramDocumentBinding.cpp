@@ -1,10 +1,13 @@
-// The catalog step of the diagram document binding: an activity's catalog values and the
-// properties of its shape.
+// The diagram document binding's steps that live out of line: the commit of an open edit,
+// the settling of a gesture's step and the undo of a move, and the catalog step (an
+// activity's catalog values and the properties of its shape).
 
 #include "lv/viewbase/DiagramDocumentBinding.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lv/diagram/FlowDataGraphics.h"
@@ -20,13 +23,37 @@ bool CDiagramDocumentBinding::CommitOpenEdit(ECommitEdits commit) {
   }
   // The diagram before the edit, recorded once the write changed the node.
   return WriteOpenEdit(m_chart, [this]() -> std::function<void()> {
-    if (m_undo.IsSuspended() || (m_hooks.mayRecord && !m_hooks.mayRecord())) return nullptr;
+    if (!MayRecord()) return nullptr;
+    SettleGesture();
     std::string before = DiagramXml();
     NoteBeforeChange(before);
     return [this, before = std::move(before)] {
       m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, before.c_str()));
     };
   });
+}
+
+void CDiagramDocumentBinding::SettleGesture() {
+  CSimpleUndoRedo* gesture = std::exchange(m_gesture, nullptr);
+  const std::unique_ptr<TChartGeometry> geometry = std::move(m_gestureGeometry);
+  // Every step this binding records settles the gesture first: while its snapshot is the
+  // newest step, nothing was recorded after it.
+  if (!gesture || !geometry || m_undo.NextUndo() != gesture || !DiagramShortcuts()) return;
+  const std::optional<std::string> moved = geometry->MovedSince();
+  // A gesture that changed nothing keeps its snapshot, as a step of a change the record
+  // cannot tell would.
+  if (!moved || moved->empty()) return;
+  gesture->SetType(CSimpleUndoRedo::urtMoved);
+  gesture->SetState(moved->c_str());
+}
+
+bool CDiagramDocumentBinding::RestoreMoved(CSimpleUndoRedo& step) {
+  const std::optional<std::string> now = SwapMovedGeometry(m_chart, step.GetState());
+  if (!now) return false;
+  step.SetState(now->c_str());
+  // The shapes' bound state is as it was: a move changes no activity.
+  m_chart.Invalidate();
+  return true;
 }
 
 namespace {

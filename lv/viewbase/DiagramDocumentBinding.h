@@ -27,6 +27,13 @@
 // change inside a user command (TUserCommand) records, once, so a command that changes
 // many fields or records is one step. Restoring a snapshot swaps it with the current
 // diagram only when it loads; one that does not parse leaves chart and record as they are.
+// A gesture of the pointer that moves or sizes items records its snapshot with the chart's
+// geometry (lv/diagram/FlowMoveRecord.h). When that step is next looked at - it is undone,
+// or another step is recorded after it - and all that changed since is boxes and routes,
+// it becomes a step of kind urtMoved that holds only the items that changed, as they were:
+// undoing it puts those back without reading the whole diagram, and redoing it likewise.
+// Anything else leaves it the snapshot. With the diagram shortcuts off every step stays a
+// snapshot, so that tests can compare the two.
 //
 // Text typed in place: an ending commit of the view closes the editor as the user's end of
 // the edit does; the auto-save's commit, which keeps the edit going, writes the editor's
@@ -43,6 +50,7 @@
 // User-interface thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,6 +67,7 @@
 #include "core/model/SimpleUndoRedo.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowMoveRecord.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/OpenTextEdit.h"
 #include "lv/viewbase/UndoRedoManager.h"
@@ -179,10 +188,26 @@ class CDiagramDocumentBinding {
   // Records the diagram as it is before a change.
   void Snapshot() {
     // A snapshot the manager would drop is not worth writing the diagram for.
-    if (m_undo.IsSuspended() || (m_hooks.mayRecord && !m_hooks.mayRecord())) return;
+    if (!MayRecord()) return;
+    SettleGesture();
     const std::string before = DiagramXml();
     NoteBeforeChange(before);
     m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, before.c_str()));
+  }
+  // The same before a gesture that moves or sizes items, with the chart's geometry (the
+  // rule above).
+  void SnapshotGesture() {
+    // The chart tells the start once for every item the gesture moves: only the first
+    // records, the manager being suspended for the rest.
+    if (!MayRecord()) return;
+    SettleGesture();
+    // The step below stays on the stack: a new newest step is the one just recorded.
+    const CSimpleUndoRedo* below = m_undo.NextUndo();
+    Snapshot();
+    CSimpleUndoRedo* recorded = m_undo.NextUndo();
+    if (!recorded || recorded == below) return;
+    m_gesture = recorded;
+    m_gestureGeometry = std::make_unique<TChartGeometry>(m_chart);
   }
   // A record shown in the chart is about to be copied to it: the first such change of a
   // user command records the diagram, every other records nothing.
@@ -203,6 +228,7 @@ class CDiagramDocumentBinding {
   // Loads the snapshot and gives it the diagram it replaced, so that it leads back the
   // other way; false, with chart and snapshot unchanged, when its state does not parse.
   bool Restore(CSimpleUndoRedo& snapshot) {
+    if (snapshot.GetType() == CSimpleUndoRedo::urtMoved) return RestoreMoved(snapshot);
     std::string current = DiagramXml();
     if (!Quiet(EBindDirection::kFromShapes, [&] { return LoadXml(snapshot.GetState()); })) return false;
     snapshot.SetState(current.c_str());
@@ -214,8 +240,9 @@ class CDiagramDocumentBinding {
   // moves to the other stack all the same, its state unchanged).
   bool Step(EHistoryStep step) {
     if (m_chart.IsEditing()) m_chart.EndEdit();
+    SettleGesture();
     CSimpleUndoRedo* snapshot = step == EHistoryStep::kUndo ? m_undo.Undo() : m_undo.Redo();
-    return snapshot && snapshot->GetType() == CSimpleUndoRedo::urtSnapshot && Restore(*snapshot);
+    return snapshot && Restore(*snapshot);
   }
 
  protected:
@@ -235,6 +262,7 @@ class CDiagramDocumentBinding {
   static bool HoldsDiagram(const CDataStorage* storage) {
     return storage && storage->GetType() == CDataStorage::ftUTF8 && !storage->IsEmpty();
   }
+  bool MayRecord() const { return !m_undo.IsSuspended() && (!m_hooks.mayRecord || m_hooks.mayRecord()); }
   bool Quiet(EBindDirection direction, const std::function<bool()>& parse) {
     return m_hooks.quiet ? m_hooks.quiet(direction, parse) : parse();
   }
@@ -243,6 +271,12 @@ class CDiagramDocumentBinding {
   // The diagram written just before a change: when it is the text read, that text is known
   // to be the chart written out, and no scratch read of it is needed.
   void NoteBeforeChange(const std::string& xml);
+  // The gesture's snapshot, while it is the newest step, becomes a step of what moved when
+  // that is all that changed (the rule above).
+  void SettleGesture();
+  // Puts back what a step of kind urtMoved holds; false, with chart and step unchanged,
+  // when it does not apply.
+  bool RestoreMoved(CSimpleUndoRedo& step);
 
   TFlowChart& m_chart;
   TUndo& m_undo;
@@ -261,6 +295,10 @@ class CDiagramDocumentBinding {
   bool m_sourceLookedAt = false;
   int m_openedNextID = 0;  // the chart's counter of ids after the open
   unsigned m_recordedCommand = 0;
+  // The snapshot of the last gesture and the chart's geometry then, until it is settled;
+  // the snapshot is only compared with the newest step, never followed before that.
+  CSimpleUndoRedo* m_gesture = nullptr;
+  std::unique_ptr<TChartGeometry> m_gestureGeometry;
 };
 
 // The binding of a view whose every shape stands for one activity of the document: the

@@ -65,6 +65,8 @@ class CUndoRedoManager {
   bool IsSuspended() const { return m_suspended > 0; }
   // The number of items on the undo stack (markers included).
   std::size_t UndoCount() const { return m_undo.size(); }
+  // The item Undo would take next, still on its stack; null when there is none.
+  Item* NextUndo() const { return m_undo.empty() ? nullptr : m_undo.back().get(); }
 
  private:
   using Stack = std::deque<std::unique_ptr<Item>>;

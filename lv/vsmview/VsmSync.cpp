@@ -238,7 +238,8 @@ void TVsmView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
 }
 
 void TVsmView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
-  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  // A move or a resize: its step keeps only what it changed when that is all it changed.
+  m_binding->SnapshotGesture();
   m_resizeUndo.Begin(*FUndoRedo);
 }
 

@@ -409,6 +409,24 @@ TEST_F(FlowLinks, CaptionsShowWithTextAndSitOnTheRoute) {
   EXPECT_GT(centred->GetTextNode()->GetBoundsRect().Left, 1440);
 }
 
+// A caption's place along the route is where its middle meets the route, whatever box it
+// had before: one that sat above or left of the page's edge comes to the same place.
+TEST_F(FlowLinks, ACaptionComesToTheSamePlaceFromAboveAndBelowThePagesEdge) {
+  TFlowLink* link = Free({0, 0}, {3000, 200}, ltCustom);
+  link->Points().Add(std::vector<TPoint>{{1000, 0}, {1000, 101}, {3000, 101}});
+  TFlowLinkText* caption = link->GetTextNode();
+  caption->SetText("Yes");
+  std::vector<TFlowNode::TStoredBox> placed;
+  for (const int from : {-2001, -2000, 0, 5001}) {
+    caption->RestoreBox({from, from, 655, 417});
+    link->UpdatePoints();
+    placed.push_back(caption->StoredBox());
+  }
+  for (const TFlowNode::TStoredBox& box : placed) EXPECT_EQ(box, placed.back());
+  EXPECT_EQ(placed.back().left + 655 / 2, 1000);
+  EXPECT_EQ(placed.back().top + 417 / 2, 101);
+}
+
 TEST_F(FlowLinks, ConnectorsRoundTripAndJoinTheirNodes) {
   TFlowNode* a = Node({0, 0, 1440, 900});
   TFlowNode* b = Node({3000, 0, 4440, 900});

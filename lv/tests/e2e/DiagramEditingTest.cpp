@@ -287,6 +287,55 @@ TEST_F(DiagramEditing, ShapesRetypedAtSpeedEachKeepTheirText) {
   for (const std::u16string& text : typed) EXPECT_NO_THROW(NodeReading(text)) << "among " << all;
 }
 
+// A step of the sample's map dragged with the mouse, Ctrl+Z and Ctrl+Y: the undo puts the
+// step back where it was and leaves it selected (it moves back, the map is not read
+// again), the redo moves it again, and the saved project holds it where the redo left it,
+// its connectors still on it.
+TEST_F(DiagramEditing, AStepDraggedUndoneAndRedoneIsSavedWhereTheRedoLeftIt) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  ClickMenuPath(u"View", {u"Zoom", u"50%"});
+  TFlowChart& chart = Chart();
+  TFlowNode* step = nullptr;
+  for (int i = 0; i < chart.Nodes().GetCount() && !step; ++i) {
+    auto* node = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(i));
+    if (!node || dynamic_cast<TFlowLinkText*>(node) || node->IsGroup() || node->GetPlainText().empty() ||
+        node->Links().GetCount() == 0)
+      continue;
+    const vcl::TPoint at = Middle(*node);
+    if (at.X > 0 && at.Y > 0 && at.X < chart.ClientWidth() - 60 && at.Y < chart.ClientHeight() - 40) step = node;
+  }
+  ASSERT_NE(step, nullptr) << "a joined step in sight of " << chart.ClientWidth() << "x" << chart.ClientHeight()
+                           << " among " << chart.Nodes().GetCount() << " nodes";
+  const std::u16string text = step->GetPlainText();
+  const int links = step->Links().GetCount();
+  const vcl::TRect before = step->GetBoundsRect();
+  const vcl::TPoint from = Middle(*step);
+  DragAt(chart, from, {from.X + 48, from.Y + 32});
+  const vcl::TRect moved = NodeReading(text).GetBoundsRect();
+  ASSERT_NE(moved, before) << "the drag moves the step";
+
+  PressKey('Z', vcl::ssCtrl);
+  EXPECT_EQ(NodeReading(text).GetBoundsRect(), before) << "Ctrl+Z puts the step back";
+  EXPECT_TRUE(NodeReading(text).GetSelected()) << "the step moved back in place, still selected";
+  PressKey('Y', vcl::ssCtrl);
+  EXPECT_EQ(NodeReading(text).GetBoundsRect(), moved) << "Ctrl+Y moves it again";
+  Screenshot("redone");
+  Save();
+  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  Stop();
+
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TFlowNode& saved = NodeReading(text);
+  EXPECT_EQ(saved.GetBoundsRect(), moved);
+  EXPECT_EQ(saved.Links().GetCount(), links);
+  for (int i = 0; i < saved.Links().GetCount(); ++i) {
+    const TFlowItem* link = saved.Links().GetItem(i);
+    EXPECT_TRUE(link->BeginNode() == &saved || link->EndNode() == &saved);
+  }
+}
+
 // A blank process map with two rows of four steps placed by clicks, as a user lays out a
 // map: square connectors dragged centre to centre go round the steps between their ends,
 // one dragged straight down runs straight, and a department inserted afterwards moves the

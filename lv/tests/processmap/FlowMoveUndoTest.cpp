@@ -1,0 +1,212 @@
+// Undo and redo of moves and resizes in a process map: a step that puts back only what
+// moved leaves the map the whole-map snapshot leaves, and a gesture that changed more than
+// boxes and routes stays a whole-map step.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "lv/diagram/FlowLanes.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/tests/processmap/FlowViewFixture.h"
+#include "platform/base/AutoReset.h"
+
+namespace {
+
+constexpr int kUndo = 111, kRedo = 112;
+
+struct TGesture {
+  int shape;
+  THandleFlag handle;
+  int dx, dy;
+};
+
+// What a run of gestures, then as many undos, then as many redos leave: the diagram after
+// each, and whether the map counts as changed.
+struct TRun {
+  std::vector<std::string> before;  // the diagram before each gesture
+  std::vector<std::string> steps;   // after each gesture, each undo and each redo
+  std::vector<bool> changed;
+  std::vector<TFlowItem*> itemsAfterUndo;
+  std::vector<TFlowItem*> itemsBefore;
+};
+
+class FlowMoveUndoTest : public FlowViewTest {
+ protected:
+  // Ten shapes in a grid with square and straight connectors between random pairs, some
+  // with captions, and the gestures the seed draws.
+  static std::vector<TGesture> Draw(unsigned seed) {
+    std::mt19937 random(seed);
+    const THandleFlag handles[] = {hfMiddle, hfMiddle, hfBottomRight, hfRight, hfLeft, hfTop};
+    std::vector<TGesture> gestures;
+    for (int i = 0; i < 12; ++i) {
+      const int dx = static_cast<int>(random() % 33) * 90 - 1440, dy = static_cast<int>(random() % 33) * 90 - 1440;
+      gestures.push_back({static_cast<int>(random() % 10), handles[random() % std::size(handles)], dx, dy});
+    }
+    return gestures;
+  }
+  static std::vector<TFlowShape*> Build(TFlowView* view, unsigned seed) {
+    std::mt19937 random(seed + 1000);
+    std::vector<TFlowShape*> shapes;
+    for (int i = 0; i < 10; ++i)
+      shapes.push_back(
+          AddShape(view, ntRectangle, "Step " + std::to_string(i), 1440 + (i % 4) * 2880, 1440 + (i / 4) * 2160));
+    const THandleFlag sites[] = {hfRight, hfLeft, hfTop, hfBottom, hfDeadCenter};
+    for (int i = 0; i < 12; ++i) {
+      const size_t from = random() % 10, to = (from + 1 + random() % 9) % 10;
+      auto* link = new TFlowLink(view->fcFlow, i % 2 ? ltLine : ltOrthogonal, shapes[from], sites[random() % 5],
+                                 shapes[to], sites[random() % 5], true);
+      view->fcFlow->Items().Add(link);
+      if (i % 3 == 0) link->GetTextNode()->SetText("yes");
+    }
+    view->fcFlow->Invalidate();
+    return shapes;
+  }
+  // The diagram as saved, less the activities' GUIDs, which differ between two maps.
+  static std::string Xml(TFlowView* view) {
+    std::string xml;
+    view->fcFlow->Items().SaveToXml(xml, false);
+    static const std::regex guid(" ID=\"[0-9A-F-]{36}\""), next(" NextID=\"[0-9]+\"");
+    return std::regex_replace(std::regex_replace(xml, guid, " ID=\"\""), next, "");
+  }
+  static std::vector<TFlowItem*> Items(TFlowView* view) {
+    std::vector<TFlowItem*> items;
+    for (int i = 0; i < view->fcFlow->Items().GetCount(); ++i) items.push_back(view->fcFlow->Items().GetItem(i));
+    return items;
+  }
+  // Drags the handle of the shape with the id by the gesture, as the pointer does.
+  static void Drag(TFlowView* view, int id, const TGesture& gesture) {
+    TFlowChart& chart = *view->fcFlow;
+    TFlowItem* shape = chart.Items().GetItem(chart.Items().IndexOfWithID(id));
+    chart.Selection().Clear();
+    chart.Selection().Add(shape);
+    const TRect r = shape->GetHandleRect(gesture.handle == hfMiddle ? hfDeadCenter : gesture.handle);
+    TPoint p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    const auto mode =
+        gesture.handle == hfMiddle ? TFlowChart::TDragMode::kSelection : TFlowChart::TDragMode::kSelectedNodes;
+    chart.BeginTrack(gesture.handle, p, mode, shape, false);
+    p = {p.X + gesture.dx, p.Y + gesture.dy};
+    chart.DoTrack(p, false, false);
+    chart.EndTrack(p, false);
+  }
+
+  TRun Play(CFlowDocument& document, unsigned seed) {
+    TFlowView* view = Open(&document);
+    view->fcFlow->Grid().SetSnap(false);
+    const std::vector<TFlowShape*> shapes = Build(view, seed);
+    std::vector<int> ids;
+    for (TFlowShape* shape : shapes) ids.push_back(shape->UniqueID());
+    TRun run;
+    const std::vector<TGesture> gestures = Draw(seed);
+    for (const TGesture& gesture : gestures) {
+      run.before.push_back(Xml(view));
+      Drag(view, ids[static_cast<size_t>(gesture.shape)], gesture);
+      run.steps.push_back(Xml(view));
+    }
+    run.itemsBefore = Items(view);
+    for (size_t i = 0; i < gestures.size(); ++i) {
+      Run(kUndo);
+      run.steps.push_back(Xml(view));
+      run.changed.push_back(document.CDocument::IsDirty());
+    }
+    run.itemsAfterUndo = Items(view);
+    for (size_t i = 0; i < gestures.size(); ++i) {
+      Run(kRedo);
+      run.steps.push_back(Xml(view));
+      run.changed.push_back(document.CDocument::IsDirty());
+    }
+    return run;
+  }
+};
+
+TEST_F(FlowMoveUndoTest, UndoAndRedoOfMovesPutBackWhatMovedAndLeaveWhatTheWholeMapStepLeaves) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    CFlowDocument plainMap, movedMap;
+    plainMap.SetParent(&project);
+    movedMap.SetParent(&project);
+    TRun plain;
+    {
+      const platform::AutoReset<bool> off(DiagramShortcuts(), false);
+      plain = Play(plainMap, seed);
+    }
+    const TRun moved = Play(movedMap, seed);
+    ASSERT_EQ(moved.steps.size(), plain.steps.size());
+    for (size_t i = 0; i < moved.steps.size(); ++i) EXPECT_EQ(moved.steps[i], plain.steps[i]) << "step " << i;
+    EXPECT_EQ(moved.changed, plain.changed);
+    // Each undo leads back to the map as it was before its gesture, and redo forward again.
+    const size_t n = moved.before.size();
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(moved.steps[n + i], moved.before[n - 1 - i]) << "undo " << i;
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(moved.steps[2 * n + i], moved.steps[i]) << "redo " << i;
+    // The moves were undone in place: the shapes and connectors are the ones moved, not a
+    // map read again.
+    EXPECT_EQ(moved.itemsAfterUndo, moved.itemsBefore);
+  }
+}
+
+TEST_F(FlowMoveUndoTest, AConnectorEndDraggedOffItsShapeIsUndoneAsAWholeMapStep) {
+  TFlowView* view = Open();
+  view->fcFlow->Grid().SetSnap(false);
+  TFlowShape* a = AddShape(view, ntRectangle, "A", 1440, 1440);
+  TFlowShape* b = AddShape(view, ntRectangle, "B", 5760, 1440);
+  auto* link = new TFlowLink(view->fcFlow, ltOrthogonal, a, hfRight, b, hfLeft, true);
+  view->fcFlow->Items().Add(link);
+  const std::string before = Xml(view);
+  TFlowChart& chart = *view->fcFlow;
+  chart.Selection().Clear();
+  chart.Selection().Add(link);
+  TPoint p = link->EndPoint();
+  chart.BeginTrack(hfEnd, p, TFlowChart::TDragMode::kOneItem, link, false);
+  p = {9000, 7200};
+  chart.DoTrack(p, false, false);
+  chart.EndTrack(p, false);
+  ASSERT_EQ(link->EndNode(), nullptr) << "the end let go of its shape";
+  const std::string after = Xml(view);
+  Run(kUndo);
+  EXPECT_EQ(Xml(view), before);
+  Run(kRedo);
+  EXPECT_EQ(Xml(view), after);
+}
+
+// In a map with lanes: a shape moved inside its lane is put back in place; one moved into
+// another lane changes the lanes' members too, and its step reads the whole map back.
+TEST_F(FlowMoveUndoTest, AShapeMovedInsideItsLaneOrIntoAnotherIsUndoneToTheMapBefore) {
+  TFlowView* view = Open();
+  view->fcFlow->Grid().SetSnap(false);
+  for (const int y : {1440, 4320}) {
+    view->OnInsertDepartment(nullptr);
+    vcl::TPoint client(3000, y);
+    view->fcFlow->PageToClient(client);
+    view->OnFlowMouseUp(view->fcFlow, vcl::TMouseButton::mbLeft, {}, client.X, client.Y);
+  }
+  TFlowCrossFunction& lanes = view->fcFlow->CrossFunction();
+  ASSERT_EQ(lanes.Departments().GetCount(), 2);
+  const int height = lanes.Department(0)->GetHeight(), top = lanes.Department(0)->GetTop() + 200;
+  TFlowShape* shape = AddShape(view, ntRectangle, "In a lane", 3000, top);
+  TFlowShape* other = AddShape(view, ntRectangle, "Beside it", 7200, top);
+  view->fcFlow->Items().Add(new TFlowLink(view->fcFlow, ltOrthogonal, shape, hfRight, other, hfLeft, true));
+  const int id = shape->UniqueID();
+  const struct {
+    const char* what;
+    int dy;
+    bool inPlace;
+  } cases[] = {{"inside its lane", 90, true}, {"into the next lane", height + 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Xml(view);
+    const std::vector<TFlowItem*> items = Items(view);
+    Drag(view, id, {0, hfMiddle, 0, c.dy});
+    const std::string after = Xml(view);
+    ASSERT_NE(after, before);
+    Run(kUndo);
+    EXPECT_EQ(Xml(view), before);
+    if (c.inPlace) EXPECT_EQ(Items(view), items);
+    Run(kRedo);
+    EXPECT_EQ(Xml(view), after);
+    Run(kUndo);
+  }
+}
+
+}  // namespace
