@@ -1,6 +1,6 @@
 // A run of typing into a form field of a page in the running program: the main window on a
 // copy of the sample, the project charter's one-line "Sponsor" field clicked, and 1,000 to
-// 16,000 characters typed into it as key events to the page's widget, each followed by the
+// 64,000 characters typed into it as key events to the page's widget, each followed by the
 // timers due in a typist's pause and the program's idle pass: words and spaces (second
 // argument 1), or one word that grows with every key (0), as a long number or address. The
 // figures are the heap the run keeps per character typed ("kept_per_char", bytes, after
@@ -166,7 +166,7 @@ void BM_TypeIntoPageField(benchmark::State& state) {
   state.counters["cpu_ms_per_key"] = cpuPerKey / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypeIntoPageField)
-    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
+    ->ArgsProduct({{1000, 4000, 16000, 64000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -205,7 +205,7 @@ void BM_TypeIntoLineEditFloor(benchmark::State& state) {
   state.counters["cpu_ms_per_key"] = cpuPerKey / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypeIntoLineEditFloor)
-    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
+    ->ArgsProduct({{1000, 4000, 16000, 64000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
