@@ -145,7 +145,27 @@ class Container final : public lh::document_container {
   void delete_font(lh::uint_ptr) override {}
   int text_width(const lh::tchar_t* text, lh::uint_ptr handle) override {
     const gfx::TextFont* f = Font(handle);
-    return f && text ? int(std::lround(Width(*f, platform::FromUtf8(text)))) : 0;
+    std::u16string scratch;
+    return f && text ? int(std::lround(Width(*f, Utf16(text, scratch)))) : 0;
+  }
+
+  // A long text handed to litehtml, kept with its UTF-8 (a field's typed text: measured and
+  // drawn at every key, it is not converted back each time).
+  void KeepLongText(const std::string& utf8, std::u16string_view utf16) {
+    if (utf8.size() < kLongTextBytes) return;
+    Converted& slot = converted_[nextConverted_];
+    nextConverted_ = (nextConverted_ + 1) % std::size(converted_);
+    slot.utf8 = utf8;
+    slot.utf16.assign(utf16);
+  }
+  // The text of litehtml's in UTF-16: a kept one's own, else converted into `scratch`.
+  std::u16string_view Utf16(const lh::tchar_t* text, std::u16string& scratch) const {
+    const std::string_view utf8(text);
+    if (utf8.size() >= kLongTextBytes)
+      for (const Converted& c : converted_)
+        if (c.utf8 == utf8) return c.utf16;
+    scratch = platform::FromUtf8(utf8);
+    return scratch;
   }
   void draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr font, lh::web_color color,
                  const lh::position& pos) override;
@@ -217,6 +237,14 @@ class Container final : public lh::document_container {
     int ascent, descent;
   };
   std::vector<LineMetrics> lines_;  // one per font
+  // The long texts last handed to litehtml.
+  static constexpr size_t kLongTextBytes = 512;
+  struct Converted {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  Converted converted_[2];
+  size_t nextConverted_ = 0;
 
  public:
   // The top of a text's box in a line fragment of litehtml's (its base line lies the
@@ -243,7 +271,8 @@ void Container::draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr fo
   const layout::PaintCanvas* c = Canvas();
   const gfx::TextFont* f = Font(font);
   if (!c || !f || !text || !*text) return;
-  std::u16string t = platform::FromUtf8(text);
+  std::u16string scratch;
+  const std::u16string_view t = Utf16(text, scratch);
   // Spaces draw only their decorations.
   bool blank = std::all_of(t.begin(), t.end(), [](char16_t ch) { return ch == u' ' || ch == u'\u00A0'; });
   if (blank && !(f->style & (gfx::FontStyleUnderline | gfx::FontStyleStrikeout))) return;
@@ -1030,7 +1059,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
           if (!together || j + 1 >= data.size() || data[j] != u' ' || IsWhite(data[j + 1])) break;
           j += 2;
         }
-        el = std::make_shared<lh::el_text>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
+        const std::string utf8 = platform::ToUtf8(std::u16string_view(data).substr(i, j - i));
+        container.KeepLongText(utf8, std::u16string_view(data).substr(i, j - i));
+        el = std::make_shared<lh::el_text>(utf8.c_str(), page);
       }
       // Tables and rows refuse text between their parts.
       if (!parent->appendChild(el)) {
