@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string>
 
+#include "platform/base/SharedEnds.h"
 #include "platform/base/TextMetrics.h"
 
 namespace gfx {
@@ -40,35 +40,6 @@ bool HoldsLineBreak(std::u16string_view text) {
 
 size_t OrderedUnits(std::u16string_view text) {
   return size_t(std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= kFirstOrderedUnit; }));
-}
-
-// The length of the longest common beginning, compared in halves (memcmp runs far faster
-// than a loop over the units).
-size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
-  size_t lo = 0, hi = std::min(a.size(), b.size());
-  if (std::memcmp(a.data(), b.data(), hi * sizeof(char16_t)) == 0) return hi;
-  constexpr size_t kScan = 32;
-  while (hi - lo > kScan) {
-    const size_t mid = lo + (hi - lo) / 2;
-    if (std::memcmp(a.data() + lo, b.data() + lo, (mid - lo) * sizeof(char16_t)) == 0)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  while (lo < hi && a[lo] == b[lo]) ++lo;
-  return lo;
-}
-
-// The length of the longest common end, at most `limit`.
-size_t CommonSuffix(std::u16string_view a, std::u16string_view b, size_t limit) {
-  return CommonPrefix(std::u16string_view(a.data() + a.size() - limit, limit),
-                      std::u16string_view(b.data() + b.size() - limit, limit)) == limit
-             ? limit
-             : [&] {
-                 size_t n = 0;
-                 while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
-                 return n;
-               }();
 }
 
 // A point of a kept line where it parts exactly: the width and the count of ordered units
@@ -185,8 +156,8 @@ class Lines {
     size_t prefix = 0, suffix = 0;
     for (KeptLine& line : lines_) {
       if (line.font != &font) continue;
-      const size_t p = CommonPrefix(line.text, text);
-      const size_t s = CommonSuffix(line.text, text, std::min(line.text.size(), text.size()) - p);
+      const size_t p = platform::SharedBeginning(line.text, text);
+      const size_t s = platform::SharedEnd(line.text, text, std::min(line.text.size(), text.size()) - p);
       if (!best || p + s > prefix + suffix) best = &line, prefix = p, suffix = s;
     }
     if (best && prefix + suffix < text.size() / 2) best = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/FontSubstitution.h"
+#include "platform/base/SharedEnds.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/Font.h"
 #include "platform/html/dom/Style.h"
@@ -157,6 +158,23 @@ class Container final : public lh::document_container {
     nextConverted_ = (nextConverted_ + 1) % std::size(converted_);
     slot.utf8 = utf8;
     slot.utf16.assign(utf16);
+  }
+  // The UTF-8 of a text for litehtml: a long one that keeps most of a kept ASCII one
+  // (whose units and bytes agree) made from it and its changed middle, else converted
+  // whole.
+  std::string Utf8(std::u16string_view text) const {
+    if (text.size() >= kLongTextBytes)
+      for (const Converted& c : converted_) {
+        if (c.utf8.size() != c.utf16.size()) continue;
+        const size_t begin = platform::SharedBeginning(c.utf16, text);
+        const size_t end = platform::SharedEnd(c.utf16, text, std::min(c.utf16.size(), text.size()) - begin);
+        if (begin + end < text.size() / 2) continue;
+        std::string utf8(c.utf8, 0, begin);
+        platform::AppendUtf8(utf8, text.substr(begin, text.size() - begin - end));
+        utf8.append(c.utf8, c.utf8.size() - end, end);
+        return utf8;
+      }
+    return platform::ToUtf8(text);
   }
   // The text of litehtml's in UTF-16: a kept one's own, else converted into `scratch`.
   std::u16string_view Utf16(const lh::tchar_t* text, std::u16string& scratch) const {
@@ -1059,8 +1077,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
           if (!together || j + 1 >= data.size() || data[j] != u' ' || IsWhite(data[j + 1])) break;
           j += 2;
         }
-        const std::string utf8 = platform::ToUtf8(std::u16string_view(data).substr(i, j - i));
-        container.KeepLongText(utf8, std::u16string_view(data).substr(i, j - i));
+        const std::u16string_view piece = std::u16string_view(data).substr(i, j - i);
+        const std::string utf8 = container.Utf8(piece);
+        container.KeepLongText(utf8, piece);
         el = std::make_shared<lh::el_text>(utf8.c_str(), page);
       }
       // Tables and rows refuse text between their parts.

@@ -819,7 +819,8 @@ TEST(Layout, TypingIntoAFixedFieldLaysOutTheFieldAlone) {
 
 // A key typed into a long one-line field measures about the stretch of text it changed,
 // with the fonts' own widths: what a key measures stays the same from 2,000 characters
-// to 8,000, and every caret place is that of the field laid out afresh with the text.
+// to 8,000, and after keys in the middle too, the text shown and every caret place are
+// those of the field laid out afresh with the text.
 TEST(Layout, AKeyTypedIntoALongFieldMeasuresWhatItChanged) {
   const char* markup =
       "<body><span id=f style='display:inline-block;width:240px;height:17px;overflow:hidden;"
@@ -849,8 +850,22 @@ TEST(Layout, AKeyTypedIntoALongFieldMeasuresWhatItChanged) {
       EXPECT_LE(measured, perKeyAt2000 + 200) << "what a key measures grows with the text";
     }
   }
+  // Keys in the middle, a letter beyond ASCII among them, and one taken back.
+  const struct {
+    size_t at, removed;
+    std::u16string put;
+  } edits[] = {{5000, 0, u"x"}, {3000, 0, u"\u00E9"}, {3001, 0, u"t"}, {3000, 1, u""}, {100, 1, u""}};
+  for (const auto& e : edits) {
+    field->ReplaceData(e.at, e.removed, e.put);
+    text.replace(e.at, e.removed, e.put);
+    ASSERT_TRUE(typed.layout.CaretBar(*field, int(e.at + e.put.size()), bar));
+  }
   FontPage fresh(markup);
   fresh.Field()->SetData(text);
+  std::u16string shown, expected;
+  ASSERT_TRUE(typed.layout.RenderedText(*typed.doc->FindById(u"f"), shown));
+  ASSERT_TRUE(fresh.layout.RenderedText(*fresh.doc->FindById(u"f"), expected));
+  EXPECT_EQ(shown, expected);
   for (int offset = 0; offset <= int(text.size()); offset += 97) {
     LayoutRect mine, theirs;
     ASSERT_TRUE(typed.layout.CaretBar(*field, offset, mine));
