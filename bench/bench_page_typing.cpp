@@ -1,6 +1,6 @@
 // A run of typing into a form field of a page in the running program: the main window on a
 // copy of the sample, the project charter's one-line "Sponsor" field clicked, and 1,000 to
-// 16,000 characters typed into it as key events to the page's widget, each followed by the
+// 64,000 characters typed into it as key events to the page's widget, each followed by the
 // timers due in a typist's pause and the program's idle pass: words and spaces (second
 // argument 1), or one word that grows with every key (0), as a long number or address. The
 // figures are the heap the run keeps per character typed ("kept_per_char", bytes, after
@@ -51,6 +51,7 @@ namespace {
 constexpr int kWarmUp = 100;
 constexpr std::uint32_t kKeyPauseMs = 120;
 constexpr char16_t kSponsor[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";
+constexpr char16_t kProjectName[] = u"F31279CC-2EDD-52AE-87A2-18AB2637C55F";
 
 // A fresh copy of the sample for each run.
 std::string CopyOfSample() {
@@ -99,14 +100,14 @@ void TypeLetter(TMainForm& main, QWidget* target, int i, bool words) {
   Pass(main);
 }
 
-html::Element* Field(vcl::TCppWebBrowser& browser) {
+html::Element* Field(vcl::TCppWebBrowser& browser, const char16_t* id) {
   html::Node* page = html::NodeFromInterface(browser.Document());
-  return page ? page->OwnerDocument().FindById(kSponsor) : nullptr;
+  return page ? page->OwnerDocument().FindById(id) : nullptr;
 }
 
 // The middle of the field, in the page window's client coordinates.
-bool FieldPoint(vcl::TCppWebBrowser& browser, vcl::TPoint& at) {
-  html::Element* field = Field(browser);
+bool FieldPoint(vcl::TCppWebBrowser& browser, const char16_t* id, vcl::TPoint& at) {
+  html::Element* field = Field(browser, id);
   void* out = nullptr;
   if (!field || html::QueryNode(*field, IID_IHTMLElement, &out) != S_OK) return false;
   auto* element = static_cast<IHTMLElement*>(out);
@@ -116,7 +117,7 @@ bool FieldPoint(vcl::TCppWebBrowser& browser, vcl::TPoint& at) {
   return box.Width() > 0;
 }
 
-void BM_TypeIntoPageField(benchmark::State& state) {
+void TypeIntoField(benchmark::State& state, const char16_t* id) {
   bench::EnsureProgramEnvironment();
   const int count = static_cast<int>(state.range(0));
   const bool words = state.range(1) != 0;
@@ -132,7 +133,7 @@ void BM_TypeIntoPageField(benchmark::State& state) {
     Pass(*main);
     auto* view = dynamic_cast<THtmlView*>(main->ActiveMDIChild());
     vcl::TPoint at;
-    if (!view || !FieldPoint(*view->wbBrowser, at)) {
+    if (!view || !FieldPoint(*view->wbBrowser, id, at)) {
       state.SkipWithError("the charter's field is not shown");
       break;
     }
@@ -152,7 +153,7 @@ void BM_TypeIntoPageField(benchmark::State& state) {
     kept += (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / count;
     SendKey(target, Qt::Key_Z, Qt::ControlModifier, QString(QChar(char16_t(26))));
     Pass(*main);
-    if (html::Element* field = Field(*view->wbBrowser); !field || field->TextContent().size() >= size_t(count))
+    if (html::Element* field = Field(*view->wbBrowser, id); !field || field->TextContent().size() >= size_t(count))
       state.SkipWithError("the undo took nothing back");
     malloc_trim(0);
     afterUndo += (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / count;
@@ -165,10 +166,17 @@ void BM_TypeIntoPageField(benchmark::State& state) {
   state.counters["after_undo_per_char"] = afterUndo / static_cast<double>(state.iterations());
   state.counters["cpu_ms_per_key"] = cpuPerKey / static_cast<double>(state.iterations());
 }
+
+void BM_TypeIntoPageField(benchmark::State& state) { TypeIntoField(state, kSponsor); }
 BENCHMARK(BM_TypeIntoPageField)
-    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
+    ->ArgsProduct({{1000, 4000, 16000, 64000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The charter's "Project name", which holds the sample's name before the typing: 100,000
+// characters of words typed at its end.
+void BM_TypeIntoProjectName(benchmark::State& state) { TypeIntoField(state, kProjectName); }
+BENCHMARK(BM_TypeIntoProjectName)->Args({100000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the same keys typed into a Qt line edit as wide as the field, each followed by
 // the events it makes, its repaint among them.
@@ -205,7 +213,7 @@ void BM_TypeIntoLineEditFloor(benchmark::State& state) {
   state.counters["cpu_ms_per_key"] = cpuPerKey / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypeIntoLineEditFloor)
-    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
+    ->ArgsProduct({{1000, 4000, 16000, 64000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -173,6 +173,10 @@ uint64_t NextBackendId() {
 // each call is bracketed.
 class QtPainterBackend {
  public:
+  // Whether a run laid out is kept for the next draw of the same text: the stretches of a
+  // long run never are (the one typed into changes with every key).
+  enum class Keeping { OnceDrawnAgain, Never };
+
   enum class EOwner { kSurface, kCaller };
   QtPainterBackend(QPainter& painter, EOwner owner)
       : m_painter(painter),
@@ -326,7 +330,11 @@ class QtPainterBackend {
   // With a memo, a run drawn before on this picture takes its glyphs from the memo; the
   // first draw leaves them there.
   void Text(const TextRun& run, const DrawContext& context, TextRunMemo* memo) {
-    if (run.font.emSize <= 0) return;
+    if (run.font.emSize <= 0 || TextInStretches(run, context)) return;
+    WholeText(run, context, memo, Keeping::OnceDrawnAgain);
+  }
+
+  void WholeText(const TextRun& run, const DrawContext& context, TextRunMemo* memo, Keeping keeping) {
     const bool glyphRuns = m_raster && !(run.font.style & (FontStyleUnderline | FontStyleStrikeout));
     const Qt::LayoutDirection direction = m_painter.layoutDirection();
     std::shared_ptr<const LaidOutRun> kept;
@@ -352,7 +360,7 @@ class QtPainterBackend {
         current.color() != ToQColor(run.color))
       m_painter.setPen(ToQColor(run.color));
     if (!kept) {
-      kept = LaidOut(run, *font);
+      kept = LaidOut(run, *font, keeping);
       if (memo && glyphRuns) *memo = {m_id, kept};
     }
     const LaidOutRun& laid = *kept;
@@ -369,6 +377,36 @@ class QtPainterBackend {
       laid.line.draw(&m_painter, at);
     }
     End();
+  }
+
+  // A long run (a field's typed text) drawn in the stretches the clip shows: laying the
+  // whole run out at every paint costs as much as its length, though a field shows a few
+  // words of it. The stretches are cut where the text alone decides, so that a paint of
+  // part of the run draws each glyph where a paint of all of it does. False for a run
+  // drawn whole.
+  bool TextInStretches(const TextRun& run, const DrawContext& context) {
+    if (run.text.size() < kLongRunUnits || m_painter.layoutDirection() == Qt::RightToLeft) return false;
+    constexpr double kFar = 1e18;
+    // Glyphs reach out of their advances (italics, overhangs): an em either side.
+    double from = -kFar, to = kFar;
+    Matrix toUser = context.toDevice;
+    if (context.clip && toUser.Invert()) {
+      const RectD shown = toUser.MapBounds(*context.clip);
+      from = shown.left - run.origin.x - run.font.emSize;
+      to = shown.right - run.origin.x + run.font.emSize;
+    }
+    if (!TextStretches(run.font, run.text, from, to, m_stretches)) return false;
+    TextRun part;
+    part.font = run.font;
+    part.ascent = run.ascent;
+    part.color = run.color;
+    part.origin.y = run.origin.y;
+    for (const TextStretch& stretch : m_stretches) {
+      part.text.assign(run.text, stretch.offset, stretch.length);
+      part.origin.x = run.origin.x + stretch.left;
+      WholeText(part, context, nullptr, Keeping::Never);
+    }
+    return true;
   }
 
   // The families of the faces whose glyphs draw that stretch of the run.
@@ -398,6 +436,7 @@ class QtPainterBackend {
   }
 
   size_t KeptTextChars() const { return m_layoutChars; }
+  size_t LaidOutTextChars() const { return m_laidOutChars; }
 
  private:
   void SetClip(const DrawContext& context) {
@@ -543,7 +582,8 @@ class QtPainterBackend {
   // runs on every draw, is most of the cost of a repaint's text. Each stretch of the text
   // is set in the face that measured it, and in no other: the engine's own fallback could
   // choose another face, whose glyphs would not fill the measured width.
-  std::shared_ptr<const LaidOutRun> LaidOut(const TextRun& run, const QFont& font) {
+  std::shared_ptr<const LaidOutRun> LaidOut(const TextRun& run, const QFont& font,
+                                            Keeping keeping = Keeping::OnceDrawnAgain) {
     const std::u16string& text = run.text;
     const Qt::LayoutDirection direction = m_painter.layoutDirection();
     if (!m_fontLayouts || m_layoutsDirection != direction) {
@@ -556,7 +596,7 @@ class QtPainterBackend {
     // again with every key as a new text, and keeping each would hold the field's whole
     // text once per key. A short run is kept once it is drawn a second time: a page's
     // words are drawn again at each paint, a field's text at one key never is.
-    bool keep = text.size() <= kMaxKeptRunLength;
+    bool keep = keeping == Keeping::OnceDrawnAgain && text.size() <= kMaxKeptRunLength;
     if (keep) {
       const size_t seen = std::hash<std::u16string>{}(text) ^ (size_t(m_fontLayouts) * 31);
       if (m_drawnOnce.size() >= kMaxCachedLayouts) m_drawnOnce.clear();
@@ -569,6 +609,7 @@ class QtPainterBackend {
       m_layoutChars = 0;
     }
     auto laid = std::make_shared<LaidOutRun>();
+    m_laidOutChars += text.size();
     laid->layout = std::make_unique<QTextLayout>(ToQString(text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -636,6 +677,8 @@ class QtPainterBackend {
   static constexpr size_t kMaxCachedChars = 128 * 1024;
   // The longest run kept.
   static constexpr size_t kMaxKeptRunLength = 128;
+  // Runs from this length are drawn in stretches where they can be.
+  static constexpr size_t kLongRunUnits = 512;
   // Hatch textures kept at most; past that the cache starts again.
   static constexpr size_t kMaxCachedHatches = 64;
 
@@ -648,9 +691,10 @@ class QtPainterBackend {
   // here as the engine would map them, so the same pixels, without the engine setting its
   // state up again for every change of transform between the calls.
   const bool m_raster;
-  std::vector<QPointF> m_points;  // the device points of the last polygon stroked
-  QPolygonF m_polygon;            // the device points of the last figure filled
-  QBrush m_solid;                 // the last solid fill's brush
+  std::vector<QPointF> m_points;         // the device points of the last polygon stroked
+  std::vector<TextStretch> m_stretches;  // storage for the stretches of a long run
+  QPolygonF m_polygon;                   // the device points of the last figure filled
+  QBrush m_solid;                        // the last solid fill's brush
   // The last stroke's pen, and the style and device width it was made for.
   QPen m_strokePen;
   StrokeStyle m_strokeStyle;
@@ -668,7 +712,8 @@ class QtPainterBackend {
   Layouts* m_fontLayouts = nullptr;
   Qt::LayoutDirection m_layoutsDirection = Qt::LeftToRight;
   size_t m_layoutCount = 0;
-  size_t m_layoutChars = 0;  // of the runs kept
+  size_t m_layoutChars = 0;   // of the runs kept
+  size_t m_laidOutChars = 0;  // of every run laid out
   // Short runs drawn once and not kept, by a hash of their text and font: kept when drawn
   // again.
   std::unordered_set<size_t> m_drawnOnce;
@@ -699,6 +744,7 @@ void QtSurface::KeptText(const TextRun& run, const DrawContext& context, TextRun
 }
 
 size_t QtSurface::KeptTextChars() const { return m_backend ? m_backend->KeptTextChars() : 0; }
+size_t QtSurface::LaidOutTextChars() const { return m_backend ? m_backend->LaidOutTextChars() : 0; }
 
 void QtSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
   if (m_backend) m_backend->Image(bitmap, draw, context);

@@ -36,6 +36,9 @@ class QtSurface : public Surface {
   // The characters of the laid-out text runs kept to be drawn again (for diagnostics and
   // tests).
   size_t KeptTextChars() const;
+  // The characters of the text runs laid out afresh to be drawn, since the surface was
+  // made (for tests).
+  size_t LaidOutTextChars() const;
 
  protected:
   QtSurface();

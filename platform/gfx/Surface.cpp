@@ -8,6 +8,7 @@
 
 #include "platform/base/TextMetrics.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/LongLines.h"
 
 namespace gfx {
 
@@ -74,9 +75,23 @@ TextExtent Surface::MeasureText(const TextFont& font, std::u16string_view text) 
   double scale = font.emSize / kReferenceEm;
   extent.ascent = reference->Ascent() * scale;
   extent.descent = reference->Descent() * scale;
-  if (!text.empty()) extent.width = reference->MeasureText(text, false).cx * scale;
+  if (!text.empty()) extent.width = double(LineWidth(*reference, text)) * scale;
   return extent;
 }
+
+bool TextStretches(const TextFont& font, std::u16string_view text, double from, double to,
+                   std::vector<TextStretch>& stretches) {
+  stretches.clear();
+  const platform::Font* reference = ReferenceFont(font);
+  if (!reference || font.emSize <= 0) return false;
+  const double scale = font.emSize / kReferenceEm;
+  std::vector<LineStretch> parts;
+  if (!LineStretches(*reference, text, from / scale, to / scale, parts)) return false;
+  for (const LineStretch& part : parts) stretches.push_back({part.offset, part.length, double(part.left) * scale});
+  return true;
+}
+
+size_t MeasuredTextUnits() { return MeasuredLineUnits(); }
 
 std::optional<FontFileInfo> FindFontFile(const TextFont& font) {
   const platform::Font* reference = ReferenceFont(font);

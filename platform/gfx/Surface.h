@@ -168,6 +168,24 @@ class Surface {
   virtual TextExtent MeasureText(const TextFont& font, std::u16string_view text) const;
 };
 
+// A stretch of a long line of text that may be drawn on its own: `length` UTF-16 units
+// from `offset`, `left` the width of the line before it, as Surface::MeasureText measures.
+struct TextStretch {
+  size_t offset = 0;
+  size_t length = 0;
+  double left = 0;
+};
+// The stretches of a long line that reach into [from, to] (the caller's units from the
+// line's start), in order: drawn each at its `left`, they draw the line's glyphs that
+// range shows, and each glyph in the same place whatever the range (a line is cut where
+// its text alone decides). False for a line drawn whole: a short one, one with a line
+// break, or one holding letters of a right-to-left or shaped script.
+bool TextStretches(const TextFont& font, std::u16string_view text, double from, double to,
+                   std::vector<TextStretch>& stretches);
+// UTF-16 units the default measurement has measured since the process began, counting
+// what long lines reuse of earlier measurements only once.
+size_t MeasuredTextUnits();
+
 // The family and file that a resolved family opens (for diagnostics and tests).
 struct FontFileInfo {
   std::string family;

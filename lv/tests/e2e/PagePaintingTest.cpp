@@ -20,6 +20,7 @@
 
 #include "lv/htmlview/HtmlView.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "platform/gfx/Surface.h"
 #include "platform/html/dom/Node.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/QtPeer.h"
@@ -117,6 +118,38 @@ TEST_F(PagePainting, KeysQueuedFasterThanTheyAreHandledShowAsTheyGo) {
   int whileQueued = 0;
   for (size_t length : shownLengths) whileQueued += length < all ? 1 : 0;
   EXPECT_GE(whileQueued, 2) << "the field showed nothing until the last key";
+}
+
+// A key typed at the end of a field that holds thousands of characters measures about
+// the stretch it changed, not the field's text, and the field shows the caret at the end
+// of the typing, inside the field.
+TEST_F(PagePainting, AKeyTypedIntoALongFieldMeasuresWhatItChanged) {
+  THtmlView& view = TypingInTheSponsorField();
+  constexpr int kKeys = 4000;
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  for (int i = 0; i < kKeys; ++i) {
+    const bool space = i % 6 == 5;
+    const QChar c(space ? u' ' : char16_t(u'a' + i % 26));
+    const int key = space ? Qt::Key_Space : Qt::Key_A + i % 26;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, c));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, c));
+  }
+  Pump();
+  const size_t before = gfx::MeasuredTextUnits();
+  TypeText(u"xyz");
+  Wait(50);
+  const size_t perKey = (gfx::MeasuredTextUnits() - before) / 3;
+  const std::u16string text = PageElementText(*view.wbBrowser, kSponsor);
+  ASSERT_EQ(text.size(), std::u16string(u"Dana").size() + kKeys + 3);
+  EXPECT_EQ(text.substr(text.size() - 3), u"xyz");
+  EXPECT_LT(perKey, text.size() / 2) << "a key measured the field's text";
+  const QRect field = FieldInWidget(view);
+  const std::optional<vcl::TRect> caret = view.wbBrowser->PageCaretRect();
+  ASSERT_TRUE(caret.has_value());
+  const QPoint middle((caret->Left + caret->Right) / 2, (caret->Top + caret->Bottom) / 2);
+  EXPECT_TRUE(field.contains(middle)) << middle.x() << "," << middle.y() << " outside the field";
+  Screenshot("long");
 }
 
 }  // namespace page_painting

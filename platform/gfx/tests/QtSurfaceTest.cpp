@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/TextMetrics.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtCanvas.h"
@@ -454,6 +455,84 @@ TEST(QtSurfaceTest, EachStretchOfTextIsDrawnInTheFaceThatMeasuredIt) {
       for (const std::u16string& family : drawn)
         EXPECT_EQ(family, face.family) << lvtest::Utf8(c.text) << " from " << face.offset;
     }
+  }
+}
+
+// A long line typed key by key (a field's text) is measured from what the last width of
+// a line like it kept: each key measures about the stretch it changed, not the line, and
+// every width is the whole line's measured afresh, whatever the edit: appended, inserted,
+// taken out, a mark joining the letter before it, shaped letters, a line break.
+TEST(QtSurfaceTest, ALongLineChangedKeyByKeyMeasuresTheStretchItChanged) {
+  const TextFont font{u"DejaVu Sans", u"DejaVu Sans", 13, 0};
+  platform::FontDescription description;
+  description.face = font.resolved;
+  description.height = -2048;  // the size the default measurement scales from
+  const std::unique_ptr<platform::Font> fresh = platform::Font::Create(description);
+  ASSERT_NE(fresh, nullptr);
+  const RecordingSurface surface(DeviceInfo::Plain(100, 100), TextMetricsKind::Font);
+  const auto expectFresh = [&](const std::u16string& text, const char* what) {
+    EXPECT_DOUBLE_EQ(surface.MeasureText(font, text).width, fresh->MeasureText(text, false).cx * 13.0 / 2048) << what;
+  };
+  std::u16string text;
+  for (size_t i = 0; text.size() < 6000; ++i) text += i % 7 == 6 ? u' ' : char16_t(u'a' + i % 26);
+  expectFresh(text, "first");
+  const size_t before = MeasuredTextUnits();
+  constexpr int kKeys = 200;
+  for (int key = 0; key < kKeys; ++key) {
+    text.push_back(key % 6 == 5 ? u' ' : char16_t(u'A' + key % 26));
+    surface.MeasureText(font, text);
+    surface.MeasureText(font, std::u16string_view(text).substr(0, text.size() - 3));  // a caret's place
+  }
+  EXPECT_LT((MeasuredTextUnits() - before) / kKeys, 600u) << "a key measured the line";
+  expectFresh(text, "appended");
+  const struct {
+    size_t at, removed;
+    std::u16string put;
+    const char* what;
+  } edits[] = {
+      {3000, 0, u"x", "inserted"},
+      {3000, 1, u"", "taken out"},
+      {2000, 0, u"e\u0301", "a letter and its mark"},
+      {2001, 0, u"\u0301", "a mark after a letter"},
+      {4000, 0, u"\u0645\u0631\u062D\u0628\u0627", "shaped letters"},
+      {4500, 0, u"\n", "a line break"},
+      {4500, 1, u"", "the line break taken out"},
+      {0, 0, u"start ", "at the start"},
+      {text.size(), 0, u"\u4E2D", "a character of a fallback at the end"},
+      {100, 5000, u"", "most of it taken out"},
+  };
+  for (const auto& e : edits) {
+    text.replace(std::min(e.at, text.size()), e.removed, e.put);
+    expectFresh(text, e.what);
+    expectFresh(text.substr(0, text.size() / 2), e.what);
+  }
+}
+
+// A long line drawn through a clip lays out the stretches the clip shows, and draws each
+// glyph where the whole line drawn without a clip draws it.
+TEST(QtSurfaceTest, ALongLineDrawsTheStretchesAClipShows) {
+  TextRun run;
+  run.font = {u"DejaVu Sans", u"DejaVu Sans", 13, 0};
+  for (size_t i = 0; run.text.size() < 8000; ++i) run.text += i % 5 == 4 ? u' ' : char16_t(u'a' + i % 26);
+  run.color = kBlack;
+  run.ascent = 12;
+  for (double scrolled : {0.0, 20000.0, 41234.5}) {
+    run.origin = {-scrolled, 4};
+    ImageSurface whole(300, 24), part(300, 24);
+    DrawContext all;
+    whole.Text(run, all);
+    DrawContext clipped;
+    clipped.clip = RectD{100, 0, 180, 24};
+    part.Text(run, clipped);
+    EXPECT_LT(part.LaidOutTextChars(), 300u) << scrolled;
+    const Bitmap a = whole.ToBitmap(), b = part.ToBitmap();
+    EXPECT_GT(Count(b, kWhite, 100, 0, 180, 24), 0);
+    EXPECT_LT(Count(b, kWhite, 100, 0, 180, 24), 80 * 24) << "nothing drawn at " << scrolled;
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 100; x < 180; ++x) differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+    EXPECT_EQ(differing, 0) << scrolled;
+    EXPECT_EQ(Count(b, kWhite, 0, 0, 100, 24), 100 * 24);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/FontSubstitution.h"
+#include "platform/base/SharedEnds.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/Font.h"
 #include "platform/html/dom/Style.h"
@@ -153,7 +154,44 @@ class Container final : public lh::document_container {
   void delete_font(lh::uint_ptr) override {}
   int text_width(const lh::tchar_t* text, lh::uint_ptr handle) override {
     const gfx::TextFont* f = Font(handle);
-    return f && text && !IsStrut(text) ? int(std::lround(Width(*f, platform::FromUtf8(text)))) : 0;
+    std::u16string scratch;
+    return f && text && !IsStrut(text) ? int(std::lround(Width(*f, Utf16(text, scratch)))) : 0;
+  }
+
+  // A long text handed to litehtml, kept with its UTF-8 (a field's typed text: measured and
+  // drawn at every key, it is not converted back each time).
+  void KeepLongText(const std::string& utf8, std::u16string_view utf16) {
+    if (utf8.size() < kLongTextBytes) return;
+    Converted& slot = converted_[nextConverted_];
+    nextConverted_ = (nextConverted_ + 1) % std::size(converted_);
+    slot.utf8 = utf8;
+    slot.utf16.assign(utf16);
+  }
+  // The UTF-8 of a text for litehtml: a long one that keeps most of a kept ASCII one
+  // (whose units and bytes agree) made from it and its changed middle, else converted
+  // whole.
+  std::string Utf8(std::u16string_view text) const {
+    if (text.size() >= kLongTextBytes)
+      for (const Converted& c : converted_) {
+        if (c.utf8.size() != c.utf16.size()) continue;
+        const size_t begin = platform::SharedBeginning(c.utf16, text);
+        const size_t end = platform::SharedEnd(c.utf16, text, std::min(c.utf16.size(), text.size()) - begin);
+        if (begin + end < text.size() / 2) continue;
+        std::string utf8(c.utf8, 0, begin);
+        platform::AppendUtf8(utf8, text.substr(begin, text.size() - begin - end));
+        utf8.append(c.utf8, c.utf8.size() - end, end);
+        return utf8;
+      }
+    return platform::ToUtf8(text);
+  }
+  // The text of litehtml's in UTF-16: a kept one's own, else converted into `scratch`.
+  std::u16string_view Utf16(const lh::tchar_t* text, std::u16string& scratch) const {
+    const std::string_view utf8(text);
+    if (utf8.size() >= kLongTextBytes)
+      for (const Converted& c : converted_)
+        if (c.utf8 == utf8) return c.utf16;
+    scratch = platform::FromUtf8(utf8);
+    return scratch;
   }
   void draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr font, lh::web_color color,
                  const lh::position& pos) override;
@@ -225,6 +263,14 @@ class Container final : public lh::document_container {
     int ascent, descent;
   };
   std::vector<LineMetrics> lines_;  // one per font
+  // The long texts last handed to litehtml.
+  static constexpr size_t kLongTextBytes = 512;
+  struct Converted {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  Converted converted_[2];
+  size_t nextConverted_ = 0;
 
  public:
   // The top of a text's box in a line fragment of litehtml's (its base line lies the
@@ -251,7 +297,8 @@ void Container::draw_text(lh::uint_ptr, const lh::tchar_t* text, lh::uint_ptr fo
   const layout::PaintCanvas* c = Canvas();
   const gfx::TextFont* f = Font(font);
   if (!c || !f || !text || !*text || IsStrut(text)) return;
-  std::u16string t = platform::FromUtf8(text);
+  std::u16string scratch;
+  const std::u16string_view t = Utf16(text, scratch);
   // Spaces draw only their decorations.
   bool blank = std::all_of(t.begin(), t.end(), [](char16_t ch) { return ch == u' ' || ch == u'\u00A0'; });
   if (blank && !(f->style & (gfx::FontStyleUnderline | gfx::FontStyleStrikeout))) return;
@@ -1101,7 +1148,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
           if (!together || j + 1 >= data.size() || data[j] != u' ' || IsWhite(data[j + 1])) break;
           j += 2;
         }
-        el = std::make_shared<lh::el_text>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
+        const std::u16string_view piece = std::u16string_view(data).substr(i, j - i);
+        const std::string utf8 = container.Utf8(piece);
+        container.KeepLongText(utf8, piece);
+        el = std::make_shared<lh::el_text>(utf8.c_str(), page);
       }
       // Tables and rows refuse text between their parts.
       if (!parent->appendChild(el)) {

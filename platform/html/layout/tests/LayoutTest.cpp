@@ -976,6 +976,63 @@ TEST(Layout, TypingIntoATableCellLaysOutTheCellAloneWhileItsRowKeepsItsHeight) {
   }
 }
 
+// A key typed into a long one-line field measures about the stretch of text it changed,
+// with the fonts' own widths: what a key measures stays the same from 2,000 characters
+// to 8,000, and after keys in the middle too, the text shown and every caret place are
+// those of the field laid out afresh with the text.
+TEST(Layout, AKeyTypedIntoALongFieldMeasuresWhatItChanged) {
+  const char* markup =
+      "<body><span id=f style='display:inline-block;width:240px;height:17px;overflow:hidden;"
+      "white-space:nowrap;font:13px Arial'>x</span></body>";
+  struct FontPage {
+    html::Ref<html::Document> doc;
+    gfx::RecordingSurface surface{gfx::DeviceInfo::Plain(800, 600), gfx::TextMetricsKind::Font};
+    html::LitehtmlLayout layout;
+    explicit FontPage(const char* markup) : doc(html::ParseDocument(markup)), layout(*doc, surface, 800, 600) {}
+    html::Text* Field() { return html::As<html::Text>(doc->FindById(u"f")->FirstChild()); }
+  };
+  FontPage typed(markup);
+  html::Text* field = typed.Field();
+  ASSERT_NE(field, nullptr);
+  std::u16string text = u"x";
+  LayoutRect bar;
+  size_t perKeyAt2000 = 0;
+  for (size_t key = 0; text.size() < 8000; ++key) {
+    text.push_back(key % 6 == 5 ? u' ' : char16_t(u'a' + key % 26));
+    const size_t before = gfx::MeasuredTextUnits();
+    field->ReplaceData(text.size() - 1, 0, text.substr(text.size() - 1));
+    ASSERT_TRUE(typed.layout.CaretBar(*field, int(text.size()), bar)) << key;
+    const size_t measured = gfx::MeasuredTextUnits() - before;
+    if (text.size() == 2000) perKeyAt2000 = measured;
+    if (text.size() == 8000) {
+      EXPECT_LT(measured, 2000u) << "a key measured the field's text";
+      EXPECT_LE(measured, perKeyAt2000 + 200) << "what a key measures grows with the text";
+    }
+  }
+  // Keys in the middle, a letter beyond ASCII among them, and one taken back.
+  const struct {
+    size_t at, removed;
+    std::u16string put;
+  } edits[] = {{5000, 0, u"x"}, {3000, 0, u"\u00E9"}, {3001, 0, u"t"}, {3000, 1, u""}, {100, 1, u""}};
+  for (const auto& e : edits) {
+    field->ReplaceData(e.at, e.removed, e.put);
+    text.replace(e.at, e.removed, e.put);
+    ASSERT_TRUE(typed.layout.CaretBar(*field, int(e.at + e.put.size()), bar));
+  }
+  FontPage fresh(markup);
+  fresh.Field()->SetData(text);
+  std::u16string shown, expected;
+  ASSERT_TRUE(typed.layout.RenderedText(*typed.doc->FindById(u"f"), shown));
+  ASSERT_TRUE(fresh.layout.RenderedText(*fresh.doc->FindById(u"f"), expected));
+  EXPECT_EQ(shown, expected);
+  for (int offset = 0; offset <= int(text.size()); offset += 97) {
+    LayoutRect mine, theirs;
+    ASSERT_TRUE(typed.layout.CaretBar(*field, offset, mine));
+    ASSERT_TRUE(fresh.layout.CaretBar(*fresh.Field(), offset, theirs));
+    ExpectRect(mine, theirs.left, theirs.top, theirs.width, theirs.height);
+  }
+}
+
 // A paint of part of a long table draws what reaches that part and nothing else: the
 // cells it does not reach are left out whole, yet text that runs out of its cell and a
 // cell's positioned content still draw where they show.
