@@ -12,7 +12,6 @@ using namespace vcl;
 namespace {
 
 constexpr int kSize = 16;
-constexpr TColor kMask = clFuchsia;
 constexpr TColor kDarkInk = 0x404040;  // on a light button, and on the glyphs' own white fills
 constexpr TColor kShape = 0xF0D8B0;    // shape fill (light blue)
 constexpr TColor kAccent = 0x2060C0;   // arrows and highlights (dark orange)
@@ -329,15 +328,10 @@ TImageList* MakeToolbarImages(TComponent* owner) {
   g_ink = ToolbarGlyphInk();
   auto* list = new TImageList(owner);
   list->SetName(u"imlToolbars");
-  TBitmap picture;
-  picture.SetSize(kSize, kSize);
-  for (int glyph = 0; glyph < glGlyphCount; ++glyph) {
-    TCanvas& canvas = picture.Canvas();
-    Fill(canvas, kMask);
-    canvas.FillRect(Rect(0, 0, kSize, kSize));
-    PaintGlyph(canvas, static_cast<EToolbarGlyph>(glyph));
-    list->AddMasked(&picture, kMask);
-  }
+  list->SetWidth(kSize);
+  list->SetHeight(kSize);
+  for (int glyph = 0; glyph < glGlyphCount; ++glyph)
+    list->AddPainted([glyph](TCanvas& canvas) { PaintGlyph(canvas, static_cast<EToolbarGlyph>(glyph)); });
   return list;
 }
 

@@ -93,13 +93,6 @@ constexpr StandardImage kStandardImages[] = {
 };
 constexpr int kStandardImageCount = 17;
 constexpr int kCoachImage = 16;  // the coach mark, the image of Edit Coach
-constexpr TColor kImageMask = clFuchsia;
-
-void ClearImage(TBitmap& picture) {
-  picture.Canvas().Brush().SetStyle(bsSolid);
-  picture.Canvas().Brush().SetColor(kImageMask);
-  picture.Canvas().FillRect(Rect(0, 0, picture.Width(), picture.Height()));
-}
 
 // A blue disc with a white question mark.
 void PaintCoachImage(TCanvas& canvas) {
@@ -116,16 +109,13 @@ void PaintCoachImage(TCanvas& canvas) {
 }
 
 void FillStandardImages(TImageList& standard) {
-  const TImageList* glyphs = &SharedToolbarImages();
-  TBitmap picture;
-  picture.SetSize(standard.Width(), standard.Height());
-  for (int index = 0; index < kStandardImageCount; ++index) {
-    ClearImage(picture);
-    for (const StandardImage& image : kStandardImages)
-      if (image.index == index) glyphs->Draw(picture.Canvas(), 0, 0, image.glyph);
-    if (index == kCoachImage) PaintCoachImage(picture.Canvas());
-    standard.AddMasked(&picture, kImageMask);
-  }
+  const TImageList& glyphs = SharedToolbarImages();
+  for (int index = 0; index < kStandardImageCount; ++index)
+    standard.AddPainted([&](TCanvas& canvas) {
+      for (const StandardImage& image : kStandardImages)
+        if (image.index == index) glyphs.Draw(canvas, 0, 0, image.glyph);
+      if (index == kCoachImage) PaintCoachImage(canvas);
+    });
 }
 
 constexpr int kFirstPriorityImage = 4;
@@ -173,15 +163,12 @@ void PaintPriorityImage(TCanvas& canvas, int priority) {
 // The diagram control's marks by index: 0 the comment, 1 the hyperlink, 2 and 3 empty, 4 to 8
 // the priorities 1 to 5 of brainstorm ideas.
 void FillMarkerImages(TImageList& markers) {
-  TBitmap picture;
-  picture.SetSize(markers.Width(), markers.Height());
-  for (int index = 0; index <= kLastPriorityImage; ++index) {
-    ClearImage(picture);
-    if (index == 0) PaintCommentImage(picture.Canvas());
-    if (index == 1) PaintHyperlinkImage(picture.Canvas());
-    if (index >= kFirstPriorityImage) PaintPriorityImage(picture.Canvas(), index - kFirstPriorityImage + 1);
-    markers.AddMasked(&picture, kImageMask);
-  }
+  for (int index = 0; index <= kLastPriorityImage; ++index)
+    markers.AddPainted([index](TCanvas& canvas) {
+      if (index == 0) PaintCommentImage(canvas);
+      if (index == 1) PaintHyperlinkImage(canvas);
+      if (index >= kFirstPriorityImage) PaintPriorityImage(canvas, index - kFirstPriorityImage + 1);
+    });
 }
 
 // The project items' and the tools' pictures by their index; glGlyphCount leaves an unused
@@ -200,13 +187,10 @@ constexpr EToolbarGlyph kToolkitGlyphs[] = {
 template <std::size_t N>
 void AddGlyphs(TImageList& list, const EToolbarGlyph (&table)[N]) {
   const TImageList& glyphs = SharedToolbarImages();
-  TBitmap picture;
-  picture.SetSize(list.Width(), list.Height());
-  for (EToolbarGlyph glyph : table) {
-    ClearImage(picture);
-    if (glyph != glGlyphCount) glyphs.Draw(picture.Canvas(), 0, 0, glyph);
-    list.AddMasked(&picture, kImageMask);
-  }
+  for (EToolbarGlyph glyph : table)
+    list.AddPainted([&](TCanvas& canvas) {
+      if (glyph != glGlyphCount) glyphs.Draw(canvas, 0, 0, glyph);
+    });
 }
 
 }  // namespace

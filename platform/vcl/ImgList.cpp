@@ -1,6 +1,7 @@
 #include "platform/vcl/ImgList.h"
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/QtSurface.h"
 #include "platform/vcl/PeerGraphics.h"
 
 namespace vcl {
@@ -62,6 +63,16 @@ int TCustomImageList::AddIcon(const TIcon* icon) {
   if (!icon || icon->Empty()) return -1;
   gfx::Bitmap pixels = icon->Image();
   return AddImages(pixels, [](int, int) { return false; });
+}
+
+int TCustomImageList::AddPainted(const std::function<void(TCanvas&)>& paint) {
+  gfx::ImageSurface surface(m_width, m_height, gfx::Color(0, 0, 0, 0));
+  {
+    TCanvas canvas;
+    canvas.Attach(surface, 96);
+    paint(canvas);
+  }
+  return AddImages(surface.ToBitmap(), [](int, int) { return false; });
 }
 
 int TCustomImageList::AddImagesOf(const TCustomImageList& source) {

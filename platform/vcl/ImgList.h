@@ -27,6 +27,10 @@ class TCustomImageList : public TComponent {
   int AddMasked(const TBitmap* image, TColor maskColor);
   // Adds an icon with its transparency.
   int AddIcon(const TIcon* icon);
+  // Adds one picture of the list's size that `paint` draws on transparent pixels. What the
+  // canvas smooths (the edges of letters) stays part-transparent, so it blends with the face
+  // the picture is drawn on instead of keeping part of a mask colour. Returns its index.
+  int AddPainted(const std::function<void(TCanvas& canvas)>& paint);
   // Appends a copy of every picture of `source`, in its order, each cut to this list's size
   // or padded with transparent pixels. Returns the first new index, or -1 for an empty source.
   int AddImagesOf(const TCustomImageList& source);
