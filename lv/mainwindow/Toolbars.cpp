@@ -374,7 +374,11 @@ void CMainToolbars::BuildColorButton(ColorButton& button, int command, const cha
   const std::u16string stem = std::u16string(defaultName).substr(3, 4);  // "Font", "Line", "Fill"
   button.button = AddDropDown(m_window, m_window.tlbFormatting->Items(), (u"tbi" + stem + u"Color").c_str(),
                               (stem + u" Color").c_str(), image);
-  button.button->OnDrawImage = [&button](TObject*, TCanvas& canvas, TRect r, TPoint offset, unsigned state) {
+  // The handler draws the whole image: the glyph ("A", the pen, the bucket), then the chosen
+  // colour as a bar under it.
+  button.button->OnDrawImage = [this, &button, image](TObject*, TCanvas& canvas, TRect r, TPoint offset,
+                                                      unsigned state) {
+    imlToolbars->Draw(canvas, r.Left + offset.X, r.Top + offset.Y, image, !(state & isDisabled));
     if ((state & isDisabled) || button.palette->Color() == clNone) return;
     // The swatch framed in the glyphs' ink: a colour as dark (or light) as the button shows.
     canvas.Brush().SetStyle(bsSolid);

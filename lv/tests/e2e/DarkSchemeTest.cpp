@@ -199,4 +199,23 @@ TEST_F(DarkScheme, ADisabledToolButtonLooksDisabledAndGoToLooksEnabled) {
   EXPECT_TRUE(Exit());
 }
 
+// The colour buttons show their glyph above the colour chosen: the "A" of Font Color, the
+// pen of Line Color and the bucket of Fill Color stand out above the button's bottom bar.
+TEST_F(DarkScheme, TheColourButtonsShowTheirGlyphsAboveTheirColours) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  Pump();
+  for (const char16_t* caption : {u"Font Color", u"Line Color", u"Fill Color"}) {
+    SCOPED_TRACE(Utf8(caption));
+    vcl::TMenuItem* button = FindToolButton(caption);
+    ASSERT_NE(button, nullptr);
+    vcl::TTBXToolbar* bar = vcl::ItemToolbar(*button);
+    ASSERT_NE(bar, nullptr);
+    vcl::TRect above = bar->ItemRect(button);
+    above.Bottom = above.Top + above.Height() / 2;
+    EXPECT_GT(GlyphContrast(*bar, above), 3.0) << "no glyph above the colour";
+  }
+  EXPECT_TRUE(Exit());
+}
+
 }  // namespace dark_scheme
