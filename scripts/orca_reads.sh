@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Has Orca, Debian's screen reader, read the program as a blind user meets it: on a private
+# display and accessibility bus (scripts/on_bus.sh) Orca starts with its speech written to a
+# debug file, the program opens a copy of the sample project, the keys open the Project
+# Charter from the project tree and Tab through its fields, then open Tasks and move in its
+# grid with the arrow keys. Prints what Orca spoke and fails when the charter's labels and
+# values or the grid's cells are not in it. Needs orca (apt-get install orca); not part of
+# the test suite, which installs no screen reader.
+#
+#   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
+#     --bin DIR   the build's bin folder (default: build/bin)
+#     --keep DIR  also keep Orca's debug file and the program's output in DIR
+set -u
+bin=build/bin keep=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --bin) bin=$2; shift 2 ;;
+    --keep) keep=$2; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+bin=$(cd "$bin" 2>/dev/null && pwd) || { echo "no folder $bin: build first" >&2; exit 2; }
+[ -x "$bin/lv" ] || { echo "no program at $bin/lv: build first" >&2; exit 2; }
+command -v orca >/dev/null || { echo "orca is needed (apt-get install -y orca)" >&2; exit 2; }
+command -v xdotool >/dev/null || { echo "xdotool is needed" >&2; exit 2; }
+
+if [ -z "${LV_ORCA_INSIDE:-}" ]; then
+  LV_ORCA_INSIDE=1 exec "$(dirname "$0")/on_bus.sh" "$0" --bin "$bin" ${keep:+--keep "$keep"}
+fi
+
+# Inside the private session: a HOME naming its user, a copy of the sample, Orca's own
+# preferences folder (so that it starts without its setup).
+work=$(mktemp -d "${TMPDIR:-/tmp}/orca_reads.XXXXXX")
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME/.config/Corvanta/Lumivane" "$XDG_RUNTIME_DIR" "$work/orca" && chmod 700 "$XDG_RUNTIME_DIR"
+printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+  '<Preferences version="1"><Key name="User"><Item name="Name">Ann Lee</Item></Key></Preferences>' \
+  >"$HOME/.config/Corvanta/Lumivane/settings.xml"
+cp "$bin/1033/samples/Demo.lvp" "$work/Demo.lvp" || exit 2
+log="$work/orca.debug"
+
+orca="" lv=""
+stop() {  # ends a process this script started, by its id
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null
+}
+cleanup() {
+  stop "$lv"
+  stop "$orca"
+  [ -n "$keep" ] && mkdir -p "$keep" && cp "$work"/orca.debug "$work"/lv.* "$keep"/ 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+# What Orca spoke, one utterance a line (its debug file writes each as SPEECH OUTPUT: 'text'
+# followed by the voice it used).
+spoken() { grep -a "SPEECH OUTPUT: '" "$log" | sed -E -e "s/^.*SPEECH OUTPUT: '//" -e "s/'( voice=[A-Za-z]+)? ?(\{.*\})?$//"; }
+key() {  # one step of the keys, then time for Orca to speak
+  timeout 10 xdotool key --clearmodifiers "$@"
+  sleep 0.8
+}
+
+# Orca logs each utterance before it hands it to a voice; its voice stays off, since the speech
+# server waits for ever on a machine without a sound device and Orca with it.
+orca --disable speech --user-prefs "$work/orca" --debug-file "$log" >"$work/orca.out" 2>&1 &
+orca=$!
+wait_for 60 grep -aq "Orca is ready\|Activated\|SPEECH OUTPUT" "$log" || {
+  echo "orca did not start" >&2
+  cat "$work/orca.out" >&2
+  exit 2
+}
+sleep 2
+
+"$bin/lv" -nosplash "$work/Demo.lvp" >"$work/lv.stdout" 2>"$work/lv.stderr" &
+lv=$!
+wait_for 90 xdotool search --name "Demo.lvp - Lumivane" || { echo "the program's window did not show" >&2; exit 2; }
+win=$(xdotool search --name "Demo.lvp - Lumivane" | head -1)
+timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win"
+sleep 12
+
+# Opens a node of the project tree as a user does: Shift+F6 goes back from the view to the
+# tree, Home to its top (the project), Down that many nodes (the sample's tree: Management,
+# Project Today, Team Members, Tasks, ..., Roadmap, Define, Current Process, Project Charter),
+# Return opens it.
+open_node() {
+  key shift+F6
+  key Home
+  for _ in $(seq "$1"); do key Down; done
+  key Return
+  sleep 2
+}
+open_node 14 # Project Charter
+for _ in $(seq 8); do key Tab; done
+open_node 4 # Tasks
+for k in Down Down Right Right Up Left; do key "$k"; done
+sleep 1
+
+# The texts of the grid's first rows, as the program gives them to a reader.
+cells=$(timeout 60 /usr/bin/python3 - "$lv" <<'PY'
+import sys
+import pyatspi
+pid = int(sys.argv[1])
+def tables(acc):
+    for child in acc:
+        if child is None:
+            continue
+        try:
+            if child.getRole() == pyatspi.ROLE_TABLE and child.queryTable().nRows > 2:
+                yield child
+        except NotImplementedError:
+            pass
+        yield from tables(child)
+for app in pyatspi.Registry.getDesktop(0):
+    if app and app.get_process_id() == pid:
+        for table in tables(app):
+            t = table.queryTable()
+            for row in range(min(3, t.nRows)):
+                for column in range(t.nColumns):
+                    cell = t.getAccessibleAt(row, column)
+                    text = cell.name if cell else ""
+                    if text.strip():
+                        print(text)
+            break
+PY
+)
+
+echo "Orca spoke:"
+spoken | sed 's/^/  /'
+
+# What must have been heard: each field by its label with its value, the grid's cells.
+fail=0
+heard=$(spoken)
+# Each field: its label as it gets the focus ("Sponsor text."), then its whole value.
+for field in "Project name|Shorten order cycle time" "Project leader|Ann Lee" "Sponsor|Maria Gomez"; do
+  label=${field%%|*} value=${field#*|}
+  next=$(grep -xF -A1 "$label text." <<<"$heard" | sed -n 2p)
+  case "$next" in
+    "$value" | "$value."* | "$value "*) ;;
+    *) echo "the field \"$label\": Orca read \"$next\", not \"$value\"" >&2; fail=1 ;;
+  esac
+done
+# The arrows in the grid: what Orca spoke after it announced the table holds at least four of
+# those cells, each its own utterance.
+[ -n "$cells" ] || { echo "no grid with cells on the bus" >&2; fail=1; }
+grid=$(sed -n '/^table with /,$p' <<<"$heard" | sed 's/\.$//')
+read_cells=$(grep -cxFf <(sort -u <<<"$cells") <<<"$grid")
+[ "$read_cells" -ge 4 ] || { echo "Orca read $read_cells of the grid's cells (4 or more expected)" >&2; fail=1; }
+exit $fail
