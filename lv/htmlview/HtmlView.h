@@ -220,7 +220,9 @@ class THtmlView : public TBaseView {
   // x: how far the browser is moved left in its panel; y: the body's scrollTop.
   vcl::TPoint GetScrollPosition();
   void ScrollTo(int x, int y);
-  // Horizontally only: the element comes inside the view with a margin of up to 20 pixels.
+  // Horizontally only, moving the page as little as it can: an element whose start shows
+  // stays; one that fits comes inside the view with a margin of up to 20 pixels; a wider
+  // one has its start at the view's edge. A caret inside it is kept in view.
   void ScrollElementIntoView(IHTMLElement* element);
   // The page's focused element comes into view both ways, with the same margin (one taller
   // than the view shows its top): run after Tab has moved the focus, before the next key.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "lv/services/PrinterPaper.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/MessageDialogs.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
@@ -18,6 +20,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
@@ -36,6 +39,7 @@ constexpr int kLeftButton = 1;
 constexpr int kEdgeMargin = 10;  // pixels from an edge where the auto-scroll starts
 constexpr int kEdgeStep = 10;    // pixels per auto-scroll step
 constexpr int kScrollIntoViewMargin = 20;
+constexpr int kCaretMargin = 10;  // pixels the caret is brought inside the view
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool AnySelected(IDispatch* document, IHtmlSelectionFilter&& filter) {
@@ -75,6 +79,69 @@ bool InsideCell(IHTMLElement* element) {
   CHtmlElemFindByTagName finder(u"TD", /*stopAtFirst=*/true);
   IterateHtmlDocUp(element, &finder);
   return finder.GetNumberOfElements() > 0;
+}
+
+// The edge a field's text starts from: the right one under the nearest dir="rtl".
+enum class EStartSide { kLeft, kRight };
+
+EStartSide StartSide(IHTMLElement* element) {
+  ComPtr<IHTMLElement> current(element);
+  for (int depth = 0; current && depth < 1000; ++depth) {
+    const std::u16string dir = GetHTMLNodeAttributeText(current.get(), u"dir");
+    if (platform::EqualsNoCaseAscii(dir, u"rtl")) return EStartSide::kRight;
+    if (platform::EqualsNoCaseAscii(dir, u"ltr")) return EStartSide::kLeft;
+    IHTMLElement* parent = nullptr;
+    if (FAILED(current->get_parentElement(&parent))) parent = nullptr;
+    current = ComPtr<IHTMLElement>::Adopt(parent);
+  }
+  return EStartSide::kLeft;
+}
+
+// The caret's x when it lies in `box`, the box of the element being shown.
+std::optional<int> CaretInside(IHTMLDocument2* document, const gfx::Rect& box) {
+  int x = 0, y = 0;
+  if (!document || !GetCaretPosition(document, &x, &y)) return std::nullopt;
+  if (x < box.left || x > box.right || y < box.top || y >= box.bottom) return std::nullopt;
+  return x;
+}
+
+// An element across the page: its left and right edges, the edge its text starts from and
+// the caret's x when the caret is in it.
+struct SFieldSpan {
+  int left = 0, right = 0;
+  EStartSide start = EStartSide::kLeft;
+  std::optional<int> caret;
+};
+
+// Whether the field's start shows in the view from `at`, `view` wide, with room to type.
+bool StartShows(const SFieldSpan& field, int at, int view) {
+  const int room = std::min(kScrollIntoViewMargin, field.right - field.left);
+  if (field.start == EStartSide::kLeft) return field.left >= at && field.left + room <= at + view;
+  return field.right <= at + view && field.right - room >= at;
+}
+
+// The horizontal scroll that shows a field as little moved as it can be: a field whose
+// start shows (the rest comes into view as it is typed into) stays where it is; one that
+// fits the view is brought in whole, 20 pixels inside; a wider one has its start at the
+// view's edge. The caret inside it is kept in view, after its start.
+int ScrollXShowing(const SFieldSpan& field, int at, int view) {
+  const int width = field.right - field.left;
+  int x = at;
+  const bool whole = field.left >= at && field.right <= at + view;
+  if (!whole && !StartShows(field, at, view)) {
+    const int margin = std::max(0, std::min(kScrollIntoViewMargin, view - width));
+    if (width > view)
+      x = field.start == EStartSide::kLeft ? field.left : field.right - view;
+    else if (field.right > at + view)
+      x = field.right + margin - view;
+    else
+      x = field.left - margin;
+  }
+  if (field.caret && *field.caret >= x + view)
+    x = *field.caret + kCaretMargin - view;
+  else if (field.caret && *field.caret < x)
+    x = *field.caret - kCaretMargin;
+  return std::max(0, x);
 }
 
 }  // namespace
@@ -133,18 +200,8 @@ void THtmlView::ScrollElementIntoView(IHTMLElement* element) {
   const vcl::TPoint at = GetScrollPosition();
   gfx::Rect box;
   GetElementPosition(element, &box);
-  const int view = GetViewWidth();
-  int x = at.X;
-  if (box.Width() > view) {
-    x = box.left;
-  } else {
-    const int margin = std::min(kScrollIntoViewMargin, view - box.Width());
-    if (box.right > at.X + view)
-      x = box.right + margin - view;
-    else if (box.left < at.X)
-      x = std::max(0, box.left - margin);
-  }
-  ScrollTo(x, at.Y);
+  const SFieldSpan field{box.left, box.right, StartSide(element), CaretInside(Document().get(), box)};
+  ScrollTo(ScrollXShowing(field, at.X, GetViewWidth()), at.Y);
 }
 
 void THtmlView::ScrollFocusIntoView() {

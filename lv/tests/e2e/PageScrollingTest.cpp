@@ -24,7 +24,10 @@
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageAccessibility.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace {
 
@@ -94,6 +97,88 @@ TEST_F(PageScrolling, TabToAFieldBelowTheViewScrollsItIntoViewBeforeTheNextKey) 
   Screenshot("typed");
   EXPECT_EQ(Utf8(PageElementText(*view.wbBrowser, kMemberName)), "Zed");
   EXPECT_TRUE(Inside(PageElementOnScreen(*view.wbBrowser, kMemberName), shown)) << "the typing stays in view";
+}
+
+// The project data page in a window too narrow for its fields, which run past the view's
+// right edge. A click or a Tab into a field leaves its start in view and the labels with it
+// (the rest of the field comes as it is typed into); what is typed lands in the field, the
+// caret in sight.
+TEST_F(PageScrolling, AFieldTakingTheFocusKeepsItsStartAndItsLabelInView) {
+  enum class EFits { kWhole, kPastTheRightEdge, kWiderThanTheView };
+  enum class EEnter { kClick, kTab };
+  struct Case {
+    const char* what;
+    int windowWidth;
+    EFits fits;
+    EEnter enter;
+  };
+  const Case cases[] = {
+      {"a field in view, clicked", 1400, EFits::kWhole, EEnter::kClick},
+      {"a field partly past the right edge, reached with Tab", 1000, EFits::kPastTheRightEdge, EEnter::kTab},
+      {"a field partly past the right edge, clicked", 1000, EFits::kPastTheRightEdge, EEnter::kClick},
+      {"a field wider than the view, reached with Tab", 760, EFits::kWiderThanTheView, EEnter::kTab},
+  };
+  Start();
+  Main().SetWindowState(vcl::wsNormal);
+  THtmlView& view = Open(u"Financial Data");
+  vcl::TCppWebBrowser& browser = *view.wbBrowser;
+  const auto fieldOf = [&](const char16_t* source) {
+    CHtmlElemFindByAttribute find(u"clv:datasrc", source, /*stopAtFirst=*/true);
+    IterateHtmlDoc(browser.Document(), &find);
+    IHTMLElement* found = nullptr;
+    if (find.GetNumberOfElements() > 0) find.GetElement(&found, 0);
+    return platform::ComPtr<IHTMLElement>::Adopt(found);
+  };
+  const auto period = fieldOf(u"/financial/trackingperiod");
+  const auto field = fieldOf(u"/financial/hardsavings-estimate");
+  ASSERT_TRUE(period && field) << "the page has the Tracking Period and Hard Savings [Est] fields";
+  const auto onScreen = [&](vcl::TRect box) {
+    const vcl::TPoint topLeft = ShownOnScreen(*browser.ServerWindow(), {box.Left, box.Top});
+    return vcl::Rect(topLeft.X, topLeft.Y, topLeft.X + box.Width(), topLeft.Y + box.Height());
+  };
+  // A click a few pixels into a field's start, which shows.
+  const auto clickStart = [&](IHTMLElement* element) {
+    const vcl::TRect box = vcl::ElementClientBox(element);
+    ClickAt(*browser.ServerWindow(), {box.Left + 8, box.Top + box.Height() / 2});
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    Main().SetBounds(0, 0, test.windowWidth, 700);
+    Pump();
+    // Each case starts in the Tracking Period field above, the page at its left end.
+    clickStart(period.get());
+    view.ScrollTo(0, 0);
+    Pump();
+    const vcl::TRect shown = ShownPart(view);
+    const vcl::TRect before = onScreen(vcl::ElementClientBox(field.get()));
+    switch (test.fits) {
+      case EFits::kWhole: ASSERT_TRUE(Inside(before, shown)) << Described(before) << " in " << Described(shown); break;
+      case EFits::kPastTheRightEdge:
+        ASSERT_GT(before.Right, shown.Right);
+        ASSERT_LT(before.Width(), shown.Width());
+        break;
+      case EFits::kWiderThanTheView: ASSERT_GT(before.Width(), shown.Width()); break;
+    }
+    if (test.enter == EEnter::kClick)
+      clickStart(field.get());
+    else
+      PressKey(vcl::VK_TAB);
+    Pump();
+    const vcl::TRect label = PageElementOnScreen(browser, u"Hard Savings [Est]");
+    EXPECT_GE(label.Left, shown.Left) << "the label " << Described(label) << " in the view " << Described(shown);
+    EXPECT_GE(onScreen(vcl::ElementClientBox(field.get())).Left, shown.Left) << "the field's start";
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"1250");
+    Screenshot(std::string("typed-") + std::to_string(test.windowWidth));
+    ATL::CComBSTR text;
+    field->get_innerText(&text.m_str);
+    EXPECT_EQ(Utf8(text.m_str ? std::u16string(text.m_str) : u""), "1250");
+    int x = 0, y = 0;
+    ASSERT_TRUE(GetCaretPosition(browser.Document(), &x, &y));
+    const vcl::TPoint caret = ShownOnScreen(*browser.ServerWindow(), {x, y - static_cast<int>(ScrollTop(view))});
+    EXPECT_TRUE(caret.X >= shown.Left && caret.X < shown.Right) << "the caret at " << caret.X;
+    EXPECT_GE(PageElementOnScreen(browser, u"Hard Savings [Est]").Left, shown.Left) << "the label, typed beside";
+  }
 }
 
 // Wheel, bar and keys: each moves the page and the view's bar together.

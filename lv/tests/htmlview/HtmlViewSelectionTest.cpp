@@ -63,14 +63,17 @@ class HtmlViewSelectionTest : public HtmlViewTest {
   }
 };
 
-TEST_F(HtmlViewSelectionTest, ScrollingAnElementIntoViewMovesOnlyHorizontally) {
+TEST_F(HtmlViewSelectionTest, ScrollingAnElementIntoViewMovesOnlyHorizontallyAndKeepsItsStart) {
   TEditingView* view = ShowPage(
       "<div style=\"position:relative;width:3000px;height:1500px\">"
       "<div id=\"near\" style=\"position:absolute;left:100px;top:0;width:50px;height:10px\"></div>"
       "<div id=\"far\" style=\"position:absolute;left:2000px;top:0;width:100px;height:10px\"></div>"
-      "<div id=\"wide\" style=\"position:absolute;left:500px;top:0;width:1200px;height:10px\"></div></div>");
+      "<div id=\"past\" style=\"position:absolute;left:300px;top:0;width:400px;height:10px\"></div>"
+      "<div id=\"wide\" style=\"position:absolute;left:500px;top:0;width:1200px;height:10px\"></div>"
+      "<div dir=\"rtl\"><div id=\"rtl\" style=\"position:absolute;left:1000px;top:0;width:1200px;height:10px\">"
+      "</div></div></div>");
   const int width = view->GetViewWidth();
-  ASSERT_LT(width, 1200);
+  ASSERT_LT(width, 680) << "the partly shown element runs past the view's right edge";
   struct Case {
     const char* what;
     int startX;
@@ -81,7 +84,10 @@ TEST_F(HtmlViewSelectionTest, ScrollingAnElementIntoViewMovesOnlyHorizontally) {
       {"a visible element does not move the page", 0, u"near", 0},
       {"right of the view: its right edge 20 inside", 0, u"far", 2100 + 20 - width},
       {"left of the view: its left edge 20 inside", 1500, u"near", 80},
-      {"wider than the view: its left edge at the view's", 0, u"wide", 500},
+      {"past the right edge, its start in view: the page stays", 0, u"past", 0},
+      {"wider than the view, its start in view: the page stays", 0, u"wide", 0},
+      {"wider than the view, its start out of it: its left edge at the view's", 1500, u"wide", 500},
+      {"right to left, wider than the view: its right edge at the view's", 0, u"rtl", 2200 - width},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
