@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/tests/consensusview/ConsensusViewFixture.h"
 #include "lv/tests/viewbase/MenuDump.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
@@ -27,10 +29,6 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
-#include "servicehub/ServiceBroker.h"
-#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 #include "webtext/io/HtmlUtil.h"
 #include "webtext/tables/HtmlTable.h"
@@ -467,30 +465,21 @@ class ConsensusSyncCaptionTest : public HtmlViewTest {
  protected:
   void SetUp() override {
     HtmlViewTest::SetUp();
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("consensus-commands-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("consensus-commands-settings.xml"));
+    ASSERT_NE(services->Project(), nullptr);
   }
   void TearDown() override {
     delete view;
     view = nullptr;
-    service->SetViewer(true);
-    service->CloseProject();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+    services.reset();
     HtmlViewTest::TearDown();
   }
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   TConsensusView* view = nullptr;
 };
 
 TEST_F(ConsensusSyncCaptionTest, TheSyncItemsNameTheSourceFormOfARatingBallotsResults) {
-  CProjectDocument* plan = service->GetProjectDoc();
+  CProjectDocument* plan = services->Project();
   auto* form = new CFormDocument();
   form->SetName(u"R&D options");
   plan->GetDocs()->Add(form);

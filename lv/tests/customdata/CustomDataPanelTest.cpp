@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/catalog/CatalogProperty.h"
@@ -15,15 +16,11 @@
 #include "core/tasks/TaskDocument.h"
 #include "lv/formdialogs/CustomDataPanel.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
-#include "platform/base/Utf.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
-#include "servicehub/ServiceBroker.h"
-#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -33,14 +30,9 @@ namespace {
 class CustomDataPanelTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("panel-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    CProjectDocument* project = service->GetProjectDoc();
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("panel-settings.xml"));
+    CProjectDocument* project = services->Project();
+    ASSERT_NE(project, nullptr);
     extension = lvtest::MakeCategory(u"task");
     for (const char16_t* field : {u"_cost", u"_count"})
       lvtest::AddField(extension, field, DATAFORMAT_INT, CONTROLTYPE_SINGLE);
@@ -60,10 +52,7 @@ class CustomDataPanelTest : public vcltest::VclTest {
   }
   void TearDown() override {
     delete host;
-    service->SetViewer(true);
-    service->CloseProject();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+    services.reset();
     VclTest::TearDown();
   }
   TCustomDataPanel& Open(int width, int height) {
@@ -88,8 +77,7 @@ class CustomDataPanelTest : public vcltest::VclTest {
     return captions;
   }
 
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   CCustomCatalogItem* extension = nullptr;
   CTask* task = nullptr;
   CCatalogItem* catalog = nullptr;

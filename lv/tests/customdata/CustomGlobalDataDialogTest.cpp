@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/catalog/CatalogProperty.h"
@@ -12,6 +13,7 @@
 #include "core/project/ProjectDocument.h"
 #include "lv/customdata/CustomGlobalDataDialog.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clipbrd.h"
@@ -19,10 +21,6 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
-#include "servicehub/ServiceBroker.h"
-#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -78,13 +76,8 @@ TEST(CustomGlobalDataPreviewTest, AListFieldMarksTheRowOfItsDefaultOnly) {
 class CustomGlobalDataDialogTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("customize-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("customize-settings.xml"));
+    ASSERT_NE(services->Project(), nullptr);
     offices = MakeCategory(u"_office");
     offices->SetItemFlag(IF_UINAME, u"R&D");
     AddField(offices, u"_name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
@@ -93,13 +86,10 @@ class CustomGlobalDataDialogTest : public vcltest::VclTest {
   }
   void TearDown() override {
     delete dialog;
-    service->SetViewer(true);
-    service->CloseProject();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+    services.reset();
     VclTest::TearDown();
   }
-  CDataDocument* Data() { return service->GetProjectDoc()->GetDataDoc(); }
+  CDataDocument* Data() { return services->Project()->GetDataDoc(); }
   TCustomGlobalDataDialog& Open() {
     dialog = New<TCustomGlobalDataDialog>(nullptr);
     dialog->OnShow();
@@ -116,8 +106,7 @@ class CustomGlobalDataDialogTest : public vcltest::VclTest {
   }
   int TopCount() { return dialog->tvDataTree->Items().TopCount(); }
 
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   CCustomCatalogItem* offices = nullptr;
   TCustomGlobalDataDialog* dialog = nullptr;
 };

@@ -1,12 +1,13 @@
 #pragma once
-// The fixture of the data definition dialogs' tests: the real project service with a new
-// blank project (its data document and store), the settings store on a file of the test
-// HOME and a signed-in user beside it, and helpers that add categories and fields, read the open balloons and
-// save the project for outside checks.
+// The fixture of the data definition dialogs' tests: the services project (a new blank
+// project of the real project service, its data document and store, with the settings
+// store on a file of the test HOME) made for a signed-in user, and helpers that add
+// categories and fields, read the open balloons and save the project for outside checks.
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/NxGrid.h"
@@ -21,7 +23,6 @@
 #include "presenters/application/ConfigurationService.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
 #include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/SessionService.h"
 #include "testkit/TestFiles.h"
@@ -62,25 +63,17 @@ class CTestSession : public ISessionService {
 class DataDialogTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    GetServiceBroker()->RegisterService(servicehub::kSessionServiceGuid, &session);
-    auto* settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(FreshPath("dialogs/settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    project = dynamic_cast<CProjectDocument*>(document);
+    GetServiceBroker()->RegisterService(servicehub::kSessionServiceGuid, &session);  // the project is made for Ann
+    services = std::make_unique<CServicesProject>(FreshPath("dialogs/settings.xml"));
+    service = services->Service();
+    project = services->Project();
     ASSERT_NE(project, nullptr);
     ASSERT_NE(project->GetDataDoc(), nullptr);
   }
   void TearDown() override {
     CloseBalloons();
-    service->SetViewer(true);  // closes without a question
-    service->CloseProject();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);  // frees it
+    services.reset();
     GetServiceBroker()->UnregisterService(servicehub::kSessionServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
     vcltest::VclTest::TearDown();
   }
 
@@ -148,7 +141,8 @@ class DataDialogTest : public vcltest::VclTest {
     return RunTool("unzip -p " + ShellQuoted(path) + " Contents.xml");
   }
 
-  CProjectService* service = nullptr;
+  std::unique_ptr<CServicesProject> services;
+  CProjectService* service = nullptr;  // the services project's
   CProjectDocument* project = nullptr;
   CTestSession session;
   std::string saved;

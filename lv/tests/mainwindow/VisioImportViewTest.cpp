@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,13 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/VclTestKit.h"
-#include "servicehub/IProjectService.h"
-#include "servicehub/RegistryService.h"
-#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -41,15 +40,11 @@ class VisioImportView : public ProgramWindowTest {
     ProgramWindowTest::SetUp();
     main->SetBounds(0, 0, 1400, 900);
     main->Show();
-    projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-    ASSERT_NE(projects, nullptr);
-    servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)->SetString(u"\\User", u"Name", u"Ann");
-    CDocument* opened = nullptr;
-    ASSERT_EQ(projects->NewProject(u"Plan", u"Missing", &opened), ocRead);
+    plan = std::make_unique<lvtest::CServicesProject>(lvtest::kProgramServices);
+    ASSERT_NE(plan->Project(), nullptr);
   }
   void TearDown() override {
-    projects->SetViewer(true);
-    projects->CloseProject();
+    plan.reset();
     ProgramWindowTest::TearDown();
   }
   // Chooses the drawing in File > Import Visio...'s dialog.
@@ -66,7 +61,7 @@ class VisioImportView : public ProgramWindowTest {
       if (auto* view = dynamic_cast<TFlowView*>(main->MDIChildren(i))) return view;
     return nullptr;
   }
-  IProjectService* projects = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> plan;
 };
 
 // The drawing's lanes, shapes, texts and connectors lie on the map's page from near its

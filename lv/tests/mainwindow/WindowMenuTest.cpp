@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/tests/viewbase/MenuDump.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
@@ -174,12 +176,9 @@ TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
 // A change of the open project's data definitions reaches the tree's category nodes and
 // every open view; closing the project (its data document going) tells nothing more.
 TEST_F(WindowMenu, ADataDefinitionChangeReachesTheTreeAndEveryOpenView) {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  ASSERT_NE(projects, nullptr);
-  servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)->SetString(u"\\User", u"Name", u"Ann");
-  CDocument* opened = nullptr;
-  ASSERT_EQ(projects->NewProject(u"Plan", u"Missing", &opened), ocRead);
-  CDataDocument* data = projects->GetProjectDoc()->GetDataDoc();
+  lvtest::CServicesProject plan(lvtest::kProgramServices);
+  ASSERT_NE(plan.Project(), nullptr);
+  CDataDocument* data = plan.Project()->GetDataDoc();
   ASSERT_NE(data, nullptr);
   std::vector<TToldView*> told;
   for (int i = 0; i < 2; ++i) {
@@ -198,13 +197,10 @@ TEST_F(WindowMenu, ADataDefinitionChangeReachesTheTreeAndEveryOpenView) {
     return false;
   };
   EXPECT_TRUE(listed()) << "the tree shows the new category";
-  projects->SetViewer(true);
-  projects->CloseProject();
 }
 
 TEST_F(WindowMenu, CustomizeDataOpensTheDialogOverTheOpenProject) {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  ASSERT_NE(projects, nullptr);
+  std::optional<lvtest::CServicesProject> plan;
   auto* item = dynamic_cast<TMenuItem*>(main->FindComponent(u"tbiCustomGlobalData"));
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Caption(), u"&Customize Data...");
@@ -220,12 +216,10 @@ TEST_F(WindowMenu, CustomizeDataOpensTheDialogOverTheOpenProject) {
   } cases[] = {{false, false}, {true, true}};
   for (const Case& c : cases) {
     if (c.projectOpen) {
-      servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)
-          ->SetString(u"\\User", u"Name", u"Ann");
-      CDocument* document = nullptr;
-      ASSERT_EQ(projects->NewProject(u"Plan", u"Missing", &document), ocRead);
+      plan.emplace(lvtest::kProgramServices);
+      ASSERT_NE(plan->Project(), nullptr);
       CCustomCatalogItem* offices = lvtest::MakeCategory(u"_office");
-      projects->GetProjectDoc()->GetDataDoc()->GetCustomCatalogItems()->Add(offices);
+      plan->Project()->GetDataDoc()->GetCustomCatalogItems()->Add(offices);
     }
     bool shown = false;
     ExpectModal(u"TCustomGlobalDataDialog", [&](TCustomForm& form) {
@@ -239,8 +233,7 @@ TEST_F(WindowMenu, CustomizeDataOpensTheDialogOverTheOpenProject) {
     EXPECT_EQ(PendingScripts(), 0);
     EXPECT_EQ(main->FindComponent(u"CustomGlobalDataDialog"), nullptr);  // destroyed after use
   }
-  projects->SetViewer(true);
-  projects->CloseProject();
+  plan.reset();
   const std::vector<TMenuItem*> tools = OpenSubmenu(*main->miTools);
   EXPECT_NE(std::find(tools.begin(), tools.end(), item), tools.end());
   EXPECT_FALSE(SaveScreenshot(*main, "main-menu-tools.png").empty());

@@ -8,7 +8,7 @@
 //
 // A project through the real services (CServicesProject) is the open project of the
 // program: a new blank one of the project service, with a settings store of its own or the
-// one its fixture registered.
+// one its fixture registered, or of the services the program's main window registered.
 //
 // The fixtures are templates over their base so that those over a data dialog's project
 // (lvtest::DataDialogTest) share them too: the router is cleared before the base's set-up
@@ -56,6 +56,10 @@ class CProjectServiceFailingOnDemand : public CProjectService {
   std::vector<std::u16string> scopes;
 };
 
+// The services of the program's main window (ProgramWindowTest), already registered.
+struct TProgramServices {};
+inline constexpr TProgramServices kProgramServices;
+
 // A new blank project of the project service, the open project while the object lives, with
 // the settings store beside it; both are registered with the service broker until then. A
 // project that could not be made is a test failure, and Project() is then null.
@@ -65,20 +69,28 @@ class CServicesProject {
   explicit CServicesProject(const std::string& settingsFile);
   // The fixture's settings store serves: the project registers none of its own.
   CServicesProject();
+  // The program's project service and settings store serve, the user signed in as "Ann":
+  // the project registers nothing and has no service of its own.
+  explicit CServicesProject(TProgramServices);
   ~CServicesProject();
   CServicesProject(const CServicesProject&) = delete;
   CServicesProject& operator=(const CServicesProject&) = delete;
 
   CProjectDocument* Project() const;
-  // The service, whose saves fail on demand.
+  // The service, whose saves fail on demand; null on the program's services.
   CServiceObject<CProjectServiceFailingOnDemand>* Service() const { return m_service; }
 
  private:
+  // What the object registered, and unregisters when it goes.
+  enum class ERegistered { kNothing, kService, kServiceAndSettings };
+
   // With the settings store on the file, or none of its own for null.
   explicit CServicesProject(const std::string* settingsFile);
+  void OpenProject();
 
-  CServiceObject<CProjectServiceFailingOnDemand>* m_service;  // the broker's
-  bool m_ownSettings;
+  CServiceObject<CProjectServiceFailingOnDemand>* m_service = nullptr;  // the broker's
+  IProjectService* m_projects = nullptr;                                // the service the project is made on
+  ERegistered m_registered = ERegistered::kNothing;
 };
 
 // A clipboard in memory in place of the system's while it lives.
