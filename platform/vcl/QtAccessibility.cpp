@@ -205,6 +205,17 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
     return start < end ? all.mid(start, end - start) : QString();
   }
   int characterCount() const override { return static_cast<int>(Now().text.size()); }
+  // The character, word or line at, before or after an offset, found here in one pass over
+  // the text: Qt's own answer for a word at the text's end never returns.
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return Piece(offset, type, -1, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return Piece(offset, type, 0, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return Piece(offset, type, 1, start, end);
+  }
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
@@ -221,6 +232,55 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
   virtual TAccessibleText Now() const = 0;
   virtual void Edit(int start, int end, const std::u16string& text) = 0;
   virtual void Select(int anchor, int caret) = 0;
+  // The span of that boundary's kind holding `offset` (a character; a word with the spaces
+  // after it, up to the next word's start; a line with its line feed; the whole text); an
+  // empty span at the text's end where none is there.
+  static std::pair<int, int> SpanAt(const QString& text, int offset, QAccessible::TextBoundaryType type) {
+    const int length = static_cast<int>(text.size());
+    switch (type) {
+      case QAccessible::CharBoundary: {
+        if (offset >= length) return {length, length};
+        const bool pair = text[offset].isHighSurrogate() && offset + 1 < length && text[offset + 1].isLowSurrogate();
+        return {offset, offset + (pair ? 2 : 1)};
+      }
+      case QAccessible::WordBoundary: {
+        auto startsWord = [&](int i) {
+          return text[i].isLetterOrNumber() && (i == 0 || !text[i - 1].isLetterOrNumber());
+        };
+        int from = std::min(offset, length);
+        while (from > 0 && !(from < length && startsWord(from))) --from;
+        int to = std::min(offset, length - 1) + 1;
+        while (to < length && !startsWord(to)) ++to;
+        return {from, std::max(from, std::min(to, length))};
+      }
+      case QAccessible::NoBoundary: return {0, length};
+      default: {  // sentences, paragraphs and lines: a field's lines
+        const int from = offset > 0 ? static_cast<int>(text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1 : 0;
+        const int feed = static_cast<int>(text.indexOf(QLatin1Char('\n'), offset));
+        return {from, feed < 0 ? length : feed + 1};
+      }
+    }
+  }
+  // The span at `offset` (`step` 0), the one before it (-1) or after it (1).
+  QString Piece(int offset, QAccessible::TextBoundaryType type, int step, int* start, int* end) const {
+    const QString all = ToQt(Now().text);
+    const int length = static_cast<int>(all.size());
+    *start = *end = -1;
+    if (offset == -1) offset = length;
+    if (offset < 0 || offset > length) return {};
+    std::pair<int, int> span = SpanAt(all, offset, type);
+    if (step < 0) {
+      if (span.first == 0 || type == QAccessible::NoBoundary) return {};
+      span = SpanAt(all, span.first - 1, type);
+    } else if (step > 0) {
+      if (span.second >= length || type == QAccessible::NoBoundary) return {};
+      span = SpanAt(all, span.second, type);
+    }
+    if (span.first >= span.second) return {};
+    *start = span.first;
+    *end = span.second;
+    return all.mid(span.first, span.second - span.first);
+  }
   // A client's offsets inside the text, the end (-1) counted as the text's length.
   static std::pair<int, int> Clamped(int start, int end, int length) {
     if (end < 0 || end > length) end = length;

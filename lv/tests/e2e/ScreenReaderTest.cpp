@@ -232,6 +232,40 @@ TEST_F(ScreenReaderOnBus, TypingInAFieldIsHeardAndTheReaderEditsAField) {
   EXPECT_EQ(sponsor->caret, 3) << "the caret stays where the removal was";
 }
 
+// A reader asks a field for the character, word and line at the caret, wherever it is: the
+// program answers each at once, the end of the text included (a word asked there held the
+// program up).
+TEST_F(ScreenReaderOnBus, AFieldGivesTheCharacterWordAndLineAtAnyOffset) {
+  Start();
+  OpenPageView(u"Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
+  const BusObject* sponsor = vcltest::FindOnBus(page, "text", "Sponsor");
+  ASSERT_NE(sponsor, nullptr) << DescribeBus(page);
+  ASSERT_EQ(e2e::Utf8(sponsor->text), "Maria Gomez");
+  struct Row {
+    int offset;
+    const char* boundary;
+    const char* text;
+    int start, end;
+  };
+  const Row rows[] = {
+      {0, "char", "M", 0, 1},       {10, "char", "z", 10, 11},   {11, "char", "", -2, -2},
+      {0, "word", "Maria ", 0, 6},  {5, "word", "Maria ", 0, 6}, {8, "word", "Gomez", 6, 11},
+      {11, "word", "Gomez", 6, 11}, {0, "line", "Maria Gomez", 0, 11}, {11, "line", "Maria Gomez", 0, 11},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.boundary) + " at " + std::to_string(row.offset));
+    const QJsonObject answer = bus.TextAt(sponsor->path, row.offset, row.boundary);
+    ASSERT_EQ(bus.Error(), "") << "no answer";
+    EXPECT_EQ(answer.value(QStringLiteral("text")).toString().toStdString(), row.text);
+    if (row.start == -2) continue;  // nothing there: no span to ask of
+    EXPECT_EQ(answer.value(QStringLiteral("start")).toInt(), row.start);
+    EXPECT_EQ(answer.value(QStringLiteral("end")).toInt(), row.end);
+  }
+}
+
 // The Tasks grid is a table: its rows, columns and column headers, each cell's text; the
 // arrow keys move the focus from cell to cell, each move heard, and the current cell is
 // drawn where the focus is.

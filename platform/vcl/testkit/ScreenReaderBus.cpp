@@ -187,6 +187,13 @@ bool ScreenReaderBus::SetCaret(const std::vector<int>& path, int offset) {
       .toBool();
 }
 
+QJsonObject ScreenReaderBus::TextAt(const std::vector<int>& path, int offset, const std::string& boundary) {
+  return Ask({{QStringLiteral("cmd"), QStringLiteral("textat")},
+              {QStringLiteral("path"), PathArray(path)},
+              {QStringLiteral("offset"), offset},
+              {QStringLiteral("boundary"), QString::fromStdString(boundary)}});
+}
+
 bool ScreenReaderBus::DoAction(const std::vector<int>& path, const std::string& name, double* seconds) {
   const QJsonObject answer = Ask({{QStringLiteral("cmd"), QStringLiteral("action")},
                                   {QStringLiteral("path"), PathArray(path)},

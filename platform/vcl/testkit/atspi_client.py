@@ -205,6 +205,11 @@ def command(request):
         return {"ok": bool(acc.queryEditableText().deleteText(request["start"], request["end"]))}
     if cmd == "caret":
         return {"ok": bool(acc.queryText().setCaretOffset(request["offset"]))}
+    if cmd == "textat":
+        boundary = {"char": pyatspi.TEXT_BOUNDARY_CHAR, "word": pyatspi.TEXT_BOUNDARY_WORD_START,
+                    "line": pyatspi.TEXT_BOUNDARY_LINE_START}[request["boundary"]]
+        text, start, end = acc.queryText().getTextAtOffset(request["offset"], boundary)
+        return {"text": text, "start": start, "end": end}
     if cmd == "action":
         action = acc.queryAction()
         for i in range(action.nActions):
