@@ -16,7 +16,13 @@ command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher 
   exit 2
 }
 if [ -z "${LV_ON_BUS:-}" ]; then
-  LV_ON_BUS=1 exec dbus-run-session -- "$0" "$@"
+  # A runtime folder of the session's own: the accessibility bus puts its socket there, so
+  # that sessions run side by side never take each other's bus.
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/on_bus.XXXXXX") && chmod 700 "$runtime" || exit 2
+  XDG_RUNTIME_DIR="$runtime" LV_ON_BUS=1 dbus-run-session -- "$0" "$@"
+  code=$?
+  rm -rf "$runtime"
+  exit $code
 fi
 # Inside the session: the accessibility bus starts as a desktop session starts it (programs
 # only watch for it), and the command runs with the bridge on.

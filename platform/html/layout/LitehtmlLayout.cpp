@@ -1726,6 +1726,15 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     }
   }
 
+  // Whether a strut of an empty line lies inside `box`: such a cell is laid out with the
+  // page, since laid out alone its lines below the empty one came out a line lower.
+  bool HoldsStrut(const lh::element* box) const {
+    for (const auto& entry : strutOf)
+      for (lh::element::ptr p = entry.second->parent(); p; p = p->parent())
+        if (p.get() == box) return true;
+    return false;
+  }
+
   void Ensure() {
     if (!dirty && page && (!changedTexts.empty() || !changedHolds.empty())) {
       std::vector<Text*> texts;
@@ -1740,6 +1749,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       for (Text* t : texts) {
         if (dirty || !alone || FixedFieldOf(*t)) continue;
         lh::element* cell = CellOfText(*t);
+        if (cell && HoldsStrut(cell)) cell = nullptr;
         if (!cell)
           alone = false;
         else if (std::none_of(cells.begin(), cells.end(), [&](const LoneCell& c) { return c.cell == cell; }))
