@@ -251,8 +251,8 @@ TEST_F(ScreenReaderOnBus, AFieldGivesTheCharacterWordAndLineAtAnyOffset) {
     int start, end;
   };
   const Row rows[] = {
-      {0, "char", "M", 0, 1},       {10, "char", "z", 10, 11},   {11, "char", "", -2, -2},
-      {0, "word", "Maria ", 0, 6},  {5, "word", "Maria ", 0, 6}, {8, "word", "Gomez", 6, 11},
+      {0, "char", "M", 0, 1},       {10, "char", "z", 10, 11},         {11, "char", "", -2, -2},
+      {0, "word", "Maria ", 0, 6},  {5, "word", "Maria ", 0, 6},       {8, "word", "Gomez", 6, 11},
       {11, "word", "Gomez", 6, 11}, {0, "line", "Maria Gomez", 0, 11}, {11, "line", "Maria Gomez", 0, 11},
   };
   for (const Row& row : rows) {
