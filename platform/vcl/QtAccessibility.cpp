@@ -219,8 +219,11 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
+  // No attributes: one run over the whole text (an empty run at each offset had readers
+  // split the text into runs that lost its last character).
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
     return {};
   }
   // Edited text.

@@ -234,7 +234,7 @@ TEST_F(ScreenReaderOnBus, TypingInAFieldIsHeardAndTheReaderEditsAField) {
 
 // A reader asks a field for the character, word and line at the caret, wherever it is: the
 // program answers each at once, the end of the text included (a word asked there held the
-// program up).
+// program up), and the run of attributes there is the whole text.
 TEST_F(ScreenReaderOnBus, AFieldGivesTheCharacterWordAndLineAtAnyOffset) {
   Start();
   OpenPageView(u"Project Charter");
@@ -260,6 +260,10 @@ TEST_F(ScreenReaderOnBus, AFieldGivesTheCharacterWordAndLineAtAnyOffset) {
     const QJsonObject answer = bus.TextAt(sponsor->path, row.offset, row.boundary);
     ASSERT_EQ(bus.Error(), "") << "no answer";
     EXPECT_EQ(answer.value(QStringLiteral("text")).toString().toStdString(), row.text);
+    // One run of attributes over the whole text, wherever it is asked for: a reader reads
+    // the text run by run.
+    EXPECT_EQ(answer.value(QStringLiteral("runStart")).toInt(), 0);
+    EXPECT_EQ(answer.value(QStringLiteral("runEnd")).toInt(), 11);
     if (row.start == -2) continue;  // nothing there: no span to ask of
     EXPECT_EQ(answer.value(QStringLiteral("start")).toInt(), row.start);
     EXPECT_EQ(answer.value(QStringLiteral("end")).toInt(), row.end);

@@ -74,7 +74,8 @@ class ScreenReaderBus {
   bool DeleteText(const std::vector<int>& path, int start, int end);
   bool SetCaret(const std::vector<int>& path, int offset);
   // The text at `offset` of the boundary's kind ("char", "word" or "line"), as a reader asks
-  // for the character, word or line at the caret: {"text", "start", "end"}.
+  // for the character, word or line at the caret: {"text", "start", "end"}, with the run of
+  // attributes there ("runStart", "runEnd").
   QJsonObject TextAt(const std::vector<int>& path, int offset, const std::string& boundary);
   // Does the action of that name; `seconds` is how long the call took the client.
   bool DoAction(const std::vector<int>& path, const std::string& name, double* seconds = nullptr);

@@ -208,8 +208,10 @@ def command(request):
     if cmd == "textat":
         boundary = {"char": pyatspi.TEXT_BOUNDARY_CHAR, "word": pyatspi.TEXT_BOUNDARY_WORD_START,
                     "line": pyatspi.TEXT_BOUNDARY_LINE_START}[request["boundary"]]
-        text, start, end = acc.queryText().getTextAtOffset(request["offset"], boundary)
-        return {"text": text, "start": start, "end": end}
+        reader = acc.queryText()
+        text, start, end = reader.getTextAtOffset(request["offset"], boundary)
+        _, run_start, run_end = reader.getAttributeRun(request["offset"], False)
+        return {"text": text, "start": start, "end": end, "runStart": run_start, "runEnd": run_end}
     if cmd == "action":
         action = acc.queryAction()
         for i in range(action.nActions):
