@@ -44,6 +44,7 @@
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
+#include "webtext/dom/HtmlWalkers.h"
 
 using namespace vcl;
 using html::Element;
@@ -563,6 +564,15 @@ void E2eTest::ClickPageElement(TCppWebBrowser& browser, std::u16string_view text
   if (!element)
     throw vcltest::FindError("the page " + Utf8(browser.LocationURL()) + " has no \"" + Utf8(textOrId) + "\"");
   ClickPageElement(browser, *element, textOrId);
+}
+
+platform::ComPtr<IHTMLElement> E2eTest::FirstPageElementWith(TCppWebBrowser& browser, const char16_t* attribute,
+                                                             const char16_t* value) {
+  CHtmlElemFindByAttribute find(attribute, value, /*stopAtFirst=*/true);
+  IterateHtmlDoc(browser.Document(), &find);
+  IHTMLElement* found = nullptr;
+  if (find.GetNumberOfElements() > 0) find.GetElement(&found, 0);
+  return platform::ComPtr<IHTMLElement>::Adopt(found);
 }
 
 void E2eTest::ClickPageElement(TCppWebBrowser& browser, IHTMLElement& shown, std::u16string_view textOrId) {

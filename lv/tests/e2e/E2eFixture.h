@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/ComPtr.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Types.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -118,6 +119,9 @@ class E2eTest : public vcltest::VclTest {
   void ClickPageElement(vcl::TCppWebBrowser& browser, std::u16string_view textOrId);
   // The element itself (one of several with an id, say); `what` names it in a failure.
   void ClickPageElement(vcl::TCppWebBrowser& browser, IHTMLElement& element, std::u16string_view what);
+  // The first element of the browser's page whose attribute has that value; null without one.
+  static platform::ComPtr<IHTMLElement> FirstPageElementWith(vcl::TCppWebBrowser& browser, const char16_t* attribute,
+                                                             const char16_t* value);
   // The task pane's Back button, and the wait that lets quick clicks add up.
   void ClickPaneBack();
   // Clicks the task pane's page element by id only.

@@ -122,13 +122,7 @@ TEST_F(PageScrolling, AFieldTakingTheFocusKeepsItsStartAndItsLabelInView) {
   Main().SetWindowState(vcl::wsNormal);
   THtmlView& view = Open(u"Financial Data");
   vcl::TCppWebBrowser& browser = *view.wbBrowser;
-  const auto fieldOf = [&](const char16_t* source) {
-    CHtmlElemFindByAttribute find(u"clv:datasrc", source, /*stopAtFirst=*/true);
-    IterateHtmlDoc(browser.Document(), &find);
-    IHTMLElement* found = nullptr;
-    if (find.GetNumberOfElements() > 0) find.GetElement(&found, 0);
-    return platform::ComPtr<IHTMLElement>::Adopt(found);
-  };
+  const auto fieldOf = [&](const char16_t* source) { return FirstPageElementWith(browser, u"clv:datasrc", source); };
   const auto period = fieldOf(u"/financial/trackingperiod");
   const auto field = fieldOf(u"/financial/hardsavings-estimate");
   ASSERT_TRUE(period && field) << "the page has the Tracking Period and Hard Savings [Est] fields";

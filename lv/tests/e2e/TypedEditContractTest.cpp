@@ -77,12 +77,7 @@ class TypedEditTest : public e2e::E2eTest {
   // without one.
   platform::ComPtr<IHTMLElement> PageControl(const char16_t* attribute, const char16_t* value) {
     auto* view = dynamic_cast<THtmlView*>(ActiveView());
-    if (!view) return {};
-    CHtmlElemFindByAttribute find(attribute, value, /*stopAtFirst=*/true);
-    IterateHtmlDoc(view->wbBrowser->Document(), &find);
-    IHTMLElement* found = nullptr;
-    if (find.GetNumberOfElements() > 0) find.GetElement(&found, 0);
-    return platform::ComPtr<IHTMLElement>::Adopt(found);
+    return view ? FirstPageElementWith(*view->wbBrowser, attribute, value) : platform::ComPtr<IHTMLElement>();
   }
   void EnterPageControl(const char16_t* attribute, const char16_t* value) {
     const platform::ComPtr<IHTMLElement> control = PageControl(attribute, value);
