@@ -14,7 +14,9 @@
 //   selected as its focus does, then the page painted, laid out again first where it
 //   needs. The value is typed over its last digits, as keys change a field's text. The
 //   "layouts" counter gives the page's layouts per commit (none is needed: the chart's
-//   frame keeps its size), "boxes" the boxes laid out alone.
+//   frame keeps its size), "boxes" the boxes laid out alone, "painted" the pixels painted
+//   again (a value among the others repaints its marker's old and new places; one that
+//   moves the chart's scale repaints the chart).
 // Each iteration commits a value that differs from the stored one, so every commit
 // stores and every redraw writes a new chart. A first commit before the timed ones sets
 // the chart's scale, so that every timed commit of a row does the same kind of work.
@@ -179,33 +181,37 @@ void BM_CommitRescalingCell(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitRescalingCell)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
 
-// A new value typed into cell M2|V1, then the focus moved to M2|V2 and the page painted.
-void BM_CommitOneCellShown(benchmark::State& state) {
+// A new value typed into cell M2|V1, then the focus moved to M2|V2 and the page painted,
+// with the values `next` gives.
+template <typename NextValue>
+void CommitCellsShown(benchmark::State& state, NextValue next) {
   ShownMetric shown(static_cast<int>(state.range(0)));
   TMetricsView* view = shown.view;
-  platform::ComPtr<IHTMLElement> cell = shown.Cell(u"M2|V1"), next = shown.Cell(u"M2|V2");
-  if (!cell || !next) {
+  platform::ComPtr<IHTMLElement> cell = shown.Cell(u"M2|V1"), following = shown.Cell(u"M2|V2");
+  if (!cell || !following) {
     state.SkipWithError("the page has no cells M2|V1 and M2|V2");
     return;
   }
   html::LitehtmlLayout& layout =
       vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument())->Layout();
   gfx::ImageSurface screen(1000, 800);
-  int value = 1000;
   int layouts = 0, boxLayouts = 0;
+  double painted = 0;
   const auto typeAndLeave = [&](bool timed) {
-    TypeIntoField(cell.get(), groundwork::FromUtf8(std::to_string(++value)));
+    TypeIntoField(cell.get(), groundwork::FromUtf8(std::to_string(next())));
     view->wbBrowser->PaintTo(screen);
     const int before = layout.LayoutCount(), boxesBefore = layout.BoxLayoutCount();
     if (timed) state.ResumeTiming();
     // What the cell's blur and the next cell's focus do, then the paint.
     if (view->ValidateCell(cell.get()) && view->CommitCell(cell.get())) view->UpdateGraph();
-    view->ScrollElementIntoView(next.get());
-    SelectControlText(next.get());
+    view->ScrollElementIntoView(following.get());
+    SelectControlText(following.get());
     view->wbBrowser->PaintTo(screen);
     if (timed) {
       layouts += layout.LayoutCount() - before;
       boxLayouts += layout.BoxLayoutCount() - boxesBefore;
+      for (const vcl::TRect& part : view->wbBrowser->LastPaintedParts())
+        painted += double(part.Width()) * part.Height();
     }
   };
   // The first value sets the chart's scale for the ones that follow.
@@ -216,14 +222,36 @@ void BM_CommitOneCellShown(benchmark::State& state) {
   }
   state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
   state.counters["boxes"] = benchmark::Counter(boxLayouts, benchmark::Counter::kAvgIterations);
+  // The pixels painted again (the screen holds 800,000).
+  state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
 }
 
+// Values among the others, in turn: the chart keeps its scale and moves one marker, its
+// label and the lines to it.
+void BM_CommitOneCellShown(benchmark::State& state) {
+  bool high = false;
+  CommitCellsShown(state, [&high] { return (high = !high) ? 61 : 58; });
+}
 BENCHMARK(BM_CommitOneCellShown)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)
-    ->Iterations(4)
+    ->Iterations(10)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// Values above all the others, each higher than the last: every commit moves the chart's
+// scale, so every marker of the chart is drawn again.
+void BM_CommitRescalingCellShown(benchmark::State& state) {
+  int value = 1000;
+  CommitCellsShown(state, [&value] { return value += 50; });
+}
+BENCHMARK(BM_CommitRescalingCellShown)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Iterations(10)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 

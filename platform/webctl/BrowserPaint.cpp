@@ -60,8 +60,14 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   // painters that draw round it (a field's outline); false when the change may move more.
   bool AddChangedArea(const html::Mutation& m) {
     PageLayout* page = PageLayout::Of(*doc);
+    if (!page) return false;
+    // An attribute no box reads shows only through the element's painters (a chart's hash
+    // on its frame shows nowhere).
+    if (html::Element* e = html::As<html::Element>(m.target);
+        e && page->Layout().IsUnreadAttribute(m) && html::PaintersOf(*e).empty())
+      return true;
     gfx::RectD area;
-    if (!page || !page->Layout().ChangedArea(m, area)) return false;
+    if (!page->Layout().ChangedArea(m, area)) return false;
     Add({area.left - kPainterRoom, area.top - kPainterRoom, area.right + kPainterRoom, area.bottom + kPainterRoom});
     return true;
   }
@@ -92,14 +98,41 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   }
   // Marks an area for the next paint of the buffer and asks the widget to show that area
   // again (outside a paint: a paint shows what it painted itself).
+  // Areas apart stay apart (a changed cell below a chart and a marker in it are not
+  // painted with all between), up to a few: one that meets another joins it, and past the
+  // few a new one joins the one it grows least.
   void Add(const gfx::RectD& area) {
     if (area.IsEmpty()) return;
-    dirty = dirty ? gfx::RectD{std::min(dirty->left, area.left), std::min(dirty->top, area.top),
-                               std::max(dirty->right, area.right), std::max(dirty->bottom, area.bottom)}
-                  : area;
+    gfx::RectD joined = area;
+    for (size_t i = 0; i < dirty.size();) {
+      if (Meet(dirty[i], joined)) {
+        joined = Join(dirty[i], joined);
+        dirty.erase(dirty.begin() + long(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    if (dirty.size() < kMostDirtyAreas) {
+      dirty.push_back(joined);
+    } else {
+      auto growth = [&](const gfx::RectD& r) {
+        const gfx::RectD j = Join(r, joined);
+        return j.Width() * j.Height() - r.Width() * r.Height();
+      };
+      auto least = std::min_element(dirty.begin(), dirty.end(),
+                                    [&](const gfx::RectD& a, const gfx::RectD& b) { return growth(a) < growth(b); });
+      *least = Join(*least, joined);
+    }
     if (painting) return;
     NoteUnshown();
     owner.InvalidateRect(OutwardRect(area));
+  }
+  static bool Meet(const gfx::RectD& a, const gfx::RectD& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+  }
+  static gfx::RectD Join(const gfx::RectD& a, const gfx::RectD& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
   }
   static TRect OutwardRect(const gfx::RectD& r) {
     return Rect(int(std::floor(r.left)), int(std::floor(r.top)), int(std::ceil(r.right)), int(std::ceil(r.bottom)));
@@ -153,8 +186,10 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   POINT scrolled{0, 0};
   double zoom = 1;
   bool allDirty = true;
-  std::optional<gfx::RectD> dirty;  // view pixels
+  static constexpr size_t kMostDirtyAreas = 8;
+  std::vector<gfx::RectD> dirty;  // view pixels, none meeting another
   TRect lastPainted;
+  std::vector<TRect> paintedParts;
   bool painting = false;  // within PaintTo
   // Since when a change waits for the widget's paint (real time: what it measures is how
   // long the program takes to handle what comes in).
@@ -246,28 +281,37 @@ void TCppWebBrowser::PaintBackBuffer(PageLayout* page, double scale, double scal
   gfx::Matrix viewToDevice(scale, 0, 0, scaleY, 0, 0);
   gfx::Matrix viewToBuffer(scale, 0, 0, scaleY, -buffer.left, -buffer.top);
   s.FollowCaret(page);
-  std::optional<gfx::RectD> area;
+  std::vector<gfx::RectD> areas;
   if (s.allDirty)
-    area = buffer;
-  else if (s.dirty)
-    area = viewToDevice.MapBounds(*s.dirty).Intersect(buffer);
-  s.allDirty = false;
-  s.dirty.reset();
-  s.lastPainted = TRect();
-  if (!area || area->IsEmpty()) return;
-  gfx::RectD a{std::floor(area->left), std::floor(area->top), std::ceil(area->right), std::ceil(area->bottom)};
-  s.lastPainted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));
-  const gfx::RectD inBuffer{a.left - buffer.left, a.top - buffer.top, a.right - buffer.left, a.bottom - buffer.top};
-  html::layout::PaintRequest request;
-  request.viewToDevice = viewToBuffer;
-  request.viewWidth = ClientWidth();
-  request.viewHeight = ClientHeight();
-  request.update = inBuffer;
-  request.now = std::uint32_t(TimerClock().Now());
-  if (page)
-    page->Painter().Paint(*s.back, request);
+    areas.push_back(buffer);
   else
-    html::layout::PaintCanvas(*s.back, gfx::Matrix(), inBuffer).FillRect(inBuffer, gfx::Color(0xFF, 0xFF, 0xFF));
+    for (const gfx::RectD& d : s.dirty) areas.push_back(viewToDevice.MapBounds(d).Intersect(buffer));
+  s.allDirty = false;
+  s.dirty.clear();
+  s.lastPainted = TRect();
+  s.paintedParts.clear();
+  for (const gfx::RectD& area : areas) {
+    if (area.IsEmpty()) continue;
+    gfx::RectD a{std::floor(area.left), std::floor(area.top), std::ceil(area.right), std::ceil(area.bottom)};
+    const TRect painted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));
+    s.paintedParts.push_back(painted);
+    s.lastPainted =
+        s.lastPainted.Width() > 0
+            ? Rect(std::min(s.lastPainted.Left, painted.Left), std::min(s.lastPainted.Top, painted.Top),
+                   std::max(s.lastPainted.Right, painted.Right), std::max(s.lastPainted.Bottom, painted.Bottom))
+            : painted;
+    const gfx::RectD inBuffer{a.left - buffer.left, a.top - buffer.top, a.right - buffer.left, a.bottom - buffer.top};
+    html::layout::PaintRequest request;
+    request.viewToDevice = viewToBuffer;
+    request.viewWidth = ClientWidth();
+    request.viewHeight = ClientHeight();
+    request.update = inBuffer;
+    request.now = std::uint32_t(TimerClock().Now());
+    if (page)
+      page->Painter().Paint(*s.back, request);
+    else
+      html::layout::PaintCanvas(*s.back, gfx::Matrix(), inBuffer).FillRect(inBuffer, gfx::Color(0xFF, 0xFF, 0xFF));
+  }
 }
 
 // The back buffer to the widget: the part the widget's paint shows, drawn from the buffer
@@ -434,6 +478,9 @@ void TCppWebBrowser::InvalidateArea(const TRect& area) {
 }
 
 TRect TCppWebBrowser::LastPaintedArea() const { return m_paint ? m_paint->lastPainted : TRect(); }
+std::vector<TRect> TCppWebBrowser::LastPaintedParts() const {
+  return m_paint ? m_paint->paintedParts : std::vector<TRect>();
+}
 
 void TCppWebBrowser::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/DataObject.h"
 #include "platform/html/browser/HtmlBrowser.h"
@@ -129,8 +130,9 @@ class TCppWebBrowser : public TWinControl {
   static constexpr int kLongestUnshownMs = 50;
   void RepaintIfOverdue();
   // The part of the back buffer the last paint painted again (device pixels; empty when
-  // nothing was dirty).
+  // nothing was dirty), and the parts apart it painted, which that part bounds.
   TRect LastPaintedArea() const;
+  std::vector<TRect> LastPaintedParts() const;
   // The part of the control the back buffer covers (device pixels): what its parents leave
   // on show, never more, however wide the page makes the control.
   TRect BackBufferArea() const;

@@ -392,7 +392,14 @@ void EditContext::OnMutation(const Mutation& m) {
   // The rendered text is made of the tree and its texts (and a field's value): another
   // attribute or a style leaves the map of it, or the text change it is to follow, as it is.
   const Element* target = As<Element>(m.target);
-  if ((m.kind == Mutation::Attribute || m.kind == Mutation::RuntimeStyle) && target && !target->Is(Tag::Input)) {
+  // Nor does any change inside a drawing, which shows none of the page's text.
+  const auto insideDrawing = [&] {
+    for (const Node* n = m.target; n; n = n->Parent())
+      if (const Element* e = As<Element>(const_cast<Node*>(n)); e && IsDrawingElement(*e)) return true;
+    return false;
+  };
+  if (((m.kind == Mutation::Attribute || m.kind == Mutation::RuntimeStyle) && target && !target->Is(Tag::Input)) ||
+      insideDrawing()) {
     const bool current = map_ && mapVersion_ == version_;
     const bool following = mapChange_ && mapChangeVersion_ == version_;
     ++version_;

@@ -4,6 +4,8 @@
 #include <random>
 #include <unordered_map>
 
+#include "platform/html/dom/ToldMutation.h"
+
 namespace html {
 
 namespace {
@@ -447,8 +449,24 @@ void Document::RemoveObserver(MutationObserver* o) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
+namespace {
+
+// The report being told (0 for none); a report told while another is restores the outer one.
+uint64_t g_toldReport = 0;
+uint64_t g_reports = 0;
+
+}  // namespace
+
+uint64_t ToldMutation() { return g_toldReport; }
+
 void Document::Notify(const Mutation& m) const {
   if (observers_.empty()) return;
+  const uint64_t outer = g_toldReport;
+  g_toldReport = ++g_reports;
+  struct Restore {
+    uint64_t value;
+    ~Restore() { g_toldReport = value; }
+  } restore{outer};
   // An observer may remove itself while being told: tell a copy of the list, kept on the
   // stack for the few observers a document has, since every change of the tree comes here.
   MutationObserver* few[4];

@@ -113,6 +113,11 @@ bool IsBlockElement(const Element& e) {
   return false;
 }
 
+bool IsDrawingElement(const Element& e) {
+  const std::u16string& n = e.TagName();
+  return n.size() > 2 && (n[0] == u'v' || n[0] == u'V') && n[1] == u':';
+}
+
 bool IsReplacedElement(const Element& e) {
   switch (e.Kind()) {
     case Tag::Img:
@@ -234,7 +239,7 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
       continue;
     }
     Element* e = As<Element>(c);
-    if (!e || IsHiddenElement(*e)) continue;
+    if (!e || IsHiddenElement(*e) || IsDrawingElement(*e)) continue;
     if (e->Is(Tag::Br)) {
       if (pendingBreak) push(kBreakUnit, breakAt);
       push(kBreakUnit, PointBefore(*e));
@@ -365,21 +370,30 @@ bool TextMap::FollowTextChange(Node& node, size_t offset, size_t removed, size_t
   if (offset + inserted > data.size()) return false;
   // The shown characters around the change: the last one before it (its unit stays), and
   // the first one after it (its unit stays too, at a shifted offset), or the node's end.
+  // A change that reaches the node's start is followed when the node's first character
+  // shows before and after it: nothing before the node can then come or go (a blank
+  // before it belongs to the node before), and the node's units start with that character.
+  const auto [first, last] = run->second;
   size_t before = offset;
   while (before > 0 && IsCollapsible(data[before - 1])) --before;
-  if (before == 0) return false;
-  --before;
+  size_t from = first, start = 0;
+  if (before > 0) {
+    --before;
+    const size_t kept = UnitOf(first, last, int(before));
+    if (kept == last) return false;
+    from = kept + 1;
+    start = before + 1;
+  } else if (first == last || offsets_[first] != 0 || chars_[first] == u' ' || chars_[first] == kBreakUnit ||
+             chars_[first] == kObjectUnit || data.empty() || IsCollapsible(data[0])) {
+    return false;
+  }
   size_t after = offset + inserted;
   while (after < data.size() && IsCollapsible(data[after])) ++after;
   const bool atEnd = after == data.size();
   const long shift = long(inserted) - long(removed);
-  const auto [first, last] = run->second;
-  const size_t kept = UnitOf(first, last, int(before));
-  if (kept == last) return false;
-  const size_t from = kept + 1;
   const size_t to = atEnd ? last : UnitOf(from, last, int(long(after) - shift));
   if (!atEnd && to == last) return false;
-  Derived fresh = DeriveAfterShown(node, data, before + 1, after);
+  Derived fresh = DeriveAfterShown(node, data, start, after);
   if (!atEnd && fresh.pendingBlank) fresh.Push(u' ', fresh.blank);  // before the shown character
   if (atEnd && !SettleBlankAtNodeEnd(from, to, fresh)) return false;
   SpliceRun(node, from, to, fresh, shift);
@@ -410,8 +424,9 @@ void TextMap::SpliceRun(Node& node, size_t from, size_t to, const Derived& fresh
   run.second = size_t(long(last) + grow);
   for (size_t i = from + fresh.units.size(); i < run.second; ++i) offsets_[i] += int(shift);
   if (grow == 0) return;
+  // The node's own stretch starts where it did, also when the change reaches its start.
   for (Stretch& s : stretches_)
-    if (s.first >= to) s.first = size_t(long(s.first) + grow);
+    if (s.first >= to && s.node != &node) s.first = size_t(long(s.first) + grow);
   for (auto& [n, r] : runs_)
     if (n != &node && r.first >= last) r.first = size_t(long(r.first) + grow), r.second = size_t(long(r.second) + grow);
 }

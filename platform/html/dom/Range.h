@@ -44,6 +44,9 @@ bool IsBlockElement(const Element& e);
 // Elements that show a box of their own in a line: pictures, form controls, embedded
 // objects.
 bool IsReplacedElement(const Element& e);
+// An element of a VML drawing ("v:..." as written, any case): the drawing draws what it
+// holds from its attributes and shows none of the page's text.
+bool IsDrawingElement(const Element& e);
 // True when the text is only white space that collapses (none, or blanks, tabs and line
 // ends); a no-break space shows.
 bool IsCollapsibleWhite(std::u16string_view text);

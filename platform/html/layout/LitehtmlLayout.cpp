@@ -7,6 +7,7 @@
 // clang-format on
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
+#include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
 
@@ -26,6 +27,7 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/Font.h"
 #include "platform/html/dom/Style.h"
+#include "platform/html/dom/ToldMutation.h"
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/Presentation.h"
 #include "platform/html/layout/ReplacedElements.h"
@@ -115,6 +117,15 @@ class Container final : public lh::document_container {
   LitehtmlLayout::PictureSource pictures;
 
   const layout::PaintCanvas* Canvas() const { return canvases.empty() ? nullptr : &canvases.back(); }
+
+  // The VML drawings as last painted, by their outermost element; each follows the changes
+  // below its element (Impl::TakeInDrawingChange) and is made again at another size.
+  std::unordered_map<const Element*, std::unique_ptr<layout::VmlDrawing>> drawings;
+  layout::VmlDrawing& Drawing(const Element& group, gfx::PointD size) {
+    std::unique_ptr<layout::VmlDrawing>& d = drawings[&group];
+    if (!d || d->Size() != size) d = std::make_unique<layout::VmlDrawing>(group, size, surface_);
+    return *d;
+  }
   const gfx::Bitmap* Picture(const lh::tchar_t* src, const lh::tchar_t* base) const {
     if (!pictures || !src || !*src) return nullptr;
     return pictures(platform::FromUtf8(src), platform::FromUtf8(base ? base : ""));
@@ -724,7 +735,7 @@ class VmlBox final : public lh::html_tag {
     gfx::RectD box = RectOf(m_pos);
     box = {box.left + x, box.top + y, box.right + x, box.bottom + y};
     if (c->Outside(box)) return;
-    layout::PaintVmlGroup(*element_, box, *c);
+    container->Drawing(*element_, {box.Width(), box.Height()}).Paint({box.left, box.top}, *c);
   }
 
  private:
@@ -756,13 +767,16 @@ class CellBox final : public lh::el_td {
 
   void draw_background(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
-    const lh::tchar_t* collapse = get_style_property("border-collapse", true, "separate");
-    container->collapsedBorders = collapse && std::string_view(collapse) == "collapse";
+    if (collapseLayout_ != container->layoutSerial) {
+      collapseLayout_ = container->layoutSerial;
+      const lh::tchar_t* collapse = get_style_property("border-collapse", true, "separate");
+      collapse_ = collapse && std::string_view(collapse) == "collapse";
+    }
+    container->collapsedBorders = collapse_;
     el_td::draw_background(hdc, x, y, clip);
     container->collapsedBorders = false;
   }
 
- private:
   // How far a glyph's ink may reach past its text's box.
   static constexpr int kInkRoom = 4;
 
@@ -783,6 +797,8 @@ class CellBox final : public lh::el_td {
     inside_ = AllInside();
     return inside_;
   }
+
+ private:
   bool AllInside() const {
     // In the coordinates of the cell's content box.
     const lh::position own(-m_padding.left - m_borders.left - kInkRoom, -m_padding.top - m_borders.top - kInkRoom,
@@ -821,6 +837,96 @@ class CellBox final : public lh::el_td {
 
   int checkedLayout_ = -1;
   bool inside_ = false;
+  // Whether the cell's table collapses its borders, as styled at that layout of the page.
+  int collapseLayout_ = -1;
+  bool collapse_ = false;
+};
+
+// A table that draws, for a paint that reaches only some of its rows, those rows alone: a
+// table of thousands of rows is not walked through cell by cell (each asking its style)
+// for the repaint of one field or of a chart beside it. A row is passed over when the
+// boxes of the cells that start in it, with the row's own padding and borders, lie outside
+// the painted area and all those cells hold their content inside them; what a spanning
+// cell covers is its starting row's. Everything else draws as the engine draws a table.
+class TableBox final : public lh::el_table {
+ public:
+  explicit TableBox(const std::shared_ptr<lh::document>& doc) : el_table(doc) {}
+
+  void draw_children(lh::uint_ptr hdc, int x, int y, const lh::position* clip, lh::draw_flag flag,
+                     int zindex) override {
+    if (!clip || !m_grid || (m_display != lh::display_table && m_display != lh::display_inline_table)) {
+      el_table::draw_children(hdc, x, y, clip, flag, zindex);
+      return;
+    }
+    const std::vector<Band>& bands = Bands();
+    lh::position pos = m_pos;
+    pos.x += x;
+    pos.y += y;
+    for (int row = 0; row < m_grid->rows_count(); ++row) {
+      const Band& band = bands[size_t(row)];
+      if (band.cells && (pos.y + band.bottom <= clip->top() || pos.y + band.top >= clip->bottom()) &&
+          HoldTheirContent(row))
+        continue;
+      if (flag == lh::draw_block) m_grid->row(row).el_row->draw_background(hdc, pos.x, pos.y, clip);
+      for (int col = 0; col < m_grid->cols_count(); ++col) {
+        lh::table_cell* cell = m_grid->cell(col, row);
+        if (!cell || !cell->el) continue;
+        if (flag == lh::draw_block) cell->el->draw(hdc, pos.x, pos.y, clip);
+        cell->el->draw_children(hdc, pos.x, pos.y, clip, flag, zindex);
+      }
+    }
+  }
+
+ private:
+  // The rows' extents from the table's origin, with room for ink; `cells` is false for a
+  // row that is always drawn (no cell starts in it, or one that is not a cell box of ours).
+  struct Band {
+    int top = 0, bottom = 0;
+    bool cells = false;
+  };
+
+  const std::vector<Band>& Bands() {
+    const int serial = static_cast<Container*>(get_document()->container())->layoutSerial;
+    if (bandsLayout_ == serial && bands_.size() == size_t(m_grid->rows_count())) return bands_;
+    bandsLayout_ = serial;
+    bands_.assign(size_t(m_grid->rows_count()), Band{});
+    for (int row = 0; row < m_grid->rows_count(); ++row) {
+      Band& band = bands_[size_t(row)];
+      bool any = false, ours = true;
+      for (int col = 0; col < m_grid->cols_count(); ++col) {
+        lh::table_cell* cell = m_grid->cell(col, row);
+        if (!cell || !cell->el) continue;
+        auto* box = dynamic_cast<CellBox*>(cell->el.get());
+        if (!box) {
+          ours = false;
+          break;
+        }
+        const lh::position b = box->BorderBox();
+        band.top = any ? std::min(band.top, b.top()) : b.top();
+        band.bottom = any ? std::max(band.bottom, b.bottom()) : b.bottom();
+        any = true;
+      }
+      band.cells = any && ours;
+      if (!band.cells) continue;
+      const lh::element::ptr& tr = m_grid->row(row).el_row;
+      const int room = CellBox::kInkRoom;
+      band.top -= room + (tr ? tr->padding_top() + tr->border_top() : 0);
+      band.bottom += room + (tr ? tr->padding_bottom() + tr->border_bottom() : 0);
+    }
+    return bands_;
+  }
+
+  // Whether every cell starting in the row holds its content inside its box.
+  bool HoldTheirContent(int row) {
+    for (int col = 0; col < m_grid->cols_count(); ++col) {
+      lh::table_cell* cell = m_grid->cell(col, row);
+      if (cell && cell->el && !static_cast<CellBox*>(cell->el.get())->ContentInside()) return false;
+    }
+    return true;
+  }
+
+  std::vector<Band> bands_;
+  int bandsLayout_ = -1;
 };
 
 std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
@@ -828,6 +934,7 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
   std::string_view name = tag ? tag : "";
   if (name == "img") return std::make_shared<ImageBox>(doc);
   if (name == "td" || name == "th") return std::make_shared<CellBox>(doc);
+  if (name == "table") return std::make_shared<TableBox>(doc);
   if (creating && layout::IsVmlElement(*creating)) return std::make_shared<VmlBox>(doc, creating);
   auto attr = [&](const char* n) {
     auto it = attributes.find(n);
@@ -998,6 +1105,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   // content is mirrored and laid out again by itself (RelayHolds). An attribute no box reads
   // (a page's own data, "clv:graph-hash"; a tab index) changes no box.
   void OnMutation(const Mutation& m) override {
+    TakeInDrawingChange(m);
     if (dirty) return;
     if ((m.kind == Mutation::Attribute && IsInertAttribute(m)) || InsideVml(m)) return;
     Text* t = m.kind == Mutation::CharacterData ? As<Text>(m.target) : nullptr;
@@ -1020,6 +1128,48 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     changedHoldSet.clear();
     keptRemoved.clear();
   }
+
+  // The drawings follow every change: a change below one is taken in by it (the items it
+  // reaches recorded again), a drawing whose element went, or that cannot take the change
+  // in, is let go (made again at its next paint), and a change that reaches a shape type
+  // lets them all go. Taken in once, whichever of the page's observers asks first.
+  void TakeInDrawingChange(const Mutation& m) {
+    const uint64_t report = ToldMutation();
+    if (report != 0 && report == drawingReport) return;
+    drawingReport = report;
+    drawingChange = DrawingChange{};
+    auto& drawings = container.drawings;
+    if (drawings.empty()) return;
+    if (m.kind == Mutation::Removed && m.child)
+      std::erase_if(drawings, [&](const auto& d) {
+        for (const Node* n = d.first; n; n = n->Parent())
+          if (n == m.child) return true;
+        return false;
+      });
+    const Element* vml = nullptr;
+    for (Node* n = m.target; n; n = n->Parent())
+      if (const Element* e = As<Element>(n); e && layout::IsVmlElement(*e)) vml = e;
+    auto it = vml ? drawings.find(vml) : drawings.end();
+    if (it == drawings.end()) {
+      if (layout::TouchesShapeTypes(m)) drawings.clear();
+      return;
+    }
+    gfx::RectD area;
+    if (!it->second->Change(m, area)) {
+      drawings.erase(it);
+      return;
+    }
+    drawingChange = DrawingChange{vml, area, report};
+  }
+
+  // Where the change last taken in shows in its drawing (the drawing's coordinates).
+  struct DrawingChange {
+    const Element* group = nullptr;
+    gfx::RectD area;
+    uint64_t report = 0;
+  };
+  DrawingChange drawingChange;
+  uint64_t drawingReport = 0;
 
   // Whether the pieces show more than white space.
   bool ShowsText(const std::vector<size_t>& list) const {
@@ -2215,6 +2365,10 @@ bool LitehtmlLayout::FixedFieldOf(Text& text, Element*& field, LayoutRect& box) 
   return true;
 }
 
+bool LitehtmlLayout::IsUnreadAttribute(const Mutation& change) const {
+  return change.kind == Mutation::Attribute && !impl_->dirty && impl_->page && impl_->IsInertAttribute(change);
+}
+
 bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
   Impl& m = *impl_;
   if (m.dirty || !m.page || m.resized) return false;
@@ -2222,6 +2376,24 @@ bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
   if (!el) return false;
   Rect r;
   if (m.InsideVml(change)) {
+    // Where the drawing's changed items were and are, when the drawing took the change in.
+    m.TakeInDrawingChange(change);
+    const uint64_t report = ToldMutation();
+    if (report != 0 && m.drawingChange.report == report) {
+      const gfx::RectD& changed = m.drawingChange.area;
+      if (changed.IsEmpty()) {
+        area = gfx::RectD{};
+        return true;
+      }
+      const lh::position at = const_cast<lh::element*>(el)->get_placement();
+      gfx::RectD page{at.x + changed.left, at.y + changed.top, at.x + changed.right, at.y + changed.bottom};
+      if (Rect clip; m.ClipAround(const_cast<lh::element*>(el), clip))
+        page = page.Intersect({double(clip.x), double(clip.y), double(clip.x + clip.w), double(clip.y + clip.h)});
+      const double z = m.zoom;
+      area = {(page.left - m.scrollLeft) * z, (page.top - m.scrollTop) * z, (page.right - m.scrollLeft) * z,
+              (page.bottom - m.scrollTop) * z};
+      return true;
+    }
     if (!m.ClipAround(const_cast<lh::element*>(el), r)) return false;
   } else {
     r = m.BorderBox(const_cast<lh::element*>(el));

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/FontSubstitution.h"
 #include "platform/gfx/Font.h"
+#include "platform/html/dom/Range.h"
 
 namespace html::layout {
 
@@ -197,42 +200,119 @@ const Node* NextInOrder(const Node* n) {
   return nullptr;
 }
 
-class VmlPainter {
- public:
-  VmlPainter(const Element& root, const PaintCanvas& canvas) : root_(root), canvas_(canvas) {}
+gfx::RectD Union(const gfx::RectD& a, bool aSet, const gfx::RectD& b) {
+  if (!aSet) return b;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
-  void Group(const Element& g, const gfx::Matrix& toPage, int depth) {
-    if (depth > kMaxVmlDepth) return;
-    for (const auto& c : g.Children()) {
-      const Element* e = AsElem(*c);
-      if (!e || !IsVmlElement(*e)) continue;
-      std::u16string_view name = LocalName(*e);
-      if (EqualsLower(name, u"group")) {
-        gfx::RectD box = StyleBox(*e);
-        Group(*e, gfx::Matrix::Then(SpaceOf(*e, box), toPage), depth + 1);
-      } else if (EqualsLower(name, u"line")) {
-        Line(*e, toPage);
-      } else if (EqualsLower(name, u"polyline")) {
-        Polyline(*e, toPage);
-      } else if (EqualsLower(name, u"rect")) {
-        Rect(*e, toPage);
-      } else if (EqualsLower(name, u"shape")) {
-        Shape(*e, toPage);
-      }
-    }
+gfx::RectD PointsBounds(const std::vector<gfx::PointD>& pts, double room) {
+  gfx::RectD r{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
+  for (const gfx::PointD& p : pts) {
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x);
+    r.bottom = std::max(r.bottom, p.y);
+  }
+  return {r.left - room, r.top - room, r.right + room, r.bottom + room};
+}
+
+}  // namespace
+
+// What one item of a drawing paints, in the drawing's coordinates (page pixels from the
+// corner of the box it is drawn into).
+struct VmlOp {
+  enum class Kind : uint8_t { Fill, Stroke, Text };
+  struct TextRun {
+    gfx::TextFont font;
+    std::u16string text;
+    gfx::Matrix along;  // the run's own coordinates (along its line) to the drawing's
+    gfx::PointD origin;
+  };
+  Kind kind = Kind::Fill;
+  bool closed = false;
+  gfx::Color color;
+  double width = 1;
+  double room = 0;  // how far the ink reaches past the points
+  std::vector<gfx::PointD> points;
+  std::vector<float> dash;
+  std::unique_ptr<TextRun> text;
+  gfx::RectD bounds;  // the box the ink covers
+};
+
+// The ops of a line, polyline, rectangle or shape, and the box their ink covers.
+struct VmlItem {
+  std::vector<VmlOp> ops;
+  gfx::RectD bounds;
+  bool inked = false;
+};
+
+// Makes the ops of a drawing's items. Shape types are looked up by id in the group's
+// document, read in its order only as far as the type asked for; the types met on the way
+// are kept (the first of an id in the document is the one it names).
+class VmlRecorder {
+ public:
+  VmlRecorder(const Element& root, const gfx::Surface& measure) : root_(root), measure_(measure) {}
+
+  // The walk for shape types starts again from the document's start: a change may have
+  // taken away the node it had reached.
+  void Restart() { typesNext_ = &root_.OwnerDocument(); }
+
+  // The ops of `e`, a line, polyline, rectangle or shape, under `toDrawing`.
+  VmlItem Item(const Element& e, std::u16string_view name, const gfx::Matrix& toDrawing) {
+    VmlItem item;
+    out_ = &item;
+    if (EqualsLower(name, u"line"))
+      Line(e, toDrawing);
+    else if (EqualsLower(name, u"polyline"))
+      Polyline(e, toDrawing);
+    else if (EqualsLower(name, u"rect"))
+      Rect(e, toDrawing);
+    else if (EqualsLower(name, u"shape"))
+      Shape(e, toDrawing);
+    out_ = nullptr;
+    return item;
   }
 
  private:
+  void Add(VmlOp op, const gfx::RectD& bounds) {
+    out_->bounds = Union(out_->bounds, out_->inked, bounds);
+    out_->inked = true;
+    op.bounds = bounds;
+    out_->ops.push_back(std::move(op));
+  }
+
+  void FillPolygon(std::vector<gfx::PointD> pts, gfx::Color color) {
+    if (pts.size() < 3 || color.GetA() == 0) return;
+    VmlOp op;
+    op.kind = VmlOp::Kind::Fill;
+    op.color = color;
+    op.room = 1;
+    const gfx::RectD bounds = PointsBounds(pts, op.room);
+    op.points = std::move(pts);
+    Add(std::move(op), bounds);
+  }
+
+  void StrokePoints(std::vector<gfx::PointD> pts, const Paint& s, bool closed) {
+    if (!s.on || pts.size() < 2) return;
+    VmlOp op;
+    op.kind = VmlOp::Kind::Stroke;
+    op.color = s.color;
+    op.width = std::max(s.width, 0.0);
+    op.dash = s.dash;
+    op.closed = closed;
+    // Joins reach out at most twice the width (the miter limit); a line is one device
+    // pixel wide at least, which the paint allows for.
+    op.room = 2 * op.width + 1;
+    const gfx::RectD bounds = PointsBounds(pts, op.room);
+    op.points = std::move(pts);
+    Add(std::move(op), bounds);
+  }
+
   std::vector<gfx::PointD> Mapped(const std::vector<gfx::PointD>& pts, const gfx::Matrix& m) const {
     std::vector<gfx::PointD> out;
     out.reserve(pts.size());
     for (const auto& p : pts) out.push_back(m.Map(p));
     return out;
-  }
-
-  void StrokePoints(const std::vector<gfx::PointD>& pts, const Paint& s, bool closed) const {
-    if (!s.on || pts.size() < 2) return;
-    canvas_.StrokeDashed(pts, s.color, std::max(s.width, 0.0), s.dash, closed);
   }
 
   void Line(const Element& e, const gfx::Matrix& toPage) {
@@ -254,21 +334,19 @@ class VmlPainter {
     pts.reserve(n.size() / 2);
     for (size_t i = 0; i + 1 < n.size(); i += 2) pts.push_back(toPage.Map({n[i], n[i + 1]}));
     Paint fill = FillOf(e, false);
-    if (fill.on) canvas_.FillPolygon(pts, fill.color);
-    StrokePoints(pts, StrokeOf(e, true), false);
+    if (fill.on) FillPolygon(pts, fill.color);
+    StrokePoints(std::move(pts), StrokeOf(e, true), false);
   }
 
   void Rect(const Element& e, const gfx::Matrix& toPage) {
     gfx::RectD box = StyleBox(e);
     std::vector<gfx::PointD> pts = Mapped(RectPoints(box), toPage);
     Paint fill = FillOf(e, true);
-    if (fill.on) canvas_.FillPolygon(pts, fill.color);
-    StrokePoints(pts, StrokeOf(e, true), true);
+    if (fill.on) FillPolygon(pts, fill.color);
+    StrokePoints(std::move(pts), StrokeOf(e, true), true);
   }
 
   const Element* ShapeType(std::u16string_view id) {
-    // The document is read in its order only as far as the type asked for, and the types
-    // met on the way are kept: the first of an id in the document is the one it names.
     const std::u16string key(id);
     auto it = types_.find(key);
     while (it == types_.end() && typesNext_) {
@@ -297,15 +375,16 @@ class VmlPainter {
     if (type && !e.GetAttribute(u"strokecolor") && !ChildNamed(e, u"stroke")) stroke = StrokeOf(*type, true);
     for (const VmlFigure& f : VmlPath(*path)) {
       std::vector<gfx::PointD> pts = Mapped(f.points, local);
-      if (fill.on && f.closed) canvas_.FillPolygon(pts, fill.color);
-      StrokePoints(pts, stroke, f.closed);
+      if (fill.on && f.closed) FillPolygon(pts, fill.color);
+      StrokePoints(std::move(pts), stroke, f.closed);
     }
   }
 
   void TextAlong(const Element& line, const Element& textPath, gfx::PointD a, gfx::PointD b) {
     const std::u16string* str = textPath.GetAttribute(u"string");
     if (!str || str->empty()) return;
-    gfx::TextFont font;
+    auto run = std::make_unique<VmlOp::TextRun>();
+    gfx::TextFont& font = run->font;
     font.family = u"Arial";
     font.emSize = 16;
     std::u16string_view align;
@@ -319,13 +398,23 @@ class VmlPainter {
         if (auto v = VmlColor(*c)) color = *v;
     double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
     if (length <= 0) return;
-    gfx::TextExtent extent = canvas_.Measure(font, *str);
+    gfx::TextExtent extent = measure_.MeasureText(font, *str);
     double start = EqualsLower(align, u"center")  ? (length - extent.width) / 2
                    : EqualsLower(align, u"right") ? length - extent.width
                                                   : 0;
     double c = dx / length, s = dy / length;
-    PaintCanvas along = canvas_.Within(gfx::Matrix(c, s, -s, c, a.x, a.y));
-    along.Text(font, *str, {start, -extent.Height() / 2}, color);
+    run->along = gfx::Matrix(c, s, -s, c, a.x, a.y);
+    run->origin = {start, -extent.Height() / 2};
+    run->text = *str;
+    // The run's box along its line, with room for glyphs that reach past their advances.
+    const double room = font.emSize / 2 + 2;
+    const gfx::RectD box = run->along.MapBounds(
+        {start - room, -extent.Height() / 2 - room, start + extent.width + room, extent.Height() / 2 + room});
+    VmlOp op;
+    op.kind = VmlOp::Kind::Text;
+    op.color = color;
+    op.text = std::move(run);
+    Add(std::move(op), box);
   }
 
   // "font: bold 10pt Arial; v-text-align:center"
@@ -364,22 +453,305 @@ class VmlPainter {
   }
 
   const Element& root_;
-  PaintCanvas canvas_;
+  const gfx::Surface& measure_;
+  VmlItem* out_ = nullptr;
   // The node of the document the search for shape types goes on from (null at its end).
   const Node* typesNext_ = &root_.OwnerDocument();
   std::unordered_map<std::u16string, const Element*> types_;
 };
 
-}  // namespace
+namespace {
 
-bool IsVmlElement(const Element& e) {
-  const std::u16string& n = e.TagName();
-  return n.size() > 2 && Lower(n[0]) == u'v' && n[1] == u':';
+// Whether the element is one a group draws (a nested group, a line, polyline, rectangle
+// or shape).
+bool IsDrawn(const Element& e) {
+  if (!IsVmlElement(e)) return false;
+  std::u16string_view n = LocalName(e);
+  return EqualsLower(n, u"group") || EqualsLower(n, u"line") || EqualsLower(n, u"polyline") ||
+         EqualsLower(n, u"rect") || EqualsLower(n, u"shape");
 }
 
+bool IsShapeType(const Node& n) {
+  const Element* e = AsElem(n);
+  return e && IsVmlElement(*e) && EqualsLower(LocalName(*e), u"shapetype");
+}
+
+// Whether the subtree of `root` holds a shape type, looked for through a bounded number of
+// nodes (more counts as holding one).
+bool HoldsShapeType(const Node& root) {
+  constexpr int kMostNodes = 4096;
+  int seen = 0;
+  for (const Node* at = &root; at;) {
+    if (IsShapeType(*at) || ++seen > kMostNodes) return true;
+    if (const Node* child = at->FirstChild()) {
+      at = child;
+      continue;
+    }
+    while (at != &root && !at->NextSibling()) at = at->Parent();
+    at = at == &root ? nullptr : at->NextSibling();
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- The drawing ----
+
+namespace {
+
+// Where the ink of two recordings of one item differs, added to `area`: an op whose
+// points alone moved differs only about the points that moved and their neighbours (a
+// figure's edges meet there; a dashed line's pattern runs on to its end); other ops differ
+// wholly where they differ at all.
+void AddDifference(const VmlItem& before, const VmlItem& after, gfx::RectD& area, bool& any) {
+  const auto add = [&](const gfx::RectD& r) {
+    area = Union(area, any, r);
+    any = true;
+  };
+  const auto wholly = [&] {
+    if (before.inked) add(before.bounds);
+    if (after.inked) add(after.bounds);
+  };
+  if (before.ops.size() != after.ops.size()) return wholly();
+  for (size_t i = 0; i < before.ops.size(); ++i) {
+    const VmlOp& a = before.ops[i];
+    const VmlOp& b = after.ops[i];
+    const bool sameStyle = a.kind == b.kind && a.closed == b.closed && a.color == b.color && a.width == b.width &&
+                           a.dash == b.dash && a.points.size() == b.points.size() && !a.text == !b.text;
+    if (sameStyle && a.text) {
+      const VmlOp::TextRun &x = *a.text, &y = *b.text;
+      if (x.text == y.text && x.font.family == y.font.family && x.font.emSize == y.font.emSize &&
+          x.font.style == y.font.style && x.origin == y.origin && x.along == y.along)
+        continue;
+    }
+    if (!sameStyle || a.text) {
+      add(a.bounds);
+      add(b.bounds);
+      continue;
+    }
+    const std::vector<gfx::PointD>& p = a.points;
+    const std::vector<gfx::PointD>& q = b.points;
+    size_t first = 0, last = p.size();
+    while (first < p.size() && p[first] == q[first]) ++first;
+    if (first == p.size()) continue;
+    while (last > first && p[last - 1] == q[last - 1]) --last;
+    const size_t from = first > 0 ? first - 1 : 0;
+    const size_t to = a.dash.empty() ? std::min(p.size(), last + 1) : p.size();
+    const bool wraps = a.closed && (first == 0 || last == p.size());
+    for (const std::vector<gfx::PointD>* pts : {&p, &q}) {
+      std::vector<gfx::PointD> part(pts->begin() + long(from), pts->begin() + long(to));
+      if (wraps) {
+        part.push_back(pts->front());
+        part.push_back(pts->back());
+      }
+      add(PointsBounds(part, a.room));
+    }
+  }
+}
+
+}  // namespace
+
+struct VmlDrawing::Entry {
+  const Element* element = nullptr;
+  std::unique_ptr<Group> group;  // a nested group; else `item`
+  VmlItem item;
+  bool Inked() const;
+  const gfx::RectD& Bounds() const;
+};
+
+struct VmlDrawing::Group {
+  const Element* element = nullptr;
+  gfx::Matrix toDrawing;
+  int depth = 1;
+  std::list<Entry> entries;
+  // The box of what the group draws, found again at the next paint after a change.
+  mutable gfx::RectD bounds;
+  mutable bool inked = false;
+  mutable bool boundsKnown = false;
+
+  void Rebound() const {
+    inked = false;
+    for (const Entry& e : entries)
+      if (e.Inked()) {
+        bounds = Union(bounds, inked, e.Bounds());
+        inked = true;
+      }
+    boundsKnown = true;
+  }
+};
+
+bool VmlDrawing::Entry::Inked() const {
+  if (group && !group->boundsKnown) group->Rebound();
+  return group ? group->inked : item.inked;
+}
+const gfx::RectD& VmlDrawing::Entry::Bounds() const {
+  if (group && !group->boundsKnown) group->Rebound();
+  return group ? group->bounds : item.bounds;
+}
+
+VmlDrawing::VmlDrawing(const Element& group, gfx::PointD size, const gfx::Surface& measure)
+    : element_(group), size_(size), recorder_(std::make_unique<VmlRecorder>(group, measure)) {
+  root_ = std::make_unique<Group>();
+  root_->element = &group;
+  root_->toDrawing = SpaceOf(group, {0, 0, size.x, size.y});
+  Record(*root_);
+}
+
+VmlDrawing::~VmlDrawing() = default;
+
+void VmlDrawing::Record(Group& g) {
+  groups_[g.element] = &g;
+  if (g.depth > kMaxVmlDepth) return;
+  for (const auto& c : g.element->Children())
+    if (const Element* e = AsElem(*c); e && IsDrawn(*e)) Place(g, g.entries.end(), *e);
+}
+
+std::list<VmlDrawing::Entry>::iterator VmlDrawing::Place(Group& g, std::list<Entry>::iterator before,
+                                                         const Element& e) {
+  auto at = g.entries.insert(before, Entry{});
+  at->element = &e;
+  places_[&e] = {&g, at};
+  Fill(g, *at);
+  g.boundsKnown = false;
+  return at;
+}
+
+void VmlDrawing::Fill(const Group& parent, Entry& entry) {
+  const Element& e = *entry.element;
+  std::u16string_view name = LocalName(e);
+  if (EqualsLower(name, u"group")) {
+    entry.group = std::make_unique<Group>();
+    entry.group->element = &e;
+    entry.group->depth = parent.depth + 1;
+    entry.group->toDrawing = gfx::Matrix::Then(SpaceOf(e, StyleBox(e)), parent.toDrawing);
+    Record(*entry.group);
+  } else {
+    entry.item = recorder_->Item(e, name, parent.toDrawing);
+  }
+}
+
+void VmlDrawing::Forget(const Entry& entry) {
+  if (!entry.group) return;
+  groups_.erase(entry.element);
+  for (const Entry& e : entry.group->entries) {
+    places_.erase(e.element);
+    Forget(e);
+  }
+}
+
+void VmlDrawing::Paint(gfx::PointD at, const PaintCanvas& canvas) const {
+  const PaintCanvas drawing = canvas.Within(gfx::Matrix(1, 0, 0, 1, at.x, at.y));
+  const double pixel = drawing.Pixel();
+  PaintGroup(*root_, drawing, pixel);
+}
+
+void VmlDrawing::PaintGroup(const Group& g, const PaintCanvas& canvas, double pixel) {
+  for (const Entry& e : g.entries) {
+    if (!e.Inked()) continue;
+    const gfx::RectD& b = e.Bounds();
+    if (canvas.Outside({b.left - pixel, b.top - pixel, b.right + pixel, b.bottom + pixel})) continue;
+    if (e.group) {
+      PaintGroup(*e.group, canvas, pixel);
+      continue;
+    }
+    for (const VmlOp& op : e.item.ops) {
+      if (canvas.Outside(
+              {op.bounds.left - pixel, op.bounds.top - pixel, op.bounds.right + pixel, op.bounds.bottom + pixel}))
+        continue;
+      switch (op.kind) {
+        case VmlOp::Kind::Fill: canvas.FillPolygon(op.points, op.color); break;
+        case VmlOp::Kind::Stroke: canvas.StrokeDashed(op.points, op.color, op.width, op.dash, op.closed); break;
+        case VmlOp::Kind::Text:
+          canvas.Within(op.text->along).Text(op.text->font, op.text->text, op.text->origin, op.color);
+          break;
+      }
+    }
+  }
+}
+
+bool VmlDrawing::Change(const Mutation& m, gfx::RectD& area) {
+  area = gfx::RectD{};
+  bool any = false;
+  const auto note = [&](const Entry& e) {
+    if (!e.Inked()) return;
+    area = Union(area, any, e.Bounds());
+    any = true;
+  };
+  recorder_->Restart();
+  const bool own = m.kind == Mutation::Attribute || m.kind == Mutation::RuntimeStyle;
+  // A shape type changed, came or went: what any shape draws may follow.
+  if (TouchesShapeTypes(m)) return false;
+  // A child of a group came or went.
+  if (!own && (m.kind == Mutation::Inserted || m.kind == Mutation::Removed)) {
+    auto found = groups_.find(static_cast<const Element*>(As<Element>(m.target)));
+    if (found != groups_.end()) {
+      Group& g = *found->second;
+      const Element* child = m.child ? AsElem(*m.child) : nullptr;
+      if (!child || !IsDrawn(*child) || g.depth > kMaxVmlDepth) return true;  // nothing drawn came or went
+      if (m.kind == Mutation::Removed) {
+        auto place = places_.find(child);
+        if (place == places_.end() || place->second.group != &g) return true;
+        note(*place->second.at);
+        Forget(*place->second.at);
+        g.entries.erase(place->second.at);
+        places_.erase(place);
+        g.boundsKnown = false;
+        return true;
+      }
+      // Inserted: before the entry of the next drawn sibling.
+      auto before = g.entries.end();
+      for (const Node* next = child->NextSibling(); next; next = next->NextSibling()) {
+        const Element* e = AsElem(*next);
+        if (!e || !IsDrawn(*e)) continue;
+        auto place = places_.find(e);
+        if (place == places_.end() || place->second.group != &g) return false;  // not as recorded
+        before = place->second.at;
+        break;
+      }
+      note(*Place(g, before, *child));
+      return true;
+    }
+  }
+  // A change inside an item, or of a nested group's own attributes: that entry is recorded
+  // again.
+  for (const Node* n = m.target; n; n = n->Parent()) {
+    if (n == root_->element) return false;  // the drawing's own space changed
+    const Element* e = AsElem(*n);
+    auto place = e ? places_.find(e) : places_.end();
+    if (place == places_.end()) {
+      // Below a group, but nothing it draws (a group's own fill, a text box).
+      if (const Node* parent = n->Parent(); parent && groups_.count(AsElem(*parent))) return true;
+      continue;
+    }
+    Group& g = *place->second.group;
+    Entry& entry = *place->second.at;
+    if (entry.group) {
+      note(entry);
+      Forget(entry);
+      entry.group.reset();
+      Fill(g, entry);
+      note(entry);
+    } else {
+      VmlItem before = std::move(entry.item);
+      Fill(g, entry);
+      AddDifference(before, entry.item, area, any);
+    }
+    g.boundsKnown = false;
+    return true;
+  }
+  return false;
+}
+
+bool TouchesShapeTypes(const Mutation& m) {
+  for (const Node* n = m.target; n; n = n->Parent())
+    if (IsShapeType(*n)) return true;
+  return (m.kind == Mutation::Inserted || m.kind == Mutation::Removed) && m.child && HoldsShapeType(*m.child);
+}
+
+bool IsVmlElement(const Element& e) { return IsDrawingElement(e); }
+
 void PaintVmlGroup(const Element& group, const gfx::RectD& box, const PaintCanvas& canvas) {
-  VmlPainter painter(group, canvas);
-  painter.Group(group, SpaceOf(group, box), 1);
+  VmlDrawing(group, {box.Width(), box.Height()}, canvas.Surface()).Paint({box.left, box.top}, canvas);
 }
 
 std::vector<double> VmlNumbers(std::u16string_view text, size_t limit) {

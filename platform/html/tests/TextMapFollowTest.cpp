@@ -70,6 +70,7 @@ std::string RandomPage(std::mt19937& rng) {
                                         "<script>s s</script>",
                                         "<div>block</div>",
                                         "<textarea>a  b</textarea>",
+                                        "<v:group><v:line></v:line>in a drawing</v:group>",
                                         "end. "};
   std::string page = "<html><body><p>";
   std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
@@ -82,6 +83,23 @@ std::u16string RandomInsert(std::mt19937& rng) {
   std::u16string out(std::uniform_int_distribution<size_t>(0, 4)(rng), u'a');
   for (char16_t& c : out) c = kAlphabet[std::uniform_int_distribution<size_t>(0, 6)(rng)];
   return out;
+}
+
+// A drawing's item put into a drawing of the page, or one taken out: a drawing shows no
+// text of the page, so the map stays as it is.
+void RandomDrawingChange(std::mt19937& rng, html::Document& doc) {
+  std::vector<html::Node*> nodes, groups;
+  CollectNodes(doc, nodes);
+  for (html::Node* n : nodes)
+    if (auto* e = html::As<html::Element>(n); e && e->TagName() == u"v:group") groups.push_back(n);
+  if (groups.empty()) return;
+  html::Node& g = *groups[rng() % groups.size()];
+  if (rng() % 2 && g.FirstChild()) {
+    g.RemoveChild(*g.FirstChild());
+    return;
+  }
+  html::Ref<html::Element> line = doc.CreateElement(u"v:line");
+  g.InsertBefore(*line, g.FirstChild());
 }
 
 // One random change of a text node: a splice anywhere, or a word replaced the way a
@@ -112,6 +130,7 @@ TEST(HtmlTextMap, FollowedChangesAnswerAsAFreshMapOverSeededRandomEdits) {
       ASSERT_FALSE(texts.empty());
       const int changes = 1 + int(rng() % 2);
       for (int k = 0; k < changes; ++k) RandomChange(rng, *texts[rng() % texts.size()]);
+      if (rng() % 3 == 0) RandomDrawingChange(rng, *p.doc);
       const html::TextMap& followed = p.ctx.MapOf(p.body);
       followedInPlace += &followed == last;
       ++reads;

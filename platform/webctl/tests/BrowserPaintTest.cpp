@@ -99,6 +99,47 @@ TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
   EXPECT_EQ(screen.Commands().back().bitmap.GetPixel(100, 20), gfx::Color(0xFF, 0, 0));
 }
 
+// Items of a drawing changed apart from each other (a chart's two markers) repaint where
+// each was and is, two parts apart, not the drawing between; a change of an attribute no
+// box reads on the drawing's frame repaints nothing; and the picture is what a paint of the
+// whole view gives.
+TEST_F(BrowserPaint, ChangedItemsOfADrawingRepaintWhereTheyWereAndAre) {
+  TForm form(nullptr);
+  std::string lines;
+  for (int i = 0; i < 50; ++i)
+    lines += "<v:line id=l" + std::to_string(i) + " from='" + std::to_string(5 + i * 6) + ",10' to='" +
+             std::to_string(5 + i * 6) + ",140' strokecolor='#0000FF'></v:line>";
+  TCppWebBrowser* b = Show(form, 320, 200,
+                           "<body style='margin:0'><div id=frame style='width:310px;height:150px;overflow:hidden'>"
+                           "<v:group id=g style='width:310px;height:150px' coordsize='310,150'>" +
+                               lines + "</v:group></div></body>");
+  gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(320, 200));
+  b->PaintTo(screen);
+  html::Document& doc = Doc(*b);
+  doc.FindById(u"l2")->SetAttribute(u"to", u"30,140");
+  doc.FindById(u"l45")->SetAttribute(u"strokecolor", u"#FF0000");
+  doc.FindById(u"frame")->SetAttribute(u"clv:graph-hash", u"changed");
+  screen.Clear();
+  b->PaintTo(screen);
+  const std::vector<TRect> parts = b->LastPaintedParts();
+  ASSERT_EQ(parts.size(), 2u);
+  for (const TRect& part : parts) EXPECT_LT(part.Width(), 100) << part.Left << "-" << part.Right;
+  ASSERT_FALSE(screen.Commands().empty());
+  const gfx::Bitmap changed = screen.Commands().back().bitmap;
+  EXPECT_EQ(changed.GetPixel(275, 75), gfx::Color(0xFF, 0, 0));  // line 45, now red
+  b->InvalidateArea(Rect(0, 0, 320, 200));
+  screen.Clear();
+  b->PaintTo(screen);
+  const gfx::Bitmap whole = screen.Commands().back().bitmap;
+  int differ = 0;
+  for (int y = 0; y < whole.Height(); ++y)
+    for (int x = 0; x < whole.Width(); ++x) differ += changed.GetPixel(x, y) != whole.GetPixel(x, y);
+  EXPECT_EQ(differ, 0) << "pixels the parts left otherwise than a whole paint";
+  doc.FindById(u"frame")->SetAttribute(u"clv:graph-hash", u"again");
+  b->PaintTo(screen);
+  EXPECT_EQ(b->LastPaintedArea(), TRect());
+}
+
 // A behaviour that paints nothing and keeps its paint site.
 struct SitePainter : html::detail::ComObject<IElementBehavior, IHTMLPainter, IElementBehaviorFactory> {
   IHTMLPaintSite* site = nullptr;

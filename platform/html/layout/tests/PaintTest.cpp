@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
@@ -364,6 +366,60 @@ TEST(Paint, CollapsedTableBordersAreOneColour) {
   // Separated, the cells keep their sunken look.
   Page separate("<body style='margin:0'><table border=1><tr><td>a</td></tr></table></body>");
   EXPECT_FALSE(Fills(separate.Paint(), Color(0xC0, 0xC0, 0xC0)).empty());
+}
+
+// A paint of part of a long table draws there what a paint of the whole view draws there:
+// rows far from the part are passed over, but not a cell spanning down into it from a row
+// above, a row's own background, nor content that reaches out of its cell.
+TEST(Paint, APartOfALongTableShowsWhatTheWholePaintShowsThere) {
+  std::string rows;
+  for (int i = 0; i < 60; ++i) {
+    rows += "<tr" + std::string(i % 2 ? " style='background:#C0FFC0'" : "") + ">";
+    if (i == 20) rows += "<td rowspan=6 style='background:#FFC0C0'>span</td>";
+    if (i < 20 || i > 25) rows += "<td>s" + std::to_string(i) + "</td>";
+    rows += "<td>r" + std::to_string(i) + "</td><td>";
+    if (i == 10) rows += "<div style='height:16px'><div style='height:200px;background:#0000FF'>tall</div></div>";
+    rows += "</td></tr>";
+  }
+  Page p("<body style='margin:0'><table cellspacing=2>" + rows + "</table></body>", 400, 2000);
+  struct Shown {
+    CommandKind kind;
+    std::u16string text;
+    uint32_t colour;
+    gfx::RectD box;
+    bool operator==(const Shown& o) const {
+      return kind == o.kind && text == o.text && colour == o.colour && std::abs(box.left - o.box.left) < 0.01 &&
+             std::abs(box.top - o.box.top) < 0.01 && std::abs(box.right - o.box.right) < 0.01 &&
+             std::abs(box.bottom - o.box.bottom) < 0.01;
+    }
+  };
+  const auto shownIn = [](const std::vector<RecordedCommand>& cs, const gfx::RectD& area) {
+    std::vector<Shown> out;
+    for (const auto& c : cs) {
+      gfx::RectD box = c.kind == CommandKind::Text ? gfx::RectD{c.textDeviceOrigin.x, c.textDeviceOrigin.y,
+                                                                c.textDeviceOrigin.x + 1, c.textDeviceOrigin.y + 16}
+                                                   : DeviceBounds(c);
+      if (box.right <= area.left || box.left >= area.right || box.bottom <= area.top || box.top >= area.bottom)
+        continue;
+      out.push_back({c.kind, c.text.text, c.kind == CommandKind::Fill ? c.fill.color.GetValue() : 0u, box});
+    }
+    return out;
+  };
+  const std::vector<RecordedCommand> whole = p.Paint();
+  for (const gfx::RectD area : {gfx::RectD{0, 500, 400, 530}, gfx::RectD{0, 280, 400, 300}, gfx::RectD{0, 0, 400, 4}}) {
+    SCOPED_TRACE(area.top);
+    html::layout::PaintRequest r;
+    r.viewWidth = p.width;
+    r.viewHeight = p.height;
+    r.update = area;
+    p.surface.Clear();
+    p.painter.Paint(p.surface, r);
+    const std::vector<Shown> expected = shownIn(whole, area), painted = shownIn(p.surface.Commands(), area);
+    EXPECT_FALSE(expected.empty());
+    for (const Shown& s : expected)
+      EXPECT_NE(std::find(painted.begin(), painted.end(), s), painted.end())
+          << platform::ToUtf8(s.text) << " at " << s.box.top << " colour " << std::hex << s.colour;
+  }
 }
 
 }  // namespace paint_test

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
 
+#include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/layout/LitehtmlLayout.h"
@@ -184,3 +188,187 @@ TEST(Vml, DeepNestingIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a paint puts on the device, compared as a reader of the picture sees it.
+struct Drawn {
+  CommandKind kind;
+  std::u16string text;
+  uint32_t colour;
+  std::vector<PointD> points;
+  bool operator==(const Drawn&) const = default;
+};
+
+Drawn DrawnOf(const RecordedCommand& c) {
+  Drawn d{c.kind, c.text.text, c.kind == CommandKind::Fill ? c.fill.color.GetValue() : c.stroke.color.GetValue(), {}};
+  if (c.kind == CommandKind::Text) {
+    d.colour = c.text.color.GetValue();
+    d.points = {c.textDeviceOrigin};
+  } else {
+    d.points = Points(c);
+  }
+  for (PointD& p : d.points) p = {std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000};
+  return d;
+}
+
+std::vector<Drawn> Paint(const lay::VmlDrawing& drawing, gfx::PointD at) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(400, 400));
+  drawing.Paint(at, lay::PaintCanvas(surface, gfx::Matrix()));
+  std::vector<Drawn> out;
+  for (const RecordedCommand& c : surface.Commands()) out.push_back(DrawnOf(c));
+  return out;
+}
+
+gfx::RectD BoundsOf(const Drawn& d) {
+  gfx::RectD r{1e9, 1e9, -1e9, -1e9};
+  for (const PointD& p : d.points)
+    r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
+  return r;
+}
+
+// Tells a kept drawing every change of its document, as the page's layout does, and makes
+// it again when it cannot take one in.
+struct KeptDrawing final : html::MutationObserver {
+  KeptDrawing(html::Document& d, const html::Element& g, gfx::PointD size, const gfx::Surface& measure)
+      : doc(d), group(g), size(size), measure(measure) {
+    doc.AddObserver(this);
+  }
+  ~KeptDrawing() { doc.RemoveObserver(this); }
+  void OnMutation(const html::Mutation& m) override {
+    gfx::RectD changed;
+    if (!drawing->Change(m, changed)) {
+      whole = true;
+      drawing = std::make_unique<lay::VmlDrawing>(group, size, measure);
+    } else if (!changed.IsEmpty()) {
+      area = any ? gfx::RectD{std::min(area.left, changed.left), std::min(area.top, changed.top),
+                              std::max(area.right, changed.right), std::max(area.bottom, changed.bottom)}
+                 : changed;
+      any = true;
+    }
+  }
+  html::Document& doc;
+  const html::Element& group;
+  gfx::PointD size;
+  const gfx::Surface& measure;
+  std::unique_ptr<lay::VmlDrawing> drawing = std::make_unique<lay::VmlDrawing>(group, size, measure);
+  gfx::RectD area;
+  bool any = false, whole = false;
+};
+
+}  // namespace
+
+// A drawing kept through changes of its items (attributes, items that come and go, a
+// nested group's space, a shape's stroke) paints what a drawing made afresh paints, and
+// what the paint shows differently lies inside the area the changes told; a change of a
+// shape type or of the group's own space has the drawing made again.
+TEST(Vml, ADrawingKeptThroughChangesPaintsWhatAFreshOnePaints) {
+  auto doc = html::ParseDocument(
+      "<body><v:shapetype id=Square coordsize='10,10' path='m0,0l10,0,10,10,0,10xe'></v:shapetype>"
+      "<v:group id=g coordsize='1000,500'>"
+      "<v:line id=a from='0,0' to='500,250'></v:line>"
+      "<v:polyline id=p points='0,400,100,300,200,350' filled='t' fillcolor='#00FF00'></v:polyline>"
+      "<v:shape id=s type='#Square' style='left:600;top:100;width:40;height:20' fillcolor='#FF0000'></v:shape>"
+      "<v:group id=n style='left:700;top:300;width:200;height:100' coordsize='10,10'>"
+      "<v:rect id=r style='left:1;top:1;width:4;height:4'></v:rect></v:group>"
+      "<v:line id=t from='100,50' to='400,50'><v:path textpathok='t'></v:path>"
+      "<v:textpath on='t' string='label' style='font: 10pt Arial'></v:textpath></v:line>"
+      "</v:group></body>");
+  gfx::RecordingSurface measure(gfx::DeviceInfo::Plain(400, 400));
+  html::Element& g = *doc->FindById(u"g");
+  const gfx::PointD size{200, 100}, at{10, 20};
+  KeptDrawing kept(*doc, g, size, measure);
+  const auto make = [&](const char16_t* markup) { return html::ParseFragment(*doc, markup, u"body").front(); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool whole;         // the drawing is made again
+    double widest = 0;  // when not 0, the area told is at most this wide
+  };
+  // A series' line across the drawing, its point k at x = 20 k.
+  const auto series = [](int moved) {
+    std::u16string points;
+    for (int k = 0; k < 50; ++k)
+      points +=
+          (k ? u"," : u"") + platform::FromUtf8(std::to_string(20 * k) + "," + std::to_string(k == moved ? 100 : 200));
+    return points;
+  };
+  g.AppendChild(
+      *html::ParseFragment(*doc, u"<v:polyline id=long points='" + series(-1) + u"'></v:polyline>", u"body").front());
+  const std::vector<Step> steps = {
+      {"a line's end", [&] { doc->FindById(u"a")->SetAttribute(u"to", u"300,100"); }, false},
+      {"a shape's box", [&] { doc->FindById(u"s")->SetAttribute(u"style", u"left:650;top:120;width:40;height:20"); },
+       false},
+      {"a polyline's points", [&] { doc->FindById(u"p")->SetAttribute(u"points", u"0,450,50,300"); }, false},
+      // Its neighbours are 40 units (8 pixels) apart; the whole line spans 196 pixels.
+      {"one point of a long line", [&] { doc->FindById(u"long")->SetAttribute(u"points", series(25)); }, false, 20},
+      {"a label's text",
+       [&] { html::As<html::Element>(doc->FindById(u"t")->LastChild())->SetAttribute(u"string", u"longer label"); },
+       false},
+      {"a stroke given to a shape",
+       [&] { doc->FindById(u"s")->AppendChild(*make(u"<v:stroke color='#0000FF' weight='3'></v:stroke>")); }, false},
+      {"an item removed", [&] { g.RemoveChild(*doc->FindById(u"a")); }, false},
+      {"an item put first",
+       [&] { g.InsertBefore(*make(u"<v:line from='900,0' to='1000,100'></v:line>"), g.FirstChild()); }, false},
+      {"an item put last",
+       [&] {
+         g.AppendChild(*make(u"<v:rect style='left:10;top:10;width:50;height:50' fillcolor='#FFFF00'></v:rect>"));
+       },
+       false},
+      {"an item put into the nested group",
+       [&] { doc->FindById(u"n")->AppendChild(*make(u"<v:line from='0,0' to='10,10'></v:line>")); }, false},
+      {"the nested group's space", [&] { doc->FindById(u"n")->SetAttribute(u"coordsize", u"20,20"); }, false},
+      {"the nested group removed", [&] { g.RemoveChild(*doc->FindById(u"n")); }, false},
+      {"something not drawn", [&] { g.AppendChild(*make(u"<v:textbox></v:textbox>")); }, false},
+      {"the shape type", [&] { doc->FindById(u"Square")->SetAttribute(u"path", u"m0,0l10,10xe"); }, true},
+      {"the group's own space", [&] { g.SetAttribute(u"coordsize", u"500,500"); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::vector<Drawn> before = Paint(*kept.drawing, at);
+    kept.any = kept.whole = false;
+    step.change();
+    EXPECT_EQ(kept.whole, step.whole);
+    const std::vector<Drawn> now = Paint(*kept.drawing, at);
+    EXPECT_EQ(now, Paint(lay::VmlDrawing(g, size, measure), at));
+    EXPECT_EQ(now != before, std::string_view(step.what) != "something not drawn");
+    if (step.whole) continue;
+    if (step.widest > 0) EXPECT_LE(kept.area.Width(), step.widest);
+    // Whatever shows otherwise lies in the area told (moved by where the drawing is painted):
+    // a figure that kept its style and number of points, about the points that moved.
+    const gfx::RectD told{kept.area.left + at.x, kept.area.top + at.y, kept.area.right + at.x, kept.area.bottom + at.y};
+    const auto expectInside = [&](const Drawn& d, const gfx::RectD& b) {
+      ASSERT_TRUE(kept.any) << "a change that shows told no area";
+      EXPECT_TRUE(b.left >= told.left && b.top >= told.top && b.right <= told.right && b.bottom <= told.bottom)
+          << platform::ToUtf8(d.text) << " at " << b.left << "," << b.top << "-" << b.right << "," << b.bottom
+          << " outside " << told.left << "," << told.top << "-" << told.right << "," << told.bottom;
+    };
+    // Commands drawn alike in both paints are passed over; the rest pair up in order by
+    // kind, colour, text and number of points.
+    std::vector<Drawn> gone = before, came;
+    for (const Drawn& d : now)
+      if (auto it = std::find(gone.begin(), gone.end(), d); it != gone.end())
+        gone.erase(it);
+      else
+        came.push_back(d);
+    for (const Drawn& x : gone) {
+      auto y = std::find_if(came.begin(), came.end(), [&](const Drawn& d) {
+        return d.kind == x.kind && d.colour == x.colour && d.text == x.text && d.points.size() == x.points.size();
+      });
+      if (y == came.end()) {
+        expectInside(x, BoundsOf(x));
+        continue;
+      }
+      for (size_t k = 0; k < x.points.size(); ++k)
+        if (x.points[k] != y->points[k])
+          for (const Drawn* d : {&x, static_cast<const Drawn*>(&*y)})
+            expectInside(*d, BoundsOf(Drawn{d->kind,
+                                            d->text,
+                                            d->colour,
+                                            {d->points[k > 0 ? k - 1 : k], d->points[k],
+                                             d->points[std::min(k + 1, d->points.size() - 1)]}}));
+      came.erase(y);
+    }
+    for (const Drawn& y : came) expectInside(y, BoundsOf(y));
+  }
+}
