@@ -97,13 +97,12 @@ std::u16string PackageTempName() {
          groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/true) + u".lvp";
 }
 
-// Whether the process of that id may still be building its package: it runs, and it runs
-// this program (or its program cannot be read).
-bool MayStillWrite(DWORD pid) {
-  if (pid == platform::CurrentProcessId() || !platform::ProcessIsRunning(pid)) return false;
-  const std::string program = platform::ProcessExecutablePath(pid);
-  return program.empty() || program == platform::ExecutablePath();
-}
+// Whether the process of that id may still be building its package: it runs, whatever its
+// program. Every program built on these services shares the folder (the program, the build's
+// template and sample writers, the test programs, and those of other builds and
+// installations), so a running process is never robbed of its package; a package that a
+// killed process left stays only while another process holds its id.
+bool MayStillWrite(DWORD pid) { return pid != platform::CurrentProcessId() && platform::ProcessIsRunning(pid); }
 
 // Deletes the packages that processes which no longer run left in the folder.
 void SweepPackagesIn(const std::string& folder) {

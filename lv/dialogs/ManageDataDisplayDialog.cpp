@@ -91,16 +91,18 @@ std::u16string CDataItemImageProvider::Text() const {
   return item->GetItemFlag(IF_UINAME) + u"   " + item->GetPropertyFlag(m_field.c_str(), 2, nullptr);
 }
 
-void CDataItemImageProvider::DrawDragImage(TBitmap& bitmap) {
+TPoint CDataItemImageProvider::DragImageExtent() {
   const std::u16string text = Text();
-  if (text.empty()) return;
-  bitmap.Canvas().Font().Assign(m_font);
-  const int width = bitmap.Canvas().TextWidth(text), height = bitmap.Canvas().TextHeight(text);
-  bitmap.SetSize(width, height);
-  bitmap.Canvas().Font().Assign(m_font);
-  bitmap.Canvas().Brush().SetColor(clWhite);
-  bitmap.Canvas().FillRect({0, 0, width, height});
-  bitmap.Canvas().TextOut(0, 0, text);
+  if (text.empty()) return {};
+  TBitmap measure;
+  measure.Canvas().Font().Assign(m_font);
+  return measure.Canvas().TextExtent(text);
+}
+
+void CDataItemImageProvider::DrawDragImage(TCanvas& canvas) {
+  canvas.Font().Assign(m_font);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.TextOut(0, 0, Text());
 }
 
 // --- Construction -----------------------------------------------------------------------

@@ -87,7 +87,8 @@ class CDataItemImageProvider : public Corvanta::IDragImageProvider {
  public:
   CDataItemImageProvider(CDataStore* store, const vcl::TFont& font, std::u16string category, std::u16string field);
   virtual ~CDataItemImageProvider() = default;
-  void DrawDragImage(vcl::TBitmap& bitmap) override;
+  vcl::TPoint DragImageExtent() override;
+  void DrawDragImage(vcl::TCanvas& canvas) override;
   // The text drawn; empty when the store or the category is missing.
   std::u16string Text() const;
 

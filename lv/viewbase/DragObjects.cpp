@@ -31,13 +31,12 @@ TDataItemDragObject::~TDataItemDragObject() = default;
 TDragImageList* TDataItemDragObject::GetDragImages() {
   if (m_images) return m_images.get();
   m_images = std::make_unique<TDragImageList>(nullptr);
-  if (!m_provider) return m_images.get();
-  TBitmap bitmap;
-  m_provider->DrawDragImage(bitmap);
-  m_images->SetWidth(bitmap.Width());
-  m_images->SetHeight(bitmap.Height());
-  const int index = m_images->AddMasked(&bitmap, clWhite);
-  m_images->SetDragImage(index, bitmap.Width() / 2, bitmap.Height());
+  const TPoint extent = m_provider ? m_provider->DragImageExtent() : TPoint();
+  if (extent.X <= 0 || extent.Y <= 0) return m_images.get();
+  m_images->SetWidth(extent.X);
+  m_images->SetHeight(extent.Y);
+  const int index = m_images->AddPainted([this](TCanvas& canvas) { m_provider->DrawDragImage(canvas); });
+  m_images->SetDragImage(index, extent.X / 2, extent.Y);
   return m_images.get();
 }
 

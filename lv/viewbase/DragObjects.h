@@ -12,16 +12,20 @@ class CDocument;
 struct IHTMLElement;
 
 namespace vcl {
-class TBitmap;
+class TCanvas;
 class TDragImageList;
 }  // namespace vcl
 
 namespace Corvanta {
 
-// Draws the drag picture of an item; the provider sizes the bitmap.
+// Paints the drag picture of an item. The picture is painted on transparent pixels, so that
+// the smoothed edges of its letters blend with whatever it passes over.
 class IDragImageProvider {
  public:
-  virtual void DrawDragImage(vcl::TBitmap& bitmap) = 0;
+  // The picture's width and height in pixels; no picture when either is 0.
+  virtual vcl::TPoint DragImageExtent() = 0;
+  // Paints the picture at (0, 0) of a canvas of that extent.
+  virtual void DrawDragImage(vcl::TCanvas& canvas) = 0;
 
  protected:
   ~IDragImageProvider() = default;

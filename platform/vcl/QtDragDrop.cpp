@@ -7,10 +7,12 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QUrl>
 
 #include "platform/gfx/QtCanvas.h"
@@ -26,6 +28,22 @@ namespace {
 QPointer<QLabel>& DragImageWindow() {
   static QPointer<QLabel> window;
   return window;
+}
+
+// The pixels of the picture that cover anything, as runs of each row.
+QRegion CoveredPixels(const QImage& picture) {
+  QRegion covered;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width();) {
+      if (qAlpha(picture.pixel(x, y)) == 0) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < picture.width() && qAlpha(picture.pixel(x, y)) != 0) ++x;
+      covered += QRect(first, y, x - first, 1);
+    }
+  return covered;
 }
 }  // namespace
 
@@ -46,8 +64,14 @@ void ShowDragImage(const gfx::Bitmap* image, TPoint topLeft) {
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setObjectName(QStringLiteral("DragImage"));
   }
-  window->setPixmap(QPixmap::fromImage(gfx::ToQImage(*image)));
+  const QImage picture = gfx::ToQImage(*image);
+  window->setPixmap(QPixmap::fromImage(picture));
   window->resize(image->Width(), image->Height());
+  // A desk that composes windows blends the picture's smoothed edges with what lies behind;
+  // one that does not shows the transparent pixels of a translucent window black. The
+  // window's shape leaves those out there, so the picture shows on anything behind it (its
+  // smoothed edges then darken towards black) and never as a black box.
+  window->setMask(CoveredPixels(picture));
   window->move(topLeft.X, topLeft.Y);
   // The offscreen platform cannot raise a window (and says so each time).
   if (!window->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) window->show();

@@ -925,19 +925,19 @@ TDragImageList* TCustomTreeView::GetDragImages() {
   int left = ImagesLeft(node);
   TRect label = node->DisplayRect(true);
   int width = std::max(1, label.Right - left);
-  TBitmap picture;
-  picture.SetSize(width, kItemHeight);
-  TCanvas& c = picture.Canvas();
-  c.Font().Assign(Font());
-  if (m_images && node->m_imageIndex >= 0)
-    m_images->Draw(c, 0, (kItemHeight - m_images->Height()) / 2, node->m_imageIndex);
-  c.Brush().SetStyle(bsClear);
-  c.TextOut(label.Left - left + kLabelPadding, kTextTop, node->m_text);
   if (!m_dragImages) m_dragImages = std::make_unique<TDragImageList>(nullptr);
   m_dragImages->SetWidth(width);
   m_dragImages->SetHeight(kItemHeight);
   m_dragImages->Clear();
-  m_dragImages->AddMasked(&picture, clWhite);
+  // Painted on transparent pixels: the smoothed edges of the label and the image blend with
+  // whatever the picture passes over.
+  m_dragImages->AddPainted([&](TCanvas& c) {
+    c.Font().Assign(Font());
+    if (m_images && node->m_imageIndex >= 0)
+      m_images->Draw(c, 0, (kItemHeight - m_images->Height()) / 2, node->m_imageIndex);
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(label.Left - left + kLabelPadding, kTextTop, node->m_text);
+  });
   m_dragImages->SetDragImage(0, m_pressedAt.X - left, m_pressedAt.Y - label.Top);
   return m_dragImages.get();
 }

@@ -379,7 +379,8 @@ TEST(SaveStatusTest, AFailureSaysWhyAndThatTheProjectStaysOpen) {
 }
 
 // What a process killed during a save left half-built is swept at the next start; what a
-// running copy of the program is writing stays, and so does every other file.
+// running process is writing stays, whichever program it runs (the build's template writer
+// beside a test program, another build's program), and so does every other file.
 TEST_F(ProjectSaveTest, PackagesThatKilledProcessesLeftAreSweptAtStart) {
   const pid_t writer = ::fork();  // a running copy of this program, busy with its save
   ASSERT_GE(writer, 0);
@@ -387,21 +388,32 @@ TEST_F(ProjectSaveTest, PackagesThatKilledProcessesLeftAreSweptAtStart) {
     ::pause();
     ::_exit(0);
   }
+  const pid_t other = ::fork();  // a running process of another program
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    ::execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  while (platform::ProcessExecutablePath(other) == platform::ExecutablePath()) ::usleep(1000);
   DWORD dead = 4194303;
   while (platform::ProcessIsRunning(dead)) --dead;
   const std::string folder = platform::ToUtf8(groundwork::GetTempFileDir());
   auto name = [](DWORD pid, const char* rest) { return "save-" + std::to_string(pid) + rest; };
   const std::vector<std::string> gone = {name(dead, "-A1.lvp"), name(dead, "-"), name(::getpid(), "-B2.lvp")};
-  const std::vector<std::string> kept = {name(writer, "-C3.lvp"), "save-x-D4.lvp", "save--E5.lvp", "other.lvp"};
+  const std::vector<std::string> kept = {name(writer, "-C3.lvp"), name(other, "-F6.lvp"), "save-x-D4.lvp",
+                                         "save--E5.lvp", "other.lvp"};
   for (const auto& list : {gone, kept})
     for (const std::string& file : list) lvtest::WriteAll(folder + file, "PK");
   CProjectService::SweepLeftPackages();
   for (const std::string& file : gone) EXPECT_FALSE(std::filesystem::exists(folder + file)) << file;
   for (const std::string& file : kept) EXPECT_TRUE(std::filesystem::exists(folder + file)) << file;
-  ::kill(writer, SIGKILL);
-  ::waitpid(writer, nullptr, 0);
+  for (const pid_t child : {writer, other}) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
   CProjectService::SweepLeftPackages();
   EXPECT_FALSE(std::filesystem::exists(folder + kept[0])) << "its writer is gone now";
+  EXPECT_FALSE(std::filesystem::exists(folder + kept[1])) << "its writer is gone now";
   for (const std::string& file : kept) std::filesystem::remove(folder + file);
 }
 

@@ -1,13 +1,17 @@
 // The program in a dark colour scheme, as a desk with a dark palette shows it: the lines
 // and letters of the toolbar glyphs and of the project tree's icons stay visible on the
-// dark buttons and rows (the pages may stay black on white); a drawing keeps its white
+// dark buttons and rows (the pages may stay black on white), and so does a dragged node's
+// picture, its letters smoothed onto the dark rows without a white edge; a drawing keeps its white
 // page and dark ink while its rulers follow the scheme and stay readable; a disabled tool
 // button looks disabled and an enabled one enabled.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QLabel>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -125,6 +129,40 @@ TEST_F(DarkScheme, TheToolbarGlyphsAndTheTreeIconsStayVisible) {
       EXPECT_GE(ink.darkOnWhite, 4) << "the phase's page is a white block";
     }
   }
+  EXPECT_TRUE(Exit());
+}
+
+// The picture that the drag's window carries along with the cursor.
+QImage DragPicture() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* label = qobject_cast<QLabel*>(window); label && label->objectName() == QLatin1String("DragImage"))
+      return label->pixmap().toImage();
+  return {};
+}
+
+// A node dragged along the tree shows its name in the light ink, the smoothed edges of its
+// letters blending with the dark rows it passes over: no pale edge left of a white key.
+TEST_F(DarkScheme, ADraggedTreeNodeShowsItsNameWithoutAWhiteEdge) {
+  Start();
+  vcl::TTreeView& tree = *Tree().tvProject;
+  const vcl::TPoint from = TreeNodePoint(u"Order Risks");
+  const vcl::TPoint to{from.X + 30, from.Y + 60};
+  DragAt(tree, from, to, EDragEnd::kHold);
+  const QImage carried = DragPicture();
+  Screenshot("dragging");
+  PressKey(vcl::VK_ESCAPE);
+  QWidget* widget = vcl::peer::WidgetOf(tree);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(vcl::TControl::ScaleToPixels(to.X), vcl::TControl::ScaleToPixels(to.Y)));
+  Pump();
+  ASSERT_FALSE(carried.isNull()) << "the drag shows no picture";
+  // The name: the picture's end beside the icon.
+  const int name = TreeNode(u"Order Risks").DisplayRect(/*textOnly=*/true).Width();
+  const QImage picture = carried.copy(carried.width() - name, 0, name, carried.height());
+  EXPECT_GE(vcltest::InkPixels(picture, vcltest::TDarkScheme::kField), 20) << "the name does not show";
+  EXPECT_EQ(vcltest::KeyFringePixels(picture, vcltest::TDarkScheme::kText, vcltest::TDarkScheme::kField), 0)
+      << "the letters keep a pale edge of the white they were smoothed onto";
+  EXPECT_FALSE(vcl::CurrentDragObject()) << "Escape ends the drag";
   EXPECT_TRUE(Exit());
 }
 

@@ -660,21 +660,21 @@ void E2eTest::DoubleClickAt(TControl& control, TPoint at) {
   QTest::mouseDClick(hit, Qt::LeftButton, Qt::NoModifier, local);
 }
 
-void E2eTest::DragAt(TControl& control, TPoint from, TPoint to) {
+void E2eTest::DragAt(TControl& control, TPoint from, TPoint to, EDragEnd end) {
   RequireShowing(control, Utf8(control.Name()));
   QPoint local;
   QWidget* hit = WidgetUnder(control, from, local);
-  const QPoint end = local + QPoint(TControl::ScaleToPixels(to.X - from.X), TControl::ScaleToPixels(to.Y - from.Y));
+  const QPoint last = local + QPoint(TControl::ScaleToPixels(to.X - from.X), TControl::ScaleToPixels(to.Y - from.Y));
   QTest::mouseMove(hit, local);
   QTest::mousePress(hit, Qt::LeftButton, Qt::NoModifier, local);
   constexpr int kSteps = 6;
   for (int i = 1; i <= kSteps; ++i) {
-    const QPoint at = local + (end - local) * i / kSteps;
+    const QPoint at = local + (last - local) * i / kSteps;
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(hit->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(hit, &move);
   }
-  QTest::mouseRelease(hit, Qt::LeftButton, Qt::NoModifier, end);
+  if (end == EDragEnd::kDrop) QTest::mouseRelease(hit, Qt::LeftButton, Qt::NoModifier, last);
   Pump();
 }
 

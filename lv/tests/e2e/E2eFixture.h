@@ -137,8 +137,11 @@ class E2eTest : public vcltest::VclTest {
   // Where the window system shows a point of a control on the screen (read from the
   // widgets, not from the class library's own arithmetic).
   static vcl::TPoint ShownOnScreen(vcl::TControl& control, vcl::TPoint at);
-  // Presses the left button at `from`, moves in steps to `to` and lets go there.
-  void DragAt(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to);
+  // How a drag ends: the button let go at its end (a drop), or held there, the drag going on
+  // as while a user looks for where to drop.
+  enum class EDragEnd { kDrop, kHold };
+  // Presses the left button at `from` and moves in steps to `to`, letting go there or not.
+  void DragAt(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, EDragEnd end = EDragEnd::kDrop);
   // Types the text character by character as the window system delivers keys (see above).
   void TypeText(std::u16string_view text);
   // A key (a virtual key) with the modifiers, delivered the same way.

@@ -2,9 +2,11 @@
 // process map's data display management through it.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/catalog/CatalogItem.h"
@@ -14,6 +16,9 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/dialogs/ManageDataDisplayDialog.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/testkit/ColorScheme.h"
 
 namespace {
 
@@ -156,6 +161,40 @@ TEST_F(DataDisplayDialogTest, FieldsAreDraggedOntoASideAndRowsBackToTheTree) {
   vcltest::Drag(*dialog->fcFlow, at, *dialog->tvGlobalData, {20, 20});
   EXPECT_TRUE(Rows(apRight).empty());
   EXPECT_TRUE(InTree(u"activity", u"cycletime"));
+}
+
+// A dragged field's picture is smoothed onto transparent pixels: over a grey or a blue the
+// edges of its letters blend with what is behind and keep nothing of a white key, in a
+// light and a dark scheme.
+TEST_F(DataDisplayDialogTest, ADraggedFieldsPictureKeepsNoKeyColourAtItsLettersEdges) {
+  dialog->SetBounds(0, 0, 840, 800);
+  dialog->Show();
+  enum class EScheme { kLight, kDark };
+  const struct {
+    EScheme scheme;
+    unsigned ink;
+  } cases[] = {{EScheme::kLight, 0x000000}, {EScheme::kDark, vcltest::TDarkScheme::kText}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scheme == EScheme::kDark ? "dark scheme" : "light scheme");
+    std::optional<vcltest::TDarkScheme> dark;
+    if (c.scheme == EScheme::kDark) dark.emplace();
+    vcl::Application->ProcessMessages();
+    vcl::TTreeNode* node = dialog->FieldNode(u"activity", u"cycletime");
+    ASSERT_NE(node, nullptr);
+    node->MakeVisible();
+    const vcl::TRect label = node->DisplayRect(/*textOnly=*/true);
+    vcltest::Drag(*dialog->tvGlobalData, {label.Left + 4, label.Top + 4}, *dialog->tvGlobalData,
+                  {label.Left + 40, label.Top + 60}, 2, /*release=*/false);
+    ASSERT_NE(vcl::CurrentDragObject(), nullptr);
+    vcl::TDragImageList* images = vcl::CurrentDragObject()->GetDragImages();
+    ASSERT_EQ(images->Count(), 1);
+    const QImage picture = gfx::ToQImage(images->Image(0));
+    vcl::CancelDrag();
+    for (const unsigned background : {0x808080u, 0x4060A0u}) {
+      EXPECT_GE(vcltest::InkPixels(picture, background), 20) << "the names do not show over " << std::hex << background;
+      EXPECT_EQ(vcltest::KeyFringePixels(picture, c.ink, background), 0) << "over " << std::hex << background;
+    }
+  }
 }
 
 // The view's management of the data display through the dialog.

@@ -37,7 +37,8 @@ class DragObjects : public vcltest::VclTest {};
 
 class CBoxProvider : public Corvanta::IDragImageProvider {
  public:
-  void DrawDragImage(TBitmap& bitmap) override { bitmap.SetSize(40, 16); }
+  TPoint DragImageExtent() override { return {40, 16}; }
+  void DrawDragImage(TCanvas&) override {}
 };
 
 }  // namespace

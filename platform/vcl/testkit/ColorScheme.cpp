@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vcltest {
 
@@ -49,6 +52,41 @@ TDarkScheme::~TDarkScheme() { QApplication::setPalette(*m_desk); }
 double ContrastRatio(unsigned rgb1, unsigned rgb2) {
   const double a = Luminance(rgb1), b = Luminance(rgb2);
   return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+namespace {
+QImage LaidOver(const QImage& picture, unsigned background) {
+  QImage laid(picture.size(), QImage::Format_RGB32);
+  laid.fill(QColor(background));
+  QPainter(&laid).drawImage(0, 0, picture);
+  return laid;
+}
+}  // namespace
+
+int InkPixels(const QImage& picture, unsigned background) {
+  const QImage laid = LaidOver(picture, background);
+  const int behind = qGray(background);
+  int ink = 0;
+  for (int y = 0; y < laid.height(); ++y)
+    for (int x = 0; x < laid.width(); ++x) ink += std::abs(qGray(laid.pixel(x, y)) - behind) > 40;
+  return ink;
+}
+
+int KeyFringePixels(const QImage& picture, unsigned ink, unsigned background) {
+  const QImage laid = LaidOver(picture, background);
+  constexpr int kRounding = 3;
+  const auto beyond = [](int value, int a, int b) {
+    return value > std::max(a, b) + kRounding || value < std::min(a, b) - kRounding;
+  };
+  const QColor i(ink), b(background);
+  int fringe = 0;
+  for (int y = 0; y < laid.height(); ++y)
+    for (int x = 0; x < laid.width(); ++x) {
+      const QColor c = laid.pixelColor(x, y);
+      fringe += beyond(c.red(), i.red(), b.red()) || beyond(c.green(), i.green(), b.green()) ||
+                beyond(c.blue(), i.blue(), b.blue());
+    }
+  return fringe;
 }
 
 }  // namespace vcltest

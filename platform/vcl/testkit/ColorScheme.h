@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QImage;
 class QPalette;
 
 namespace vcltest {
@@ -31,5 +32,15 @@ class TDarkScheme {
 // web's accessibility guidelines define it: 1 for the same colour, 21 for black on white;
 // text is readable from 4.5 on, large text and lines from 3.
 double ContrastRatio(unsigned rgb1, unsigned rgb2);
+
+// The pixels of a picture with transparent parts, laid over the background (0xRRGGBB), that
+// lie beyond both the background and the ink in a channel: what a picture smoothed onto a
+// key colour that is then made transparent keeps of the key at its letters' edges (white
+// about dark letters, paler than the letters about light ones). A picture smoothed onto
+// transparent pixels has none: each of its pixels lies between the ink and what is behind.
+int KeyFringePixels(const QImage& picture, unsigned ink, unsigned background);
+// The pixels of such a picture that stand out from the background (by more than 40 grey
+// levels): the letters a user sees over it.
+int InkPixels(const QImage& picture, unsigned background);
 
 }  // namespace vcltest

@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QRegion>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/vcl/testkit/ColorScheme.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
 
@@ -524,6 +531,57 @@ TEST_F(TreeDrags, ATreeDragCarriesThePictureOfTheNode) {
   EXPECT_TRUE(images->DragImageShown());
   DragRelease(*tree, {press.X + 30, press.Y + 50});
   EXPECT_FALSE(images->Dragging());
+}
+
+// The node's letters are smoothed onto transparent pixels: over a grey or a blue their edges
+// blend with what is behind and keep nothing of a white key, in either scheme.
+TEST_F(TreeDrags, ThePictureOfTheNodeKeepsNoKeyColourAtItsLettersEdges) {
+  enum class EScheme { kLight, kDark };
+  const struct {
+    EScheme scheme;
+    unsigned ink;
+  } cases[] = {{EScheme::kLight, 0x000000}, {EScheme::kDark, TDarkScheme::kText}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scheme == EScheme::kDark ? "dark scheme" : "light scheme");
+    std::optional<TDarkScheme> dark;
+    if (c.scheme == EScheme::kDark) dark.emplace();
+    const TRect label = nodes[3]->DisplayRect(true);
+    const TPoint press{label.Left + 6, label.Top + 5};
+    Drag(*tree, press, *tree, {press.X + 30, press.Y + 50}, 2, false);
+    ASSERT_NE(CurrentDragObject(), nullptr);
+    const QImage picture = gfx::ToQImage(CurrentDragObject()->GetDragImages()->Image(0));
+    DragRelease(*tree, {press.X + 30, press.Y + 50});
+    for (const unsigned background : {0x808080u, 0x4060A0u}) {
+      EXPECT_GE(InkPixels(picture, background), 20) << "the label does not show over " << std::hex << background;
+      EXPECT_EQ(KeyFringePixels(picture, c.ink, background), 0) << "over " << std::hex << background;
+    }
+  }
+}
+
+// A desk that does not compose windows shows a translucent window's transparent pixels
+// black: the drag's window takes the shape of the pixels its picture covers, smoothed edges
+// included.
+TEST_F(TreeDrags, TheDragWindowTakesTheShapeOfThePicture) {
+  const TRect label = nodes[3]->DisplayRect(true);
+  const TPoint press{label.Left + 6, label.Top + 5};
+  Drag(*tree, press, *tree, {press.X + 30, press.Y + 50}, 2, false);
+  ASSERT_NE(CurrentDragObject(), nullptr);
+  const QImage picture = gfx::ToQImage(CurrentDragObject()->GetDragImages()->Image(0));
+  QLabel* window = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("DragImage")) window = qobject_cast<QLabel*>(top);
+  ASSERT_NE(window, nullptr) << "the drag shows no window";
+  const QRegion shape = window->mask();
+  int covered = 0, wrong = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const bool covers = qAlpha(picture.pixel(x, y)) != 0;
+      covered += covers;
+      wrong += shape.contains(QPoint(x, y)) != covers;
+    }
+  DragRelease(*tree, {press.X + 30, press.Y + 50});
+  EXPECT_GE(covered, 20) << "the picture covers nothing";
+  EXPECT_EQ(wrong, 0) << "pixels in the shape that cover nothing, or covering pixels left out";
 }
 
 TEST_F(TreeDrags, AShiftDropMovesNothingOnVersionSix) {
