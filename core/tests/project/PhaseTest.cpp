@@ -149,4 +149,44 @@ TEST_F(PhaseTest, ReadingAPhaseTellsEachOfItsDocumentsOnce) {
   for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(read.GetDocs()->GetAt(i)->GetPhase(), nullptr);
 }
 
+// While the lists are held, the documents of a phase whose list changed hear it once, when
+// the outermost hold ends, however many joined or left: adding a tool made every tool of
+// the phase before it notify. A phase that goes meanwhile tells its documents that they
+// left, and nothing more at the end.
+TEST_F(PhaseTest, WhileTheListsAreHeldEachDocumentHearsOnceAtTheEnd) {
+  CDocument tools[4];
+  std::vector<std::unique_ptr<KeyWatcher>> watchers;
+  for (CDocument& tool : tools) {
+    watchers.push_back(std::make_unique<KeyWatcher>());
+    tool.CSubject<CDocument>::Attach(watchers.back().get());
+  }
+  CPhase kept;
+  auto going = std::make_unique<CPhase>();
+  {
+    const CPhase::CDocsUpdate outer;
+    {
+      const CPhase::CDocsUpdate inner;
+      for (int i = 0; i < 3; ++i) kept.GetDocs()->Add(&tools[i]);
+      going->GetDocs()->Add(&tools[3]);
+    }
+    kept.GetDocs()->Extract(&tools[1]);
+    for (const auto& watcher : watchers) EXPECT_TRUE(watcher->keys.empty()) << "nothing before the outer hold ends";
+    EXPECT_EQ(tools[1].GetPhase(), nullptr);
+    EXPECT_EQ(tools[3].GetPhase(), going.get());
+    going.reset();
+    EXPECT_EQ(watchers[3]->keys, std::vector<std::u16string>{u"<null>"}) << "the phase that went said so at once";
+  }
+  const std::vector<std::u16string> once{u"<null>"};
+  EXPECT_EQ(watchers[0]->keys, once);
+  EXPECT_EQ(watchers[2]->keys, once);
+  EXPECT_TRUE(watchers[1]->keys.empty()) << "it left the phase before the end";
+  EXPECT_EQ(watchers[3]->keys, once);
+  // Unheld, each change is told at once again.
+  kept.GetDocs()->Add(&tools[1]);
+  EXPECT_EQ(watchers[0]->keys.size(), 2u);
+  EXPECT_EQ(watchers[1]->keys, once);
+  for (int i = 0; i < 4; ++i) tools[i].CSubject<CDocument>::Detach(watchers[i].get());
+  kept.GetDocs()->RemoveAll();
+}
+
 }  // namespace
