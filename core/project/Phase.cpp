@@ -27,7 +27,9 @@ std::vector<CPhase*>& HeldPhases() {
 CPhase::CDocsUpdate::CDocsUpdate() { ++g_docsUpdates; }
 
 // The phases are taken one at a time, so that a phase freed by an observer of an earlier
-// one's documents has left the list before its turn.
+// one's documents has left the list before its turn. An end of scope cannot pass an
+// exception on: an observer that throws ends its own phase's notices, and the phases after
+// it are still told.
 CPhase::CDocsUpdate::~CDocsUpdate() {
   if (--g_docsUpdates != 0) return;
   std::vector<CPhase*>& held = HeldPhases();
@@ -35,7 +37,10 @@ CPhase::CDocsUpdate::~CDocsUpdate() {
     CPhase* phase = held.front();
     held.erase(held.begin());
     phase->m_docsHeld = false;
-    phase->NotifyPhaseDocs(nullptr);
+    try {
+      phase->NotifyPhaseDocs(nullptr);
+    } catch (...) {
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,27 @@ TEST_F(PhaseTest, WhileTheListsAreHeldEachDocumentHearsOnceAtTheEnd) {
   EXPECT_EQ(watchers[1]->keys, once);
   for (int i = 0; i < 4; ++i) tools[i].CSubject<CDocument>::Detach(watchers[i].get());
   kept.GetDocs()->RemoveAll();
+}
+
+// The end of a hold cannot pass an exception on: an observer that throws (out of memory)
+// ends its phase's notices there, and the next phase's documents are still told.
+TEST_F(PhaseTest, AnObserverThatThrowsAtTheEndOfAHoldLeavesTheOtherPhasesTold) {
+  struct Thrower : CObserver<CDocument> {
+    void OnNotify(CDocument*, int, std::intptr_t) override { throw std::bad_alloc(); }
+  } thrower;
+  CDocument first, second;
+  KeyWatcher watcher;
+  first.CSubject<CDocument>::Attach(&thrower);
+  second.CSubject<CDocument>::Attach(&watcher);
+  CPhase failing, told;
+  {
+    const CPhase::CDocsUpdate hold;
+    failing.GetDocs()->Add(&first);
+    told.GetDocs()->Add(&second);
+  }
+  EXPECT_EQ(watcher.keys, std::vector<std::u16string>{u"<null>"});
+  first.CSubject<CDocument>::Detach(&thrower);
+  second.CSubject<CDocument>::Detach(&watcher);
 }
 
 }  // namespace
