@@ -24,6 +24,14 @@
 
 using servicehub::LowerExtension;
 
+namespace {
+bool InTemporaryFolder(const std::u16string& path) {
+  const std::u16string folder = groundwork::GetTempFileDir();
+  return !folder.empty() &&
+         groundwork::ToNativePath(groundwork::ExtractFilePath(path)) == groundwork::ToNativePath(folder);
+}
+}  // namespace
+
 int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
   if (document) *document = nullptr;
   m_lastCustomDataOpened.clear();
@@ -38,8 +46,11 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
     return ocNothing;
   }
   // A save that was killed may have left its new file beside the project (a file system
-  // without unnamed files); its writer is gone, so it goes now.
-  if (!groundwork::IsNetworkPath(path)) platform::RemoveAbandonedPartialFiles(groundwork::ToNativePath(path));
+  // without unnamed files); its writer is gone, so it goes now. A file of the program's own
+  // temporary folder (a page of an import, opened once and deleted) was never saved in
+  // place: that folder, which holds every page still to come, is not listed for each.
+  if (!groundwork::IsNetworkPath(path) && !InTemporaryFolder(path))
+    platform::RemoveAbandonedPartialFiles(groundwork::ToNativePath(path));
 
   std::u16string networkPath;
   if (groundwork::IsNetworkPath(path)) {

@@ -1,5 +1,6 @@
 #include "core/project/Phase.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/document/CustomHelp.h"
@@ -12,6 +13,36 @@ BEGIN_PERSIST_MAP(CPhase)
   PersistEntry<&CPhase::m_customHelp, ptOwnedObject>("CustomHelp"),
 END_PERSIST_MAP()
 // clang-format on
+
+namespace {
+// The updates of the documents' lists alive (CPhase::CDocsUpdate), and the phases whose
+// lists changed meanwhile, in the order they first changed. User-interface thread only.
+int g_docsUpdates = 0;
+std::vector<CPhase*>& HeldPhases() {
+  static std::vector<CPhase*> phases;
+  return phases;
+}
+}  // namespace
+
+CPhase::CDocsUpdate::CDocsUpdate() { ++g_docsUpdates; }
+
+// The phases are taken one at a time, so that a phase freed by an observer of an earlier
+// one's documents has left the list before its turn. An end of scope cannot pass an
+// exception on: an observer that throws ends its own phase's notices, and the phases after
+// it are still told.
+CPhase::CDocsUpdate::~CDocsUpdate() {
+  if (--g_docsUpdates != 0) return;
+  std::vector<CPhase*>& held = HeldPhases();
+  while (!held.empty() && g_docsUpdates == 0) {
+    CPhase* phase = held.front();
+    held.erase(held.begin());
+    phase->m_docsHeld = false;
+    try {
+      phase->NotifyPhaseDocs(nullptr);
+    } catch (...) {
+    }
+  }
+}
 
 CPhase::CPhase() : m_customHelp(new CCustomHelp()), m_docs(new CPhaseDocuments()) { m_docs->Attach(this); }
 
@@ -28,6 +59,8 @@ CPhase::~CPhase() {
     delete m_docs;
     m_docs = nullptr;
   }
+  // Its documents are told below that they left; nothing waits for the updates' end.
+  if (m_docsHeld) std::erase(HeldPhases(), this);
   for (CDocument* document : former)
     if (document) document->CSubject<CDocument>::NotifyText(document, kNotifyChanged, nullptr);
 }
@@ -59,7 +92,14 @@ void CPhase::OnNotify(CPhaseDocuments*, int kind, std::intptr_t data) {
   }
   // While the collection is read or emptied whole, its documents hear of it once, at the
   // end: a note per document would make every document notify once for each other one.
-  if (!m_batchDocs) NotifyPhaseDocs(nullptr);
+  if (!m_batchDocs) DocsChanged();
+}
+
+void CPhase::DocsChanged() {
+  if (g_docsUpdates == 0) return NotifyPhaseDocs(nullptr);
+  if (m_docsHeld) return;
+  m_docsHeld = true;
+  HeldPhases().push_back(this);
 }
 
 void CPhase::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_docs, nullptr); }

@@ -37,16 +37,32 @@ class CPhase : public CPersist<CPhase>, public CSubject<CPhase>, public CObserve
   // Every document of the phase, first to last, notifies kind 0 with the key.
   void NotifyPhaseDocs(const char16_t* key);
 
+  // While one lives, a phase whose list of documents changes tells its documents so once,
+  // when the last one ends, instead of every document once for each document that joins
+  // or leaves: many tools added to one phase (the pages of an import) would otherwise cost
+  // a notice per tool already there for each tool added. Phases tell in the order their
+  // lists first changed; a phase that goes meanwhile tells nothing more.
+  class CDocsUpdate {
+   public:
+    CDocsUpdate();
+    ~CDocsUpdate();
+    CDocsUpdate(const CDocsUpdate&) = delete;
+    CDocsUpdate& operator=(const CDocsUpdate&) = delete;
+  };
+
   void OnNotify(CPhaseDocuments* collection, int kind, std::intptr_t data) override;
 
  private:
   void OnPostSave(CPersistStorage* storage);
   void OnPostLoad(CPersistStorage* storage);
   void Changed(const char16_t* documentKey);
+  // The list of documents changed: its documents hear it now, or when the last update ends.
+  void DocsChanged();
 
   std::u16string m_name;
   int m_displayOrder = 0;
   CCustomHelp* m_customHelp = nullptr;
   CPhaseDocuments* m_docs = nullptr;
   bool m_batchDocs = false;  // the document collection is being read or emptied whole
+  bool m_docsHeld = false;   // waits for the end of the updates (CDocsUpdate) to tell its documents
 };

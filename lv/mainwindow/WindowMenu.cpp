@@ -10,6 +10,7 @@
 #include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/model/Persist.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/Phase.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/MessageText.h"
 #include "groundwork/NumberUtil.h"
@@ -181,11 +182,14 @@ void TMainForm::OnFileImportExecute(TObject*) {
 
 // Every page becomes a map of the project; the first opens in its view, the others wait in
 // the project tree. The formulas over the project's data run once, when every page is in,
-// not once per activity over all the others; a Cancel stops before the next page, and the
-// pages not attached are left out.
+// not once per activity over all the others, and the tools of the phase hear once that its
+// list changed, not once for every page after them; a Cancel stops before the next page,
+// and the pages not attached are left out.
 void TMainForm::AttachImportedPages(const groundwork::VisioImportResult& imported, TImportProgressDialog& progress,
                                     std::vector<std::size_t>& leftOut) {
   const CCustomFormulaFieldExecutor::CUpdate formulas;
+  // Ends first: what the tools do on hearing of their phase still runs inside the formulas' update.
+  const CPhase::CDocsUpdate phaseLists;
   bool shown = false, cancelled = false;
   for (std::size_t i = 0; i < imported.files.size(); ++i) {
     const std::u16string& page = imported.files[i];

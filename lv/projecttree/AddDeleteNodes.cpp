@@ -141,11 +141,11 @@ void TProjectManager::OnNewRelatedDocumentClick(TObject*) {
   data->m_guidView = CLSID_TRelatedDocumentView;
   data->m_pDoc = added;
   m_Nodes.push_back(data);
-  AddDocumentNode(data, parent, ENodeLoading::kAddingOne);
+  TTreeNode* node = AddDocumentNode(data, parent, ENodeLoading::kAddingOne);
   // The new node follows the tool or related document that was selected.
   const CNodeData* selectedData = NodeDataOf(selected);
-  if (selectedData && selectedData->m_nType == ENodeType::ntTool && selected->GetNextSibling())
-    if (TTreeNode* node = FindNodeByData(data)) MoveNode(node, selected->GetNextSibling());
+  if (node && selectedData && selectedData->m_nType == ENodeType::ntTool && selected->GetNextSibling())
+    MoveNode(node, selected->GetNextSibling());
 }
 
 // The related documents of the project take a document added under Management; else the

@@ -48,6 +48,18 @@ std::vector<TProjectManager::ManagementRow> TProjectManager::ManagementRows() co
   // clang-format on
 }
 
+// A node with a document is a fixed one, of the project or one of its own parts, or was
+// added by AddDocumentNode, which has the tree observe its document for as long as the
+// document lives. A document new to the tree is thus told apart without a walk over every
+// node: attaching the pages of an import one by one costs no search of the pages before.
+bool TProjectManager::HasNodeOf(CDocument* document) const {
+  bool fixed = document == m_pProject;
+  if (m_pProject)
+    for (const ManagementRow& row : ManagementRows()) fixed = fixed || row.document == document;
+  if (!fixed && !document->CSubject<CDocument>::IsAttached(m_pDocObserver.get())) return false;
+  return FindNodeByDocument(tvProject, document) != nullptr;
+}
+
 void TProjectManager::InsertManagementChild(const ManagementRow& row, TTreeNode* before) {
   InsertFixedNode(LoadLvString(row.caption), m_pManagementNode, before, this->*row.node, row.view, row.document,
                   row.type, row.image, row.image);

@@ -303,9 +303,9 @@ void TProjectManager::AddCategoryNodes() {
   }
 }
 
-void TProjectManager::AddDocumentNode(CNodeData* pData, TTreeNode* parent, ENodeLoading loading) {
+TTreeNode* TProjectManager::AddDocumentNode(CNodeData* pData, TTreeNode* parent, ENodeLoading loading) {
   MASSERT(pData->m_pDoc != 0);
-  if (!pData->m_pDoc) return;
+  if (!pData->m_pDoc) return nullptr;
   ObserveDocument(pData->m_pDoc);
   if (!parent) parent = GetCurrentPhaseNode(EPhaseFallback::kFirstPhase);
   const char16_t* name = pData->m_pDoc->GetName();
@@ -314,6 +314,7 @@ void TProjectManager::AddDocumentNode(CNodeData* pData, TTreeNode* parent, ENode
   // A document no view shows (a tree without the view service) takes no image.
   if (pData->m_guidView != GUID_NULL) SetToolImage(node, pData);
   if (loading == ENodeLoading::kAddingOne && parent && !parent->Expanded()) parent->Expand(/*recurse=*/true);
+  return node;
 }
 
 void TProjectManager::SetToolImage(TTreeNode* node, CNodeData* data) {
@@ -468,7 +469,7 @@ void TProjectManager::AttachView(TBaseView* view) {
 }
 
 void TProjectManager::AttachNewDocument(CDocument* document) {
-  if (!document || FindNodeByDocument(tvProject, document)) return;
+  if (!document || HasNodeOf(document)) return;
   AttachNewTool(NewNodeData(ENodeType::ntTool, document, GUID_NULL));
 }
 
@@ -484,8 +485,8 @@ void TProjectManager::AttachNewTool(CNodeData* data) {
   }
   TTreeNode* remembered = tvProject->Selected();
   m_Nodes.push_back(data);
-  AddDocumentNode(data, phaseNode, ENodeLoading::kAddingOne);
-  TTreeNode* node = FindNodeByData(data);
+  // The node is the one just added: no search of the tree, which grows with every tool.
+  TTreeNode* node = AddDocumentNode(data, phaseNode, ENodeLoading::kAddingOne);
   CPhaseDocuments* docs = phaseData->m_pPhase->GetDocs();
   const CNodeData* rememberedData = NodeDataOf(remembered);
   TTreeNode* next = remembered ? remembered->GetNextSibling() : nullptr;
@@ -533,8 +534,8 @@ void TProjectManager::AttachTemplateView(TBaseView* view) {
   }
   CNodeData* data = NewViewNodeData(ENodeType::ntTemplate, view);
   m_Templates.push_back(data);
-  AddDocumentNode(data, m_pOpenTemplatesNode, ENodeLoading::kAddingOne);
-  TTreeNode* node = FindNodeByData(data);
+  TTreeNode* node = AddDocumentNode(data, m_pOpenTemplatesNode, ENodeLoading::kAddingOne);
+  if (!node) return;
   node->MoveTo(m_pOpenTemplatesNode, naAddChild);
   tvProject->Select(node);
 }

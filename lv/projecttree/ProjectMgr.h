@@ -104,7 +104,8 @@ class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
   vcl::TTreeNode* FindNodeByText(const std::u16string& text) const;
 
   // Adds a node for node data that has a document; a null parent means the current phase.
-  void AddDocumentNode(CNodeData* data, vcl::TTreeNode* parent, ENodeLoading loading);
+  // The node added, or null for data without a document.
+  vcl::TTreeNode* AddDocumentNode(CNodeData* data, vcl::TTreeNode* parent, ENodeLoading loading);
   void AddFixedNode(const std::u16string& caption, vcl::TTreeNode* parent, EFixedNodePlace place, vcl::TTreeNode*& node,
                     const GUID& viewClass, CDocument* document, ENodeType type, int selectedImage, int image);
   void InsertFixedNode(const std::u16string& caption, vcl::TTreeNode* parent, vcl::TTreeNode* before,
@@ -304,6 +305,8 @@ class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
   CNodeData* TakeToolNodeData(CDocument* document, IViewService* views);
   void FreeRecycledNodes();
   void ObserveDocument(CDocument* document);
+  // Whether a node of the tree stands for the document.
+  bool HasNodeOf(CDocument* document) const;
   void OnTreeNodeEditing(vcl::TObject* sender, vcl::TTreeNode* node, bool& allowEdit);
   void OnTreeNodeEdited(vcl::TObject* sender, vcl::TTreeNode* node, std::u16string& caption);
   // The id of the message that refuses a rename, or 0 when the new caption is taken.

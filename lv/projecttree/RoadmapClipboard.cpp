@@ -341,8 +341,7 @@ bool TProjectManager::PasteObject(CPersistStorage& storage, TTreeNode* target, I
     document->SetName(FreeToolName(document).c_str());
     phaseData->m_pPhase->GetDocs()->Add(document);
   }
-  AddDocumentNode(data, parent, ENodeLoading::kAddingOne);
-  if (TTreeNode* node = FindNodeByData(data)) MoveNode(node, target);
+  if (TTreeNode* node = AddDocumentNode(data, parent, ENodeLoading::kAddingOne)) MoveNode(node, target);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,67 @@ TEST_F(PhaseTest, ReadingAPhaseTellsEachOfItsDocumentsOnce) {
   read.GetPhases()->RemoveAll();
   for (const auto& watcher : joins.watchers) EXPECT_EQ(watcher->keys, std::vector<std::u16string>{u"<null>"});
   for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(read.GetDocs()->GetAt(i)->GetPhase(), nullptr);
+}
+
+// While the lists are held, the documents of a phase whose list changed hear it once, when
+// the outermost hold ends, however many joined or left: adding a tool made every tool of
+// the phase before it notify. A phase that goes meanwhile tells its documents that they
+// left, and nothing more at the end.
+TEST_F(PhaseTest, WhileTheListsAreHeldEachDocumentHearsOnceAtTheEnd) {
+  CDocument tools[4];
+  std::vector<std::unique_ptr<KeyWatcher>> watchers;
+  for (CDocument& tool : tools) {
+    watchers.push_back(std::make_unique<KeyWatcher>());
+    tool.CSubject<CDocument>::Attach(watchers.back().get());
+  }
+  CPhase kept;
+  auto going = std::make_unique<CPhase>();
+  {
+    const CPhase::CDocsUpdate outer;
+    {
+      const CPhase::CDocsUpdate inner;
+      for (int i = 0; i < 3; ++i) kept.GetDocs()->Add(&tools[i]);
+      going->GetDocs()->Add(&tools[3]);
+    }
+    kept.GetDocs()->Extract(&tools[1]);
+    for (const auto& watcher : watchers) EXPECT_TRUE(watcher->keys.empty()) << "nothing before the outer hold ends";
+    EXPECT_EQ(tools[1].GetPhase(), nullptr);
+    EXPECT_EQ(tools[3].GetPhase(), going.get());
+    going.reset();
+    EXPECT_EQ(watchers[3]->keys, std::vector<std::u16string>{u"<null>"}) << "the phase that went said so at once";
+  }
+  const std::vector<std::u16string> once{u"<null>"};
+  EXPECT_EQ(watchers[0]->keys, once);
+  EXPECT_EQ(watchers[2]->keys, once);
+  EXPECT_TRUE(watchers[1]->keys.empty()) << "it left the phase before the end";
+  EXPECT_EQ(watchers[3]->keys, once);
+  // Unheld, each change is told at once again.
+  kept.GetDocs()->Add(&tools[1]);
+  EXPECT_EQ(watchers[0]->keys.size(), 2u);
+  EXPECT_EQ(watchers[1]->keys, once);
+  for (int i = 0; i < 4; ++i) tools[i].CSubject<CDocument>::Detach(watchers[i].get());
+  kept.GetDocs()->RemoveAll();
+}
+
+// The end of a hold cannot pass an exception on: an observer that throws (out of memory)
+// ends its phase's notices there, and the next phase's documents are still told.
+TEST_F(PhaseTest, AnObserverThatThrowsAtTheEndOfAHoldLeavesTheOtherPhasesTold) {
+  struct Thrower : CObserver<CDocument> {
+    void OnNotify(CDocument*, int, std::intptr_t) override { throw std::bad_alloc(); }
+  } thrower;
+  CDocument first, second;
+  KeyWatcher watcher;
+  first.CSubject<CDocument>::Attach(&thrower);
+  second.CSubject<CDocument>::Attach(&watcher);
+  CPhase failing, told;
+  {
+    const CPhase::CDocsUpdate hold;
+    failing.GetDocs()->Add(&first);
+    told.GetDocs()->Add(&second);
+  }
+  EXPECT_EQ(watcher.keys, std::vector<std::u16string>{u"<null>"});
+  first.CSubject<CDocument>::Detach(&thrower);
+  second.CSubject<CDocument>::Detach(&watcher);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/formulas/CustomFormulaFieldExecutor.h"
+#include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/VisioImport.h"
 #include "lv/diagram/FlowChart.h"
@@ -25,6 +27,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/NodeData.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -212,6 +215,73 @@ TEST_F(VisioImportOfManyPages, TheFormulasRunOnceWhenEveryPageIsIn) {
   EXPECT_NO_THROW(TreeNode(u"Sheet 20"));
   EXPECT_GT(one, 0u) << "the activities have formulas";
   EXPECT_LE(twenty, 2 * one);
+}
+
+// Gives every document that joins the project a counter of the changes it tells its
+// observers of (kind 0), for as long as the watcher lives.
+class TJoiningDocumentNotices : public CObserver<CDocuments> {
+ public:
+  explicit TJoiningDocumentNotices(CDocuments& documents) : m_documents(documents) {
+    m_documents.CSubject<CDocuments>::Attach(this);
+  }
+  ~TJoiningDocumentNotices() override { m_documents.CSubject<CDocuments>::Detach(this); }
+  void OnNotify(CDocuments*, int kind, std::intptr_t data) override {
+    if (kind != kNotifyMemberAdded || !data) return;
+    m_counters.push_back(std::make_unique<TCounter>());
+    reinterpret_cast<CDocument*>(data)->CSubject<CDocument>::Attach(m_counters.back().get());
+  }
+  std::size_t Joined() const { return m_counters.size(); }
+  std::size_t Notices() const {
+    std::size_t total = 0;
+    for (const auto& counter : m_counters) total += counter->changes;
+    return total;
+  }
+
+ private:
+  struct TCounter : CObserver<CDocument> {
+    void OnNotify(CDocument*, int kind, std::intptr_t) override { changes += kind == kNotifyChanged ? 1 : 0; }
+    std::size_t changes = 0;
+  };
+  CDocuments& m_documents;
+  std::vector<std::unique_ptr<TCounter>> m_counters;
+};
+
+// Every page joins the same phase. Each page added made every page of the phase before it
+// tell its observers (the project tree among them, which searched the tree for each) that
+// the phase's list changed: the notices per page grew with the pages. Now each page's
+// notices are as many in a drawing of forty pages as in one of ten, and the tree, the
+// phase and so the saved project hold the pages in the drawing's order.
+TEST_F(VisioImportOfManyPages, EachPageCostsAsManyNoticesHoweverManyPagesCameBefore) {
+  Start();
+  CDocuments& documents = *Tree().GetProject()->GetDocs();
+  const auto noticesPerPage = [&](const char* name, std::size_t pages) {
+    const TJoiningDocumentNotices counters(documents);
+    Import(DrawingOfPages(name, pages, 2));
+    EXPECT_EQ(counters.Joined(), pages);
+    return static_cast<double>(counters.Notices()) / static_cast<double>(pages);
+  };
+  const double ten = noticesPerPage("ten.vdx", 10);
+  const double forty = noticesPerPage("forty.vdx", 40);
+  EXPECT_GT(ten, 0.0) << "each page hears that it joined its phase";
+  EXPECT_LE(forty, ten) << "notices per page, ten pages " << ten << ", forty " << forty;
+
+  // The second drawing's pages follow the first's in the phase, in their own order.
+  vcl::TTreeNode* phaseNode = TreeNode(u"Sheet 40").Parent();
+  ASSERT_NE(phaseNode, nullptr);
+  CPhase* phase = NodeDataOf(phaseNode)->m_pPhase;
+  ASSERT_NE(phase, nullptr);
+  std::vector<std::u16string> inTree, inPhase;
+  for (vcl::TTreeNode* node = phaseNode->GetFirstChild(); node; node = node->GetNextSibling())
+    if (node->Text().starts_with(u"Sheet")) inTree.push_back(node->Text());
+  for (int i = 0; i < phase->GetDocs()->GetCount(); ++i)
+    if (std::u16string name = phase->GetDocs()->GetAt(static_cast<uint32_t>(i))->GetName(); name.starts_with(u"Sheet"))
+      inPhase.push_back(name);
+  ASSERT_EQ(inTree.size(), 50u);
+  EXPECT_EQ(inTree, inPhase);
+  for (int page = 1; page <= 10; ++page)
+    EXPECT_EQ(inTree[page - 1], u"Sheet " + platform::FromUtf8(std::to_string(page)));
+  EXPECT_EQ(inTree[10], u"Sheet 1 1") << "the second drawing's first page, its name taken";
+  EXPECT_EQ(inTree[49], u"Sheet 40");
 }
 
 // The clock of a machine on which attaching the pages takes a while: once the fifth page

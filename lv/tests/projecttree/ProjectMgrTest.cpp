@@ -1,14 +1,27 @@
 // The project tree: its shape and captions after a project opens, the lookups, views
 // bound to their nodes, template views, and the tree following renamed documents.
 
+#include <initializer_list>
 #include <vector>
 
+#include "core/metrics/MetricDocument.h"
+#include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
 
 using namespace vcl;
 using namespace projecttree_test;
+
+namespace {
+// A process map that joined the project and no phase yet, as a new tool or an imported page.
+CFlowDocument* NewMapOfProject(CProjectDocument& project, const char16_t* name) {
+  auto* map = new CFlowDocument(&project);
+  map->SetName(name);
+  project.GetDocs()->Add(map);
+  return map;
+}
+}  // namespace
 
 TEST_F(ProjectTree, ShowsManagementAndTheRoadmapInTheProjectsOrder) {
   AddCategory(u"_supplier", u"Suppliers", /*collection=*/true);
@@ -158,9 +171,7 @@ TEST_F(ProjectTree, OneProjectDataViewServesTheProjectAndTheFinancialNodes) {
 TEST_F(ProjectTree, AViewOfANewToolJoinsThePhaseRightAfterTheSelectedTool) {
   tree->SetProject(&project);
   Tree().Select(Node(u"Current Process"));
-  auto* added = new CFlowDocument(&project);
-  added->SetName(u"Swimlanes");
-  project.GetDocs()->Add(added);
+  CFlowDocument* added = NewMapOfProject(project, u"Swimlanes");
   TBaseView* view = views->ShowDocument(added, &CLSID_TFlowView, u"");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(Children(Node(u"Define")), (Captions{u"Current Process", u"Swimlanes", u"Causes"}));
@@ -171,12 +182,26 @@ TEST_F(ProjectTree, AViewOfANewToolJoinsThePhaseRightAfterTheSelectedTool) {
 
   // With the phase itself selected the tool goes to its end.
   Tree().Select(Node(u"Measure"));
-  auto* other = new CFlowDocument(&project);
-  other->SetName(u"Data Flow");
-  project.GetDocs()->Add(other);
+  CFlowDocument* other = NewMapOfProject(project, u"Data Flow");
   views->ShowDocument(other, &CLSID_TFlowView, u"");
   EXPECT_EQ(Children(Node(u"Measure")), (Captions{u"Data Flow"}));
   EXPECT_EQ(measure->GetDocs()->GetAt(0), other);
+}
+
+// A document that came in without a view (an imported page) gets a node once; a document
+// that has one already, a tool's or the project's own parts' under Management, gets none.
+TEST_F(ProjectTree, ADocumentWithoutAViewJoinsOnceAndOneWithANodeGetsNoOther) {
+  tree->SetProject(&project);
+  Tree().Select(Node(u"Current Process"));
+  CFlowDocument* added = NewMapOfProject(project, u"Imported Page");
+  tree->AttachNewDocument(added);
+  EXPECT_EQ(Children(Node(u"Define")), (Captions{u"Current Process", u"Imported Page", u"Causes"}));
+  const int nodes = Tree().Items().Count();
+  for (CDocument* document : std::initializer_list<CDocument*>{added, flow, &project, project.GetTeamDoc(),
+                                                               project.GetTaskDoc(), project.GetMetricDoc()})
+    tree->AttachNewDocument(document);
+  EXPECT_EQ(Tree().Items().Count(), nodes);
+  EXPECT_EQ(define->GetDocs()->GetCount(), 3);
 }
 
 TEST_F(ProjectTree, TemplateViewsGatherUnderOpenTemplatesUntilTheLastCloses) {
