@@ -2,6 +2,8 @@
 // - one drag step moving 50 selected shapes (DoTrack with its synchronous repaint) at
 //   zoom 100, on 2,000 to 8,000 shapes, against a plain QPainter walk redrawing the shapes
 //   and connectors the window shows;
+// - the release of a drag of 5 shapes (EndTrack with the repaint it asks for) on 2,000 to
+//   8,000 shapes joined by square connectors, against the same redraw;
 // - copying 2,000 shapes with their connectors (diagram XML, metafile, enhanced metafile
 //   and bitmap on the clipboard) and pasting them, against SaveToXml and a pasting
 //   LoadFromXml of the same items;
@@ -86,6 +88,33 @@ void BM_DragStep(benchmark::State& state) {
   state.counters["paints_per_step"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
 }
 
+// Five shapes of a middle row, each joined to its neighbours, moved down by a fifth of an
+// inch and back again by turns: each release routes what the move can change, and the
+// repaint shows it.
+void BM_DragRelease(benchmark::State& state) {
+  TFlowChart& chart = Chart();
+  bench::FillDiagram(chart, static_cast<int>(state.range(0)));
+  SelectFifty(chart);
+  chart.Selection().Clear();
+  for (int i = 0; i < 5; ++i) chart.Selection().Add(chart.Nodes().GetItem(5 * bench::kDiagramColumns + 2 + i));
+  auto* grabbed = static_cast<TFlowNode*>(chart.Selection().GetItem(0));
+  const uint64_t routes = chart.RoutesFound();
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const TRect b = grabbed->GetBoundsRect();
+    TPoint p{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+    chart.BeginTrack(hfMiddle, p, TFlowChart::TDragMode::kSelection, grabbed, false);
+    p.Y += (step++ % 2 == 0) ? 300 : -300;
+    chart.DoTrack(p, false, false);
+    state.ResumeTiming();
+    chart.EndTrack(p, false);
+    chart.Repaint();
+  }
+  state.counters["routes_per_release"] =
+      benchmark::Counter(static_cast<double>(chart.RoutesFound() - routes), benchmark::Counter::kAvgIterations);
+}
+
 // What the window shows at zoom 100, drawn straight with QPainter: the shapes' outlines
 // filled and stroked antialiased with their texts, the connectors' polylines and heads.
 void BM_DragStepBaseline(benchmark::State& state) {
@@ -167,6 +196,7 @@ void BM_RubberBandRelease(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DragStep)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragRelease)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepBaseline)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyAndPaste)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyAndPasteBaseline)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "lv/diagram/FlowGroup.h"
@@ -83,7 +86,45 @@ TFlowRichEdit* MakeRichChild(TFlowChart& chart, TRichEditLook look) {
   return edit;
 }
 
+// From how many routes a release lists every shape once rather than asking the item index
+// for the shapes near each route.
+constexpr int kListedRoutes = 256;
+
+// The box square routes go round, for a shape that blocks them; none for any other item.
+std::optional<TRect> ObstacleBox(const TFlowItem* item) {
+  if (!TFlowLink::RoutesRound(item)) return std::nullopt;
+  TRect r = item->GetBoundsRect();
+  NormalizeRect(r);
+  return RoutableBox(r) ? std::optional(r) : std::nullopt;
+}
+
 }  // namespace
+
+// What a move may change of the square routes: every node as it lay when the move began
+// (its box and the box routes went round it by), and since then the nodes and connectors
+// whose geometry changed, came or went. Only the nodes told of are looked at again.
+struct TFlowChart::TMoveWatch {
+  struct TNode {
+    const TFlowItem* item;
+    TRect box;
+    std::optional<TRect> obstacle;
+  };
+  std::vector<TNode> nodes;  // by the items' addresses
+  int widest = 0;            // the longest side of a node's box
+  std::unordered_set<const TFlowItem*> changedNodes, changedLinks;
+  std::vector<TRect> goneObstacles;
+
+  const TNode* Then(const TFlowItem* item) const {
+    const auto at = std::lower_bound(nodes.begin(), nodes.end(), item, [](const TNode& node, const TFlowItem* key) {
+      return std::less<const TFlowItem*>()(node.item, key);
+    });
+    return at != nodes.end() && at->item == item ? &*at : nullptr;
+  }
+  void Widen(const TRect& box) {
+    widest = std::max({widest, platform::SaturatedInt(int64_t{box.Right} - box.Left),
+                       platform::SaturatedInt(int64_t{box.Bottom} - box.Top)});
+  }
+};
 
 void LoadFlowCursors() {
   if (!vcl::Screen) return;
@@ -137,6 +178,7 @@ TFlowChart::~TFlowChart() {
 
 void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {
   m_obstaclesListed = false;
+  if (m_moveWatch) NoteWatchedChange(*item);
   item->OnAdded();
   switch (item->ItemClass()) {
     case TFlowItem::TItemClass::Node: m_nodes->Add(item); break;
@@ -153,6 +195,13 @@ void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {
 
 void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
   m_obstaclesListed = false;
+  if (m_moveWatch) {
+    // Gone: where it lay is looked at, never the item again.
+    m_moveWatch->changedNodes.erase(item);
+    m_moveWatch->changedLinks.erase(item);
+    if (const TMoveWatch::TNode* then = m_moveWatch->Then(item); then && then->obstacle)
+      m_moveWatch->goneObstacles.push_back(*then->obstacle);
+  }
   item->OnRemoved();
   m_nodes->Remove(item, /*free=*/false);
   m_links->Remove(item, /*free=*/false);
@@ -250,6 +299,94 @@ void TFlowChart::RerouteLinksAcross(TFlowNode& node) {
     }
 }
 
+void TFlowChart::WatchMoves() {
+  if (m_moveWatch || m_updateCount > 0 || m_items->IsLoading() || !DiagramShortcuts()) return;
+  auto watch = std::make_unique<TMoveWatch>();
+  watch->nodes.reserve(static_cast<size_t>(m_nodes->GetCount()));
+  for (int i = 0; i < m_nodes->GetCount(); ++i) {
+    const TFlowItem* node = m_nodes->GetItem(i);
+    watch->nodes.push_back({node, node->GetBoundsRect(), ObstacleBox(node)});
+    watch->Widen(watch->nodes.back().box);
+  }
+  std::sort(watch->nodes.begin(), watch->nodes.end(), [](const TMoveWatch::TNode& a, const TMoveWatch::TNode& b) {
+    return std::less<const TFlowItem*>()(a.item, b.item);
+  });
+  m_moveWatch = std::move(watch);
+}
+
+void TFlowChart::NoteWatchedChange(const TFlowItem& item) {
+  switch (item.ItemClass()) {
+    case TFlowItem::TItemClass::Node: m_moveWatch->changedNodes.insert(&item); break;
+    case TFlowItem::TItemClass::Link: m_moveWatch->changedLinks.insert(&item); break;
+    default: break;
+  }
+}
+
+void TFlowChart::RerouteMoved() {
+  const std::unique_ptr<TMoveWatch> watch = std::move(m_moveWatch);
+  if (!watch || !DiagramShortcuts()) return RerouteSquareLinks();
+  if (m_items->IsLoading() || m_terminating) return;
+  // The nodes that changed, and every box routes went round or go round where they did not
+  // before: where a node lay and where it lies, where one that went lay, where one that
+  // came lies. An item told of is looked at only while the chart holds it.
+  std::unordered_set<const TFlowItem*> changed;
+  std::vector<TRect> areas = watch->goneObstacles;
+  for (const TFlowItem* node : watch->changedNodes) {
+    if (!m_items->Contains(node) || node->ItemClass() != TFlowItem::TItemClass::Node) continue;
+    const TMoveWatch::TNode* then = watch->Then(node);
+    const TRect box = node->GetBoundsRect();
+    const std::optional<TRect> obstacle = ObstacleBox(node);
+    if (then && box == then->box && obstacle == then->obstacle) continue;
+    changed.insert(node);
+    watch->Widen(box);
+    if (then && then->obstacle) areas.push_back(*then->obstacle);
+    if (obstacle && (!then || obstacle != then->obstacle)) areas.push_back(*obstacle);
+  }
+  // The square connectors that may route otherwise: those changed, those on changed nodes,
+  // and those whose route may go round an area. A connector's route keeps within its
+  // reach, which lies within the longest side of a node (twice, for the spread) and the
+  // route's margin of what the index holds of it.
+  std::unordered_set<const TFlowItem*> taken;
+  std::vector<TFlowLink*> affected;
+  const auto take = [&](const TFlowItem* item) {
+    if (item->ItemClass() != TFlowItem::TItemClass::Link || !taken.insert(item).second) return;
+    auto* link = const_cast<TFlowLink*>(static_cast<const TFlowLink*>(item));
+    if (link->Type() == ltOrthogonal) affected.push_back(link);
+  };
+  const auto reaches = [&](const TFlowLink& link) {
+    const std::optional<TRect> reach = link.RouteReach();
+    return reach && std::any_of(areas.begin(), areas.end(), [&](const TRect& r) { return BoxesMeet(r, *reach); });
+  };
+  for (const TFlowItem* link : watch->changedLinks)
+    if (m_items->Contains(link)) take(link);
+  for (const TFlowItem* node : changed) {
+    // One of the chart's own items, as Contains told.
+    TFlowItems& links = const_cast<TFlowNode*>(static_cast<const TFlowNode*>(node))->Links();
+    for (int i = 0; i < links.GetCount(); ++i)
+      if (m_items->Contains(links.GetItem(i))) take(links.GetItem(i));
+  }
+  std::vector<TFlowItem*> near;
+  const int slack = platform::SaturatedInt(2LL * watch->widest + 2);
+  bool indexed = true;
+  for (size_t k = 0; indexed && k < areas.size(); ++k) indexed = IndexedNear(RouteAreaNear(areas[k], slack), near);
+  if (!indexed) {
+    near.clear();
+    for (int i = 0; i < m_links->GetCount(); ++i) near.push_back(m_links->GetItem(i));
+  }
+  for (TFlowItem* item : near)
+    if (item->ItemClass() == TFlowItem::TItemClass::Link && !taken.contains(item) &&
+        reaches(*static_cast<TFlowLink*>(item)))
+      take(item);
+  std::sort(affected.begin(), affected.end(),
+            [](const TFlowLink* a, const TFlowLink* b) { return a->ZOrder() < b->ZOrder(); });
+  // Listing every shape pays where many routes share it; a few ask the index for the
+  // shapes near each.
+  std::optional<TObstacleHold> hold;
+  if (affected.size() > static_cast<size_t>(kListedRoutes)) hold.emplace(this);
+  for (TFlowLink* link : affected)
+    if (link->RouteListing() == 0 || link->RouteListing() != ObstacleListing()) link->RerouteAround(nullptr);
+}
+
 void TFlowChart::RerouteSquareLinks() {
   if (m_items->IsLoading() || m_terminating) return;
   const TObstacleHold hold(this);
@@ -304,10 +441,7 @@ void TFlowChart::RouteObstaclesNear(const TRect& area, const TFlowNode* begin, c
   const auto walk = [&](const auto& take) {
     for (int i = 0; i < m_nodes->GetCount(); ++i) {
       const TFlowItem* item = m_nodes->GetItem(i);
-      if (!TFlowLink::RoutesRound(item)) continue;
-      TRect r = item->GetBoundsRect();
-      NormalizeRect(r);
-      if (RoutableBox(r)) take(item, r);
+      if (const std::optional<TRect> r = ObstacleBox(item)) take(item, *r);
     }
   };
   if (m_obstacleHolds == 0) {
@@ -319,12 +453,8 @@ void TFlowChart::RouteObstaclesNear(const TRect& area, const TFlowNode* begin, c
     if (!IndexedNear(area, near)) return walk(take);
     std::sort(near.begin(), near.end(),
               [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
-    for (const TFlowItem* item : near) {
-      if (!TFlowLink::RoutesRound(item)) continue;
-      TRect r = item->GetBoundsRect();
-      NormalizeRect(r);
-      if (RoutableBox(r)) take(item, r);
-    }
+    for (const TFlowItem* item : near)
+      if (const std::optional<TRect> r = ObstacleBox(item)) take(item, *r);
     return;
   }
   if (!m_obstaclesListed) {
@@ -358,7 +488,11 @@ void TFlowChart::EndUpdate() {
   // The items end their updates while the batch still counts as open, so nothing they do
   // starts a layout pass of its own. An item's repaint may change the list; walk a copy.
   m_updateCount = 1;
-  RerouteSquareLinks();
+  // A nudge's batch holds the watch its move began with; a batch inside a drag routes all.
+  if (m_moveWatch && m_trackedHandle == hfNone)
+    RerouteMoved();
+  else
+    RerouteSquareLinks();
   std::vector<TFlowItem*> items;
   for (int i = 0; i < m_items->GetCount(); ++i) items.push_back(m_items->GetItem(i));
   const uint64_t removals = m_items->Removals();

@@ -360,6 +360,9 @@ class TFlowChart : public vcl::TCustomControl {
   uint64_t RoutesFound() const { return m_routesFound; }
   uint64_t RouteChecks() const { return m_routeChecks; }
   void CountRoute() { ++m_routesFound; }
+  // Whether a move is being watched: the release of a drag (and the end of a nudge) routes
+  // again only the square connectors the move can have changed.
+  bool WatchesMoves() const { return m_moveWatch != nullptr; }
   // Appends the boxes of the shapes a square route from `begin` to `end` goes round that
   // meet `area` (edges included), in the shapes' order.
   void RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end, std::vector<TRect>& out);
@@ -369,6 +372,7 @@ class TFlowChart : public vcl::TCustomControl {
   // The item's geometry or visibility may have changed.
   void NoteObstacle(const TFlowItem& item) {
     if (m_obstaclesListed) ForgetObstacles(item);
+    if (m_moveWatch) NoteWatchedChange(item);
   }
 
   // The zoom in percent, never below 1. The fit levels follow the window: -2 fits the
@@ -517,6 +521,15 @@ class TFlowChart : public vcl::TCustomControl {
   void RerouteLinksAcross(TFlowNode& node);
   // The end of the outermost route hold: each noted connector is routed once.
   void RouteDeferred();
+  // A drag or a nudge starts: the shapes' boxes as they lie, and from now on the connectors
+  // whose geometry changes, are noted (nothing inside a batch, whose end routes them all).
+  void WatchMoves();
+  void NoteWatchedChange(const TFlowItem& item);
+  // The end of the watch: the square connectors whose geometry changed, those on shapes
+  // that moved, sized, showed, hid, came or went, and those whose route could go round
+  // where such a shape lay or lies are routed again; the others keep their routes, which
+  // nothing they go round changed. Without a watch every square route is found again.
+  void RerouteMoved();
   // The shapes and connectors whose index extent may meet `area`, with the items of the
   // kinds the index does not keep, in no order; false when the index is not to be asked
   // (shortcuts off, or a load under way).
@@ -638,6 +651,8 @@ class TFlowChart : public vcl::TCustomControl {
   std::unordered_set<TFlowLink*> m_deferredRouteSet;  // those of them still to be routed
   uint64_t m_routesFound = 0;
   uint64_t m_routeChecks = 0;
+  struct TMoveWatch;
+  std::unique_ptr<TMoveWatch> m_moveWatch;
   int m_zoomLevel = 100;
   mutable int m_effectiveZoom = 100;
   int m_scrollX = 0;

@@ -63,6 +63,8 @@ void TFlowChart::SelectNextItem(bool backwards) {
 }
 
 void TFlowChart::Nudge(WORD key) {
+  // The batch's end routes what the move changed.
+  WatchMoves();
   BeginUpdate();
   const bool fine = KeyHeld(vcl::VK_CONTROL);
   const bool snap = m_grid->Snap();

@@ -154,6 +154,7 @@ std::unordered_set<TFlowItem*> TFlowChart::MovingItems() {
 void TFlowChart::BeginTrack(THandleFlag h, TPoint p, TDragMode mode, TFlowItem* item, bool constrain) {
   if (h == hfNone || h == hfHit || !item || !item->CanTrack(h)) return;
   EndEdit();
+  WatchMoves();
   m_dragMode = mode;
   m_tracked = item;
   m_trackedHandle = h;
@@ -219,7 +220,8 @@ void TFlowChart::EndTrack(TPoint p, bool constrain) {
   m_trackedHandle = hfNone;
   m_lastTrackPoint = {};
   m_moved = false;
-  RerouteSquareLinks();
+  // Inside a batch (a nudge's) the batch's end routes.
+  if (m_updateCount == 0) RerouteMoved();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -210,7 +210,17 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   // Published to the elements while they read, and withdrawn however the load ends.
   const platform::AutoReset publish(g_readState, &state);
   m_loading = true;
-  if (!paste) NextID = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
+  // A read of a whole diagram leaves the counter the document stored (an undo step or a
+  // redo puts back the counter of its step), or the highest id it holds where that is more
+  // (a file from elsewhere may store less); an item read without an id of its own takes a
+  // new one past both. Adding counts an id for every item, kept ids too: that is not kept.
+  int counter = 0;
+  if (!paste) {
+    counter = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
+    for (const auto& child : root.Children)
+      if (const int id = child->GetInt("PageID", 0); IsStorableID(id)) counter = std::max(counter, id);
+    NextID = counter;
+  }
   // The shift of each pasted lane member, by its id in the document.
   std::unordered_map<int, int> laneShifts;
   std::vector<int> laneMembers;
@@ -266,8 +276,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   m_index.TouchAll();
   ReIndex();
   if (!paste) {
-    // Files from elsewhere may store a counter below their ids; new ids must not repeat
-    // one that was read.
+    NextID = counter;
     for (TFlowItem* item : m_items) NextID = std::max(NextID, item->UniqueID());
   }
   if (lanes) m_chart->CrossFunction().UpdateWorkspace();

@@ -634,16 +634,15 @@ void TFlowLink::RestoreRoute(const TRouteState& state) {
   NoteGeometry();
 }
 
-void TFlowLink::RouteOrthogonally() {
-  m_points.Clear();
+bool TFlowLink::SquareEnds(TPathNode& from, TPathNode& to, TPoint& beginShift, TPoint& endShift) const {
   const auto box = [](const TFlowNode* node, TPoint p) {
     return node ? node->GetBoundsRect()
                 : TRect{SaturatedInt(p.X - 1LL), SaturatedInt(p.Y - 1LL), SaturatedInt(p.X + 2LL),
                         SaturatedInt(p.Y + 2LL)};
   };
-  TPathNode from{box(m_beginNode, m_begin), m_begin, 0};
-  TPathNode to{box(m_endNode, m_end), m_end, 0};
-  if (!RoutableBox(from.Bounds) || !RoutableBox(to.Bounds)) return;
+  from = {box(m_beginNode, m_begin), m_begin, 0};
+  to = {box(m_endNode, m_end), m_end, 0};
+  if (!RoutableBox(from.Bounds) || !RoutableBox(to.Bounds)) return false;
   int bs = SideOfSite(m_beginNode, m_beginHandle);
   int es = SideOfSite(m_endNode, m_endHandle);
   const bool beginOnSide = bs >= 0, endOnSide = es >= 0;
@@ -675,10 +674,24 @@ void TFlowLink::RouteOrthogonally() {
   // route leaves the node from its outline and not from inside it.
   if (beginOnSide) from.Point = m_begin;
   if (endOnSide) to.Point = m_end;
-  m_beginShift = m_beginNode ? SpreadAlongSide(bs) : TPoint{};
-  m_endShift = m_endNode ? SpreadAlongSide(es) : TPoint{};
-  from.Point = Moved(from.Point, m_beginShift.X, m_beginShift.Y);
-  to.Point = Moved(to.Point, m_endShift.X, m_endShift.Y);
+  beginShift = m_beginNode ? SpreadAlongSide(bs) : TPoint{};
+  endShift = m_endNode ? SpreadAlongSide(es) : TPoint{};
+  from.Point = Moved(from.Point, beginShift.X, beginShift.Y);
+  to.Point = Moved(to.Point, endShift.X, endShift.Y);
+  return true;
+}
+
+std::optional<TRect> TFlowLink::RouteReach() const {
+  TPathNode from, to;
+  TPoint beginShift, endShift;
+  if (m_type != ltOrthogonal || !SquareEnds(from, to, beginShift, endShift)) return std::nullopt;
+  return RouteArea(from, to);
+}
+
+void TFlowLink::RouteOrthogonally() {
+  m_points.Clear();
+  TPathNode from, to;
+  if (!SquareEnds(from, to, m_beginShift, m_endShift)) return;
   std::vector<TPoint> route;
   // The boxes it goes round: the chart's shapes other than its own ends.
   TFlowChart* chart = Chart();

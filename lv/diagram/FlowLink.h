@@ -4,6 +4,7 @@
 // either end and an optional caption. Coordinates are twips.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "lv/diagram/FlowItem.h"
@@ -15,6 +16,7 @@ namespace gfx {
 class Graphics;
 }
 class TFlowLink;
+struct TPathNode;
 
 enum TLinkType : int {
   ltLine = 0,
@@ -201,6 +203,9 @@ class TFlowLink : public TFlowItem {
   // A square route is found again: where the node, none of its ends, now lies on it; without
   // a node, always, repainted where it changed.
   void RerouteAround(const TFlowNode* node);
+  // The area outside which no shape changes the square route between the ends as they now
+  // stand (RouteArea of those ends); none where no route is searched.
+  std::optional<TRect> RouteReach() const;
   void UpdateEndCapPolygons();
   // The ends as tests and drawing see them: an end on a node's centre is clipped to the
   // node's outline.
@@ -241,6 +246,10 @@ class TFlowLink : public TFlowItem {
   void RespreadAround(TFlowNode* node, TFlowNode* other);
   // A stored end with its shift: where the drawn end is clipped from or starts.
   TPoint ShiftedEnd(bool begin) const;
+  // The ends a square route joins as the connector now stands: the shapes' boxes (a small
+  // square about a free end), the sides it leaves and enters by, and the points on them
+  // with the spread's shifts; false, with nothing set, where no route is computed.
+  bool SquareEnds(TPathNode& from, TPathNode& to, TPoint& beginShift, TPoint& endShift) const;
   void RouteOrthogonally();
   void TweakRoute();
   void BuildLightningBolt();

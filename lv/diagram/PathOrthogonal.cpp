@@ -479,3 +479,23 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TOb
   else
     points.insert(points.end(), full.begin() + 1, full.end() - 1);
 }
+
+TRect RouteArea(const TPathNode& from, const TPathNode& to) {
+  // The plain route keeps within a stub of its ends' boxes and points, the reach within
+  // kReach of that, and the boxes asked for meet the reach grown by the clearance (edges
+  // included): one twip more covers the edges.
+  TRect ends{from.Point.X, from.Point.Y, from.Point.X, from.Point.Y};
+  const auto take = [&ends](TPoint p) {
+    ends = {std::min(ends.Left, p.X), std::min(ends.Top, p.Y), std::max(ends.Right, p.X), std::max(ends.Bottom, p.Y)};
+  };
+  for (const TPathNode* node : {&from, &to}) {
+    take(node->Point);
+    take({node->Bounds.Left, node->Bounds.Top});
+    take({node->Bounds.Right, node->Bounds.Bottom});
+  }
+  return RouteAreaNear(ends, 0);
+}
+
+TRect RouteAreaNear(const TRect& ends, int slack) {
+  return Grown(ends, platform::SaturatedInt(int64_t{kStub} + kReach + kClear + 2 + std::max(0, slack)));
+}

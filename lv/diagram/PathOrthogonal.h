@@ -45,3 +45,9 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std
 using TObstaclesNear = std::function<void(const vcl::TRect& area, std::vector<vcl::TRect>& boxes)>;
 void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TObstaclesNear& near,
                            std::vector<vcl::TPoint>& points);
+// The area a route between the two ends may look at: RouteOrthogonalAround asks `near` for
+// no box outside it, so a shape that neither lay nor lies there leaves the route as it was.
+vcl::TRect RouteArea(const TPathNode& from, const TPathNode& to);
+// The same for ends whose boxes and points lie within `slack` of `ends`: the area meets a
+// box wherever the area of such ends may.
+vcl::TRect RouteAreaNear(const vcl::TRect& ends, int slack);

@@ -104,8 +104,9 @@ std::pair<std::size_t, int> BoundStatesOf(TFlowItems& items) {
   return {states, items.GetCount()};
 }
 
-// The text read with the chart's counter of ids in place of its own: a load counts an id
-// for every item it adds, so that the counter is what our own writer writes otherwise.
+// The text read with the chart's counter of ids in place of its own: a read raises a
+// counter stored below the document's ids to the highest of them, so that the counter is
+// what our own writer writes otherwise.
 std::string WithNextID(std::string text, int next) {
   const std::size_t root = text.find("<Diagram");
   const std::size_t end = text.find('>', root);

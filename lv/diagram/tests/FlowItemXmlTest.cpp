@@ -96,7 +96,7 @@ TEST_F(DiagramDocument, RoundTripsTheBasePartAndIds) {
   TXmlBox* b = At(other, 0);
   EXPECT_EQ(b->UniqueID(), a->UniqueID());
   EXPECT_EQ(At(other, 1)->UniqueID(), chart->Items().GetItem(1)->UniqueID());
-  EXPECT_EQ(other.Items().NextID, 42);  // the stored value plus the items read
+  EXPECT_EQ(other.Items().NextID, 40);  // the stored value: the items kept their ids
   EXPECT_EQ(b->ID, a->ID);
   EXPECT_FALSE(b->GetVisible());
   EXPECT_FALSE(b->Selectable);
@@ -109,9 +109,7 @@ TEST_F(DiagramDocument, RoundTripsTheBasePartAndIds) {
   EXPECT_EQ(b->Comments(), a->Comments());
   EXPECT_EQ(b->GetProperty("owner"), "J\xC3\xBCrgen");
   EXPECT_EQ(b->box, a->box);
-  std::string again = Save(other);  // a reload writes the same document, its counter moved on
-  again.replace(again.find("NextID=\"42\""), 11, "NextID=\"40\"");
-  EXPECT_EQ(again, text);
+  EXPECT_EQ(Save(other), text);  // a reload writes the same document
 }
 
 // A load reads its items as one bulk and keeps the stacking order it saved, restacked
@@ -189,7 +187,9 @@ TEST_F(DiagramDocument, StoredIdsAndCountersAreRepaired) {
   EXPECT_EQ(ids[1], 9);
   EXPECT_GT(ids[2], 0);
   EXPECT_GT(ids[3], 0);
+  // Read without ids of their own, they take new ones past every id read.
   EXPECT_NE(ids[2], ids[3]);
+  for (int k : {2, 3}) EXPECT_GT(ids[static_cast<size_t>(k)], 9);
   EXPECT_EQ(At(*chart, 2)->LayoutGroupingHint, lgUnspecified);
   EXPECT_EQ(At(*chart, 3)->LayoutGroupingHint, lgUnspecified);
   EXPECT_GE(chart->Items().NextID, 9);

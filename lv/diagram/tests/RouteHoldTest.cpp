@@ -2,7 +2,9 @@
 // each square connector once, at its end, and leaves every connector, head and caption
 // as the plain read does (each connector routed at each of its heads, at its end and at
 // each of its joins), on a page past every item; a shape put down or moved outside a batch looks only
-// at the connectors near it and leaves what the plain walk over every connector leaves.
+// at the connectors near it and leaves what the plain walk over every connector leaves; the
+// release of a drag or a nudge routes only what the move can change and leaves what
+// routing every square connector again leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +124,15 @@ class RouteHolds : public vcltest::VclTest {
     }
   }
 
+  // The map of the seed, as saved.
+  static std::string Built(unsigned seed) {
+    auto source = NewChart();
+    Build(*source, seed);
+    std::string text;
+    source->Items().SaveToXml(text, /*reset=*/true);
+    return text;
+  }
+
   static int SquareConnectors(TFlowChart& chart) {
     int n = 0;
     for (int i = 0; i < chart.Links().GetCount(); ++i)
@@ -133,12 +144,7 @@ class RouteHolds : public vcltest::VclTest {
 TEST_F(RouteHolds, AReadAndAPasteRouteEachSquareConnectorOnceAndLeaveWhatThePlainReadLeaves) {
   for (unsigned seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::string text;
-    {
-      auto source = NewChart();
-      Build(*source, seed);
-      source->Items().SaveToXml(text, /*reset=*/true);
-    }
+    const std::string text = Built(seed);
     auto quick = NewChart(), plain = NewChart();
     for (const bool paste : {false, true}) {
       SCOPED_TRACE(paste ? "pasted" : "read");
@@ -224,6 +230,126 @@ TEST_F(RouteHolds, ShapesMovedOneByOneLeaveWhatThePlainWalkLeaves) {
     ASSERT_EQ(FirstDifference(State(*quick), State(*plain)), "");
     ASSERT_EQ(notices[0], notices[1]);
   }
+}
+
+// The lines of the diagram as saved, and as routing every square connector again leaves it.
+std::pair<std::vector<std::string>, std::vector<std::string>> SavedAndRoutedAgain(TFlowChart& chart) {
+  const auto saved = [&chart] {
+    std::string xml;
+    chart.Items().SaveToXml(xml, /*reset=*/true);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < xml.size();) {
+      const size_t end = std::min(xml.find('\n', at), xml.size());
+      lines.push_back(xml.substr(at, end - at));
+      at = end + 1;
+    }
+    return lines;
+  };
+  auto before = saved();
+  chart.RerouteSquareLinks();
+  return {std::move(before), saved()};
+}
+
+// Drags the items (the first grabbed) by the handle from its centre, in two steps.
+void Drag(TFlowChart& chart, const std::vector<TFlowItem*>& items, THandleFlag handle, TPoint by) {
+  chart.Selection().Clear();
+  for (TFlowItem* item : items) chart.Selection().Add(item);
+  const TRect r = items[0]->GetHandleRect(handle == hfMiddle ? hfDeadCenter : handle);
+  TPoint p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  const auto mode = handle == hfMiddle ? TFlowChart::TDragMode::kSelection : TFlowChart::TDragMode::kSelectedNodes;
+  chart.BeginTrack(handle, p, mode, items[0], false);
+  p = {p.X + by.X / 2, p.Y + by.Y / 2};
+  chart.DoTrack(p, false, false);
+  p = {p.X + by.X - by.X / 2, p.Y + by.Y - by.Y / 2};
+  chart.DoTrack(p, false, false);
+  chart.EndTrack(p, false);
+}
+
+// Random maps read afresh, then shapes dragged, sized and nudged, a few at a time, with
+// a free connector and a group among them; after each release the map is what routing
+// every square connector again makes of it.
+TEST_F(RouteHolds, ADragsReleaseLeavesWhatRoutingEverySquareConnectorLeaves) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string text = Built(seed);
+    auto chart = NewChart();
+    chart->SetSelectionOptions(soMultiSelect);
+    ASSERT_TRUE(chart->Items().LoadFromXml(text, /*paste=*/false));
+    std::mt19937 random(seed * 11);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<TFlowItem*> movable;
+    for (int i = 0; i < chart->Items().GetCount(); ++i)
+      if (TFlowItem* item = chart->Items().GetItem(i); !item->Group() && item->GetVisible()) movable.push_back(item);
+    for (int step = 0; step < 12; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      std::vector<TFlowItem*> moved;
+      for (int n = 1 + pick(3); n > 0; --n) {
+        TFlowItem* item = movable[static_cast<size_t>(pick(static_cast<int>(movable.size())))];
+        if (std::find(moved.begin(), moved.end(), item) == moved.end()) moved.push_back(item);
+      }
+      const TPoint by{pick(4001) - 2000, pick(3001) - 1500};
+      auto* node = dynamic_cast<TFlowNode*>(moved[0]);
+      if (step % 4 == 3 && node && !node->IsGroup()) {
+        Drag(*chart, {node}, hfBottomRight, {by.X / 3, by.Y / 3});
+      } else if (step % 4 == 1) {
+        chart->Selection().Clear();
+        for (TFlowItem* item : moved) chart->Selection().Add(item);
+        WORD key = static_cast<WORD>(vcl::VK_LEFT + pick(4));
+        chart->KeyDown(key, {});
+      } else {
+        Drag(*chart, moved, hfMiddle, by);
+      }
+      const auto [saved, routedAgain] = SavedAndRoutedAgain(*chart);
+      ASSERT_EQ(FirstDifference(saved, routedAgain), "");
+    }
+  }
+}
+
+// A grid of shapes joined by square connectors along its rows: the release of two shapes
+// dragged, and a nudge, route the connectors on them and near them, as many on a grid of
+// 8 rows as on one of 24; a press and release that moves nothing routes none.
+TEST_F(RouteHolds, ADragsReleaseRoutesOnlyTheConnectorsTheMoveCanChange) {
+  std::vector<std::vector<uint64_t>> routes;
+  for (const int rows : {8, 24}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    auto chart = NewChart();
+    chart->SetSelectionOptions(soMultiSelect);
+    std::vector<TFlowNode*> shapes;
+    for (int i = 0; i < rows * 20; ++i) {
+      const int x = 2000 + (i % 20) * 2200, y = 2000 + (i / 20) * 1500;
+      shapes.push_back(new TFlowShape(chart.get(), ntRectangle, TRect{x, y, x + 1440, y + 900}));
+      chart->Items().Add(shapes.back());
+    }
+    for (int i = 0; i + 1 < rows * 20; ++i)
+      chart->Items().Add(new TFlowLink(chart.get(), ltOrthogonal, shapes[static_cast<size_t>(i)], hfRight,
+                                       shapes[static_cast<size_t>(i + 1)], hfLeft, false));
+    chart->RerouteSquareLinks();
+    const auto released = [&](auto move) {
+      const uint64_t before = chart->RoutesFound();
+      move();
+      return chart->RoutesFound() - before;
+    };
+    routes.push_back({
+        released([&] {
+          Drag(*chart, {shapes[45], shapes[46]}, hfMiddle, {0, 750});
+        }),
+        released([&] {
+          Drag(*chart, {shapes[45]}, hfMiddle, {0, 0});
+        }),
+        released([&] {
+          chart->Selection().Clear();
+          chart->Selection().Add(shapes[46]);
+          WORD key = vcl::VK_DOWN;
+          chart->KeyDown(key, {});
+        }),
+    });
+    EXPECT_LT(routes.back()[0], 40u);
+    EXPECT_EQ(routes.back()[1], 0u);
+    EXPECT_LT(routes.back()[2], 40u);
+    const auto [saved, routedAgain] = SavedAndRoutedAgain(*chart);
+    EXPECT_EQ(FirstDifference(saved, routedAgain), "");
+  }
+  EXPECT_EQ(routes[0], routes[1]);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "lv/diagram/PathOrthogonal.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/tests/viewbase/SavedDiagramIds.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/ToolWin.h"
@@ -333,6 +334,30 @@ TEST_F(DiagramEditing, AStepDraggedUndoneAndRedoneIsSavedWhereTheRedoLeftIt) {
   for (int i = 0; i < saved.Links().GetCount(); ++i) {
     const TFlowItem* link = saved.Links().GetItem(i);
     EXPECT_TRUE(link->BeginNode() == &saved || link->EndNode() == &saved);
+  }
+}
+
+// A step placed on the sample's map, then Ctrl+Z and Ctrl+Y by turns: each reads the
+// whole map back, and leaves the map's counter of ids and the ids it saves as they were
+// at its step, however often it is done.
+TEST_F(DiagramEditing, AStepPlacedUndoneAndRedoneAgainKeepsTheMapsIds) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TFlowChart& chart = Chart();
+  const auto savedIds = [&chart] { return lvtest::SavedDiagramIds(chart); };
+  const std::vector<int> before = savedIds();
+  ClickToolButton(u"Process");
+  ClickAt(chart, {chart.ClientWidth() / 3, chart.ClientHeight() / 2});
+  Pump();
+  const std::vector<int> after = savedIds();
+  ASSERT_EQ(after.size(), before.size() + 1) << "the click placed a step";
+  EXPECT_EQ(after[0], before[0] + 1) << "the step took the next id";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    PressKey('Z', vcl::ssCtrl);
+    EXPECT_EQ(savedIds(), before) << "Ctrl+Z";
+    PressKey('Y', vcl::ssCtrl);
+    EXPECT_EQ(savedIds(), after) << "Ctrl+Y";
   }
 }
 
