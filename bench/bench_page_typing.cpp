@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/dom/Node.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -117,6 +119,25 @@ bool FieldPoint(vcl::TCppWebBrowser& browser, const char16_t* id, vcl::TPoint& a
   return box.Width() > 0;
 }
 
+// The main window on a fresh copy of the sample, the charter open and the field `id`
+// clicked; null when the field does not show. `view` is the charter's view, `target` the
+// widget the keys go to.
+TMainForm* StartInCharterField(const char16_t* id, THtmlView*& view, QWidget*& target) {
+  const std::string project = CopyOfSample();
+  SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(project)}));
+  TMainForm* main = bench::StartProgram();
+  TProjectManager* tree = main->GetProjectManager();
+  if (vcl::TTreeNode* node = tree->FindNodeByText(u"Project Charter")) tree->OpenNode(node);
+  Pass(*main);
+  view = dynamic_cast<THtmlView*>(main->ActiveMDIChild());
+  vcl::TPoint at;
+  if (!view || !FieldPoint(*view->wbBrowser, id, at)) return nullptr;
+  vcltest::PhysicalClick(*view->wbBrowser->ServerWindow(), at);
+  Pass(*main);
+  target = vcl::peer::WidgetOf(vcltest::KeyTarget());
+  return main;
+}
+
 void TypeIntoField(benchmark::State& state, const char16_t* id) {
   bench::EnsureProgramEnvironment();
   const int count = static_cast<int>(state.range(0));
@@ -124,22 +145,13 @@ void TypeIntoField(benchmark::State& state, const char16_t* id) {
   double kept = 0, afterUndo = 0, cpuPerKey = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string project = CopyOfSample();
-    SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(project)}));
-    TMainForm* main = bench::StartProgram();
-    TProjectManager* tree = main->GetProjectManager();
-    vcl::TTreeNode* node = tree->FindNodeByText(u"Project Charter");
-    if (node) tree->OpenNode(node);
-    Pass(*main);
-    auto* view = dynamic_cast<THtmlView*>(main->ActiveMDIChild());
-    vcl::TPoint at;
-    if (!view || !FieldPoint(*view->wbBrowser, id, at)) {
+    THtmlView* view = nullptr;
+    QWidget* target = nullptr;
+    TMainForm* main = StartInCharterField(id, view, target);
+    if (!main) {
       state.SkipWithError("the charter's field is not shown");
       break;
     }
-    vcltest::PhysicalClick(*view->wbBrowser->ServerWindow(), at);
-    Pass(*main);
-    QWidget* target = vcl::peer::WidgetOf(vcltest::KeyTarget());
     // The first keys make what every later key reuses (fonts, caches, the first record).
     for (int i = 0; i < kWarmUp; ++i) TypeLetter(*main, target, i, words);
     malloc_trim(0);
@@ -177,6 +189,117 @@ BENCHMARK(BM_TypeIntoPageField)
 // characters of words typed at its end.
 void BM_TypeIntoProjectName(benchmark::State& state) { TypeIntoField(state, kProjectName); }
 BENCHMARK(BM_TypeIntoProjectName)->Args({100000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A long text in the charter's "Project name": the field is clicked, 10,000 to 160,000
+// characters are pasted into it, and then, with nothing typed in between, the program's
+// idle passes run ("us_per_idle_pass": the application's, its idle handlers and action
+// updates; "us_per_idle_message": the main window's pass asked for at once, which also
+// asks whether the view may be left), then keys are typed at the text's end, each
+// followed by the timers of a typist's pause and a pass ("us_per_key"). Second argument:
+// the clipboard still holds the pasted text (1) or a short copy (0). Aim: a pass with
+// nothing changed costs the same at every length, and a key no more than a few times the
+// line edit's at the same length (BM_LongLineEditFloor), both flat as the text doubles.
+constexpr int kLongPasses = 200;
+constexpr int kLongKeys = 100;
+
+void BM_IdlePassInLongField(benchmark::State& state) {
+  bench::EnsureProgramEnvironment();
+  const auto length = static_cast<std::size_t>(state.range(0));
+  const bool keepClipboard = state.range(1) != 0;
+  double passUs = 0, messageUs = 0, keyUs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    THtmlView* view = nullptr;
+    QWidget* target = nullptr;
+    TMainForm* main = StartInCharterField(kProjectName, view, target);
+    if (!main) {
+      state.SkipWithError("the charter's field is not shown");
+      break;
+    }
+    SendKey(target, Qt::Key_End, Qt::NoModifier, QString());
+    std::u16string text;
+    for (std::size_t i = 0; text.size() < length; ++i) text += i % 7 == 6 ? u' ' : char16_t(u'a' + i % 26);
+    vcl::Clipboard().SetAsText(text);
+    Pass(*main);  // the paste command follows the clipboard
+    SendKey(target, Qt::Key_V, Qt::ControlModifier, QString(QChar(char16_t(22))));
+    for (int i = 0; i < 3; ++i) Pass(*main);
+    if (!keepClipboard) vcl::Clipboard().SetAsText(u"a short copy");
+    Pass(*main);
+    html::Element* field = Field(*view->wbBrowser, kProjectName);
+    if (!field || field->TextContent().size() < length) {
+      const std::string why =
+          "the paste did not fill the field: " + std::to_string(field ? field->TextContent().size() : 0) +
+          " characters";
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.ResumeTiming();
+    const auto passStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLongPasses; ++i) vcl::Application->DoIdle();
+    passUs +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - passStart).count() / kLongPasses;
+    const auto messageStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLongPasses; ++i) main->Perform(kIdlePassMessage, 0, 0);
+    messageUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - messageStart).count() /
+                 kLongPasses;
+    const auto keyStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLongKeys; ++i) TypeLetter(*main, target, i, true);
+    keyUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - keyStart).count() / kLongKeys;
+    state.PauseTiming();
+    vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the typing is not saved
+    bench::EndProgram(main);
+    SetProgramCommandLine(u"");
+    state.ResumeTiming();
+  }
+  state.counters["us_per_idle_pass"] = passUs / static_cast<double>(state.iterations());
+  state.counters["us_per_idle_message"] = messageUs / static_cast<double>(state.iterations());
+  state.counters["us_per_key"] = keyUs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdlePassInLongField)
+    ->ArgsProduct({{10000, 40000, 160000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The floor of the row above: a Qt line edit holding as many characters, the events it has
+// waiting delivered with nothing typed ("us_per_idle_pass"), then keys typed at its end,
+// each followed by the events it makes, its repaint among them ("us_per_key").
+void BM_LongLineEditFloor(benchmark::State& state) {
+  bench::EnsureProgramEnvironment();
+  const auto length = static_cast<std::size_t>(state.range(0));
+  double passUs = 0, keyUs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    edit->setMaxLength(1 << 24);
+    edit->setFixedWidth(240);
+    layout->addWidget(edit);
+    window.resize(400, 100);
+    window.show();
+    edit->setFocus();
+    QString text;
+    for (std::size_t i = 0; static_cast<std::size_t>(text.size()) < length; ++i)
+      text += i % 7 == 6 ? QChar(u' ') : QChar(char16_t(u'a' + i % 26));
+    edit->setText(text);
+    edit->end(false);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    const auto passStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLongPasses; ++i) QApplication::processEvents();
+    passUs +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - passStart).count() / kLongPasses;
+    const auto keyStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLongKeys; ++i) {
+      SendLetter(edit, i, true);
+      QApplication::processEvents();
+    }
+    keyUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - keyStart).count() / kLongKeys;
+  }
+  state.counters["us_per_idle_pass"] = passUs / static_cast<double>(state.iterations());
+  state.counters["us_per_key"] = keyUs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LongLineEditFloor)->Arg(10000)->Arg(40000)->Arg(160000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the same keys typed into a Qt line edit as wide as the field, each followed by
 // the events it makes, its repaint among them.

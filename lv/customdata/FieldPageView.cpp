@@ -130,9 +130,10 @@ ComPtr<IHTMLElement> TFieldPageView::EditedField() {
   return active && IsElementContentEditable(active.get()) ? active : ComPtr<IHTMLElement>();
 }
 
+// A field stored and not changed since is not read again.
 bool TFieldPageView::OnCanLeave() {
   ComPtr<IHTMLElement> field = EditedField();
-  return !field || CommitElement(field.get());
+  return m_leaveCheck.Passes(field.get(), [&] { return CommitElement(field.get()); });
 }
 
 void TFieldPageView::CommitActiveElement() {

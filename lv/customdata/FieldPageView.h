@@ -16,6 +16,7 @@
 
 #include "lv/customdata/CustomDataHtml.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/viewbase/FieldLeaveCheck.h"
 #include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
@@ -44,6 +45,8 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   void OnActivate() override;
   void OnDeactivate() override;
   bool OnCanLeave() override;
+  // The check a field passes before the caret may leave it.
+  const CFieldLeaveCheck& LeaveCheck() const { return m_leaveCheck; }
   bool OnCanClose() override { return OnCanLeave(); }
   void OnCommitEdits(ECommitEdits commit) override;
   bool OnHasTypedEdit() override;
@@ -100,6 +103,7 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   std::unique_ptr<CCustomDataUndo> m_undo;
   // The field with the caret and what it showed when it took the caret or was stored.
   CTypedPageField m_typedField;
+  CFieldLeaveCheck m_leaveCheck;
   // A save or the auto-save stored that field while it stayed open.
   bool m_typedFieldStored = false;
 };

@@ -190,8 +190,13 @@ void TFormView::ResetOptionalSectionStates() {
   if (auto document = Document(); document && map) RecordOptSectionStates(document.get(), map);
 }
 
-// The control being edited must hold a value that may be stored.
-bool TFormView::OnCanLeave() { return IsDesignMode() || ValidateElementValue(EditedElement().get()); }
+// The control being edited must hold a value that may be stored; a text accepted and not
+// changed since is not read again.
+bool TFormView::OnCanLeave() {
+  if (IsDesignMode()) return true;
+  const ComPtr<IHTMLElement> edited = EditedElement();
+  return m_leaveCheck.Passes(edited.get(), [&] { return ValidateElementValue(edited.get()); });
+}
 
 // The selected element, else the parent of the selected text; a selection outside the
 // controls (a caret not yet placed) leaves the focused control.

@@ -38,6 +38,7 @@
 #include "lv/htmlview/HtmlView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/FieldLeaveCheck.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TypedEdit.h"
 #include "presenters/application/DependencyResolver.h"
@@ -177,6 +178,7 @@ class TFormView : public THtmlView,
   void OnControlKeyUp();
   // The focused control and what it showed when it took the focus or was last stored.
   CTypedPageField m_typedField;
+  CFieldLeaveCheck m_leaveCheck;
 
   // The fill-out update: requests gather the work and restart the timer, so that one run
   // follows a quiet period; a run recomputes the formulas, lock marks, conditional formats,

@@ -32,6 +32,9 @@ class TClipboardBridge final : public html::ClipboardAdapter {
     text = Clipboard().AsText();
     return true;
   }
+  bool HoldsContent() override {
+    return Clipboard().HasFormat(CF_UNICODETEXT) || Clipboard().HasFormat(RegisterClipboardFormat(u"HTML Format"));
+  }
   void WriteSelection(const std::u16string& text) override { PrimarySelection().SetAsText(text); }
 };
 

@@ -199,6 +199,45 @@ TEST_F(PageScrolling, YMetricsScrollsByWheelScrollBarAndKeys) {
   Screenshot("scrolled");
 }
 
+// Page views wider than their window: the horizontal bar's thumb stands where the page
+// does (its position the page's left offset, its size the part in view) when the view
+// opens at the page's left edge, after the window is resized, after the bar's right arrow
+// scrolled the page, and after a resize of the scrolled page.
+TEST_F(PageScrolling, TheHorizontalBarAgreesWithWhereThePageStands) {
+  Start();
+  Main().SetWindowState(vcl::wsNormal);
+  for (const char16_t* node : {u"Shorten order cycle time", u"Project Charter", u"Y Metrics", u"Project Today"}) {
+    SCOPED_TRACE(Utf8(node));
+    Main().SetBounds(0, 0, 760, 700);
+    Pump();
+    THtmlView& view = Open(node);
+    Pump();
+    vcl::TScrollBar& bar = *view.scbHorz;
+    vcl::TCppWebBrowser& page = *view.wbBrowser;
+    const auto agree = [&](const std::string& when) {
+      ASSERT_TRUE(bar.Enabled()) << when << ": the page is wider than its view";
+      const double max = bar.Max();
+      EXPECT_NEAR(bar.Position() / max, -page.Left() / double(page.Width()), 0.002) << when << ": the thumb's place";
+      EXPECT_NEAR(bar.PageSize() / max, view.pnlBrowser->ClientWidth() / double(page.Width()), 0.002)
+          << when << ": the thumb's size";
+    };
+    agree("at open");
+    EXPECT_EQ(page.Left(), 0) << "the page opens at its left edge";
+    EXPECT_EQ(bar.Position(), 0);
+    Main().SetBounds(0, 0, 700, 700);
+    Pump();
+    agree("after a resize");
+    for (int i = 0; i < 2; ++i) ClickAt(bar, {bar.ClientWidth() - 4, bar.ClientHeight() / 2});
+    Pump();
+    EXPECT_LT(page.Left(), 0) << "the right arrow scrolled the page";
+    agree("after the right arrow");
+    Main().SetBounds(0, 0, 730, 700);
+    Pump();
+    agree("after a resize of the scrolled page");
+    Screenshot("bar-" + Utf8(node).substr(0, 7));
+  }
+}
+
 // The screen after a scroll against a fresh paint of the same place: on a display only.
 class PageScrollingOnDisplay : public PageScrolling {
  protected:

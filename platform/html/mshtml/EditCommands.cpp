@@ -560,12 +560,7 @@ DWORD CommandStatus(Document& doc, DWORD id) {
     case IDM_COPY:
     case IDM_CUT:
     case IDM_DELETE: return hasSelection ? on : OLECMDF_SUPPORTED;
-    case IDM_PASTE: {
-      std::string h;
-      std::u16string t;
-      bool any = CurrentClipboard().ReadHtml(h) || CurrentClipboard().ReadText(t);
-      return any && (text || ctx.TextScope()) ? on : OLECMDF_SUPPORTED;
-    }
+    case IDM_PASTE: return CurrentClipboard().HoldsContent() && (text || ctx.TextScope()) ? on : OLECMDF_SUPPORTED;
     case IDM_SELECTALL:
     case IDM_CLEARSELECTION:
     case IDM_PROPERTIES: return on;

@@ -27,6 +27,13 @@ class ClipboardAdapter {
   // False when the format is absent.
   virtual bool ReadHtml(std::string& htmlFormat) = 0;
   virtual bool ReadText(std::u16string& text) = 0;
+  // Either format is present (what Paste asks at every command update): the clipboard
+  // may answer without reading a long content.
+  virtual bool HoldsContent() {
+    std::string htmlFormat;
+    std::u16string text;
+    return ReadHtml(htmlFormat) || ReadText(text);
+  }
   // The text just selected, for the window system's primary selection (what a middle
   // click pastes in other programs); the clipboard itself stays as it is.
   virtual void WriteSelection(const std::u16string& text) { (void)text; }
