@@ -465,8 +465,9 @@ TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
   struct Expected {
     std::string role, name, description;  // description: "" not checked
   };
-  for (const Expected& e : {Expected{"tree", "Project Manager", ""}, Expected{"combo box", "Zoom", ""},
-                            Expected{"push button", "Copy", "Copies the selection to the clipboard"}}) {
+  for (const Expected& e :
+       {Expected{"tree", "Project Manager", ""}, Expected{"combo box", "Zoom", "Shows the view larger or smaller"},
+        Expected{"push button", "Copy", "Copies the selection to the clipboard"}}) {
     const BusObject* found = vcltest::FindOnBus(window, e.role, e.name);
     EXPECT_NE(found, nullptr) << "no " << e.role << " \"" << e.name << "\":\n" << DescribeBus(window);
     if (found && !e.description.empty()) EXPECT_EQ(found->description, e.description) << e.name;
