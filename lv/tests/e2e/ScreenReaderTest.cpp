@@ -525,10 +525,21 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogg
   EXPECT_EQ(first.value("role").toString().toStdString(), "table cell");
   EXPECT_FALSE(first.value("name").toString().isEmpty()) << "the first task's subject";
 
+  // The toggle renamed as it folds its section is heard renamed, as the reader reads the
+  // button again only when told.
   const BusObject* toggle = vcltest::FindOnBus(page, "push button", "Collapse Tasks");
   ASSERT_NE(toggle, nullptr) << DescribeBus(page);
+  bus.Listen();
   EXPECT_TRUE(bus.DoAction(toggle->path, "Press")) << bus.Error();
-  Wait(500);
+  std::vector<BusEvent> heard;
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.type == "object:property-change:accessible-name" && e.role == "push button" &&
+               e.name == "Expand Tasks";
+      },
+      heard))
+      << "no name change heard:\n"
+      << DescribeBus(heard);
   page = bus.Walk("document frame", "Project Today");
   EXPECT_NE(vcltest::FindOnBus(page, "push button", "Expand Tasks"), nullptr) << DescribeBus(page);
 }
