@@ -2,9 +2,10 @@
 # Has Orca, Debian's screen reader, read the program as a blind user meets it: on a private
 # display and accessibility bus (scripts/on_bus.sh) Orca starts with its speech written to a
 # debug file, the program opens a copy of the sample project, the keys open the Project
-# Charter from the project tree and Tab through its fields, then open Tasks and move in its
-# grid with the arrow keys. Prints what Orca spoke and fails when the charter's labels and
-# values or the grid's cells are not in it. Needs orca (apt-get install orca); not part of
+# Charter from the project tree and Tab through its fields, then go back to the tree and open
+# Tasks and move in its grid with the arrow keys. Prints what Orca spoke and fails when the
+# charter's labels and values, the tree's current node as the keys come back to it or the
+# grid's cells are not in it. Needs orca (apt-get install orca); not part of
 # the test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
@@ -148,6 +149,13 @@ for field in "Project name|Shorten order cycle time" "Project leader|Ann Lee" "S
     *) echo "the field \"$label\": Orca read \"$next\", not \"$value\"" >&2; fail=1 ;;
   esac
 done
+# The keys back in the tree from the charter: after the tree, its current node is heard by
+# its text.
+on_tree=$(grep -A1 "^Project Manager tree\.\?$" <<<"$heard" | grep -v "^Project Manager tree\|^--$")
+grep -q "^Project Charter" <<<"$on_tree" || {
+  echo "Shift+F6 to the tree from the charter: after the tree Orca read \"$(tr '\n' '|' <<<"$on_tree")\", not the node \"Project Charter\"" >&2
+  fail=1
+}
 # The arrows in the grid: what Orca spoke after it announced the table holds at least four of
 # those cells, each its own utterance.
 [ -n "$cells" ] || { echo "no grid with cells on the bus" >&2; fail=1; }

@@ -288,16 +288,23 @@ TTBXSubmenuItem* AddDropDown(TMainForm& window, TMenuItem* parent, const char16_
 
 }  // namespace
 
-// A box is named, in its tooltip and to a screen reader, by the command its choice runs.
+CMainToolbars::~CMainToolbars() = default;
+
+// A box is named, in its tooltip and to a screen reader, by the command its choice runs,
+// and described by the command's description (the status bar's text): the box follows the
+// command's caption and hint, set before the box is made or after.
 TTBXComboBoxItem* CMainToolbars::MakeCombo(TTBXToolbar* bar, const char16_t* name, int width, const char16_t* action) {
   auto* combo = new TTBXComboBoxItem(&m_window);
   combo->SetName(name);
   combo->SetEditWidth(width);
-  if (const TAction* command = m_window.CommandAction(action)) {
-    const std::u16string caption = StripHotkey(command->Caption());
-    const std::u16string hint = GetLongHint(command->Hint());
-    combo->SetHint(hint.empty() || hint == caption ? caption : caption + u"|" + hint);
-  }
+  if (TAction* command = m_window.CommandAction(action))
+    TBasicActionLink::Link(m_boxLinks.emplace_back(), command, [combo](const TBasicAction& changed) {
+      const TCustomAction* state = ActionState(changed);
+      if (!state) return;
+      const std::u16string caption = StripHotkey(state->Caption());
+      const std::u16string hint = GetLongHint(state->Hint());
+      combo->SetHint(hint.empty() || hint == caption ? caption : caption + u"|" + hint);
+    });
   bar->Items()->Add(combo);
   return combo;
 }

@@ -10,6 +10,7 @@
 // User-interface thread only.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 
 namespace vcl {
 class TAction;
+class TBasicActionLink;
 class TImageList;
 class TMenuItem;
 class TTBXColorPalette;
@@ -47,6 +49,7 @@ class CMainToolbars {
   // Fills the window's toolbars (made already) and adds the Standard toolbar; the
   // window's command table must exist for the buttons to have their actions.
   explicit CMainToolbars(TMainForm& window);
+  ~CMainToolbars();
   CMainToolbars(const CMainToolbars&) = delete;
   CMainToolbars& operator=(const CMainToolbars&) = delete;
 
@@ -125,4 +128,6 @@ class CMainToolbars {
   };
   ColorButton m_fontColor, m_lineColor, m_fillColor;
   std::vector<vcl::TMenuItem*> m_flowShapes, m_vsmShapes, m_slideShapes;  // owned by the window
+  // The boxes' ties to their commands (MakeCombo).
+  std::vector<std::unique_ptr<vcl::TBasicActionLink>> m_boxLinks;
 };

@@ -65,7 +65,10 @@ TLabel* MakeLabel(TBalloonHint& form, const char16_t* name, int left, int top, c
 
 }  // namespace
 
-TBalloonHint::TBalloonHint(TComponent* AOwner) : TForm(AOwner) {
+// The parts start null: a reader told of the caption set below asks for the description
+// before the labels are made.
+TBalloonHint::TBalloonHint(TComponent* AOwner)
+    : TForm(AOwner), imlImage(nullptr), lblTitle(nullptr), lblMessage(nullptr), tmrFade(nullptr), appEvents(nullptr) {
   SetName(u"BalloonHint");
   SetCaption(u"Message Balloon");
   SetBorderStyle(bsNone);
@@ -173,8 +176,8 @@ void TBalloonHint::OnShow(TObject*) {
 
 void TBalloonHint::DescribeAccessible(TAccessibleInfo& info) const {
   info.role = arAlert;
-  info.name = PlainCaption(lblMessage->Caption());
-  info.description = lblTitle->Caption();
+  if (lblMessage) info.name = PlainCaption(lblMessage->Caption());
+  if (lblTitle) info.description = lblTitle->Caption();
 }
 
 void TBalloonHint::OnStartFade(TObject*) {

@@ -608,9 +608,13 @@ class TCustomTreeView : public TWinControl {
 
   // The user's actions: a click on a button toggles the node, on a row selects it (with
   // the multi-select keys); a double click on an item toggles it. Arrow keys move and
-  // expand, F2 edits the label.
+  // expand, F2 edits the label. A character that OnKeyPress leaves selects the next shown
+  // node whose text starts with it (either case); characters typed within twice the
+  // double-click time of the one before look for a longer start from the selected node,
+  // the same letter again for its next node; none starts a search while a label is edited.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
   bool WantsKey(WORD key, TShiftState shift) const override;
   void Paint() override;
   void SetBounds(int left, int top, int width, int height) override;
@@ -655,6 +659,8 @@ class TCustomTreeView : public TWinControl {
   bool MoveSelection(TTreeNode* node);
   void ClampTop();
   void CancelEdit();
+  // The type-ahead of a typed character (see KeyPress).
+  void SelectByTyping(char16_t c);
 
   std::unique_ptr<TTreeNodes> m_items;
   TCustomImageList* m_images = nullptr;
@@ -679,6 +685,9 @@ class TCustomTreeView : public TWinControl {
   LabelEditor* m_editor = nullptr;
   std::unique_ptr<TDragImageList> m_dragImages;
   TPoint m_pressedAt{0, 0};
+  // The characters typed so far and when the last came.
+  std::u16string m_typed;
+  DWORD m_typedAt = 0;
 };
 
 class TTreeView : public TCustomTreeView {

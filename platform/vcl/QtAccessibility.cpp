@@ -894,6 +894,27 @@ QAccessibleInterface* ControlFactory(const QString& /*className*/, QObject* obje
 
 }  // namespace
 
+namespace {
+// How many times the focus on a part was told.
+unsigned& PartFocusesTold() {
+  static unsigned told = 0;
+  return told;
+}
+}  // namespace
+
+// Qt tells a client of the widget that took the focus as the focus change ends, after the
+// widget's own focus-in; the part is told from the event loop, after that.
+void TellFocusedPartAfterFocusIn(ControlPeer& peer) {
+  if (!AccessibilityActive()) return;
+  PostTask([widget = QPointer<ControlPeer>(&peer), told = PartFocusesTold()] {
+    auto* control = widget ? dynamic_cast<TWinControl*>(widget->Control()) : nullptr;
+    if (!control || !control->Focused() || PartFocusesTold() != told) return;
+    auto* owner = dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(widget.data()));
+    IAccessibleParts* parts = owner ? owner->Parts() : nullptr;
+    if (parts && parts->FocusedPart() >= 0) NotifyAccessible(*control, aeFocus);
+  });
+}
+
 void InstallAccessibility() {
   static bool installed = false;
   if (installed) return;
@@ -925,6 +946,7 @@ void NotifyAccessible(TControl& control, TAccessibleEvent event, int part) {
     if (auto* windowed = dynamic_cast<TWinControl*>(&control); windowed && windowed->Focused())
       if (IAccessibleParts* parts = owner->Parts()) part = parts->FocusedPart();
   if (EventSink()) EventSink()(control, event, part);
+  if (event == aeFocus && part >= 0) ++peer::PartFocusesTold();
   QAccessibleInterface* target = part >= 0 ? owner->Part(part) : owner;
   if (!target) return;
   switch (event) {

@@ -208,6 +208,7 @@ void ControlPeer::focusInEvent(QFocusEvent* e) {
     EventScope scope(m_eventDepth);
     input::FocusIn(*win);
   }
+  if (m_control) TellFocusedPartAfterFocusIn(*this);
 }
 
 bool ControlPeer::focusNextPrevChild(bool next) {

@@ -69,6 +69,11 @@ class ControlPeer : public QWidget {
 // The widget of a control.
 inline QWidget* WidgetOf(const TControl& control) { return control.Peer(); }
 
+// The control's widget took the keyboard focus: once the window system has told a listening
+// assistive client of the control itself, the client hears of the part the keys are on (a
+// tree's node, a grid's cell), unless the focus on a part was told since (QtAccessibility.cpp).
+void TellFocusedPartAfterFocusIn(ControlPeer& peer);
+
 // Key codes between Qt and virtual keys (0 when there is none).
 WORD VirtualKeyFromQt(int qtKey);
 int QtKeyFromVirtualKey(WORD vk);

@@ -21,6 +21,8 @@ constexpr UINT kLeaveMessage = WM_USER + 0x0E12;
 // Posted to the server itself: it took the keyboard focus, and a client hears of its focused
 // element after it hears of the window.
 constexpr UINT kFollowAccessibleMessage = WM_USER + 0x0E13;
+// Posted after a change of the page while a client listens: the renamed controls are told.
+constexpr UINT kFollowNamesMessage = WM_USER + 0x0E15;
 
 unsigned Modifiers(TShiftState shift) {
   return ((shift & ssShift) ? html::browser::kShiftKey : 0u) | ((shift & ssCtrl) ? html::browser::kCtrlKey : 0u) |
@@ -135,7 +137,12 @@ void TBrowserServer::DescribeAccessible(TAccessibleInfo& info) const {
 }
 
 IAccessibleParts* TBrowserServer::AccessibleParts() {
-  if (!m_pageParts) m_pageParts = std::make_unique<TPageParts>(m_browser);
+  if (!m_pageParts) {
+    m_pageParts = std::make_unique<TPageParts>(m_browser);
+    m_pageParts->OnChanged = [this] {
+      if (!Destroying()) PostMessage(Handle(), kFollowNamesMessage, 0, 0);
+    };
+  }
   return m_pageParts.get();
 }
 
@@ -334,9 +341,20 @@ void TBrowserServer::FollowAccessible() {
   if (std::optional<TAccessibleText> text = parts.PartText(focused)) m_textFollower.Follow(*this, focused, key, *text);
 }
 
+void TBrowserServer::FollowNames() {
+  if (!m_pageParts || Destroying()) return;
+  const std::vector<int> renamed = m_pageParts->RenamedParts();
+  if (!AccessibilityActive()) return;
+  for (int part : renamed) NotifyAccessible(*this, aeNameChanged, part);
+}
+
 void TBrowserServer::WndProc(TMessage& Message) {
   if (Message.Msg == kFollowAccessibleMessage) {
     FollowAccessible();
+    return;
+  }
+  if (Message.Msg == kFollowNamesMessage) {
+    FollowNames();
     return;
   }
   if (Message.Msg == kLeaveMessage) {

@@ -22,6 +22,7 @@
 namespace vcl {
 
 class TCppWebBrowser;
+class TPageParts;
 
 // Sent to the browser server when the document view gets the focus.
 constexpr UINT kDocumentViewFocusMessage = 1169;
@@ -63,6 +64,8 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   // elements and of the focused field's text and caret changing (the page's input calls
   // this after each change it makes).
   void FollowAccessible();
+  // Tells a listening client of the page's controls renamed since it last heard of them.
+  void FollowNames();
   // A page with a caret takes composition: the committed text is typed into the page as
   // its characters are (one edit of the page's typing); the composed text shows over the
   // page at the caret, not yet part of it. The browser tells the input method when the
@@ -97,10 +100,10 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   // The focus mark follows the page's active element (a Tab, a click): the old place and
   // the new one are painted again.
   void FollowFocusMark();
-  std::unique_ptr<IAccessibleParts> m_pageParts;  // made when first asked for
-  std::optional<TRect> m_focusMark;               // where the mark was last asked for
-  TPartKey m_toldFocus = nullptr;                 // the element a client was told has the focus
-  TAccessibleTextFollower m_textFollower;         // the focused field's text as a client knows it
+  std::unique_ptr<TPageParts> m_pageParts;  // made when first asked for
+  std::optional<TRect> m_focusMark;         // where the mark was last asked for
+  TPartKey m_toldFocus = nullptr;           // the element a client was told has the focus
+  TAccessibleTextFollower m_textFollower;   // the focused field's text as a client knows it
 };
 
 // Calls `lost` each time the control's window loses the keyboard focus to another window

@@ -109,6 +109,12 @@ bool Skipped(const html::Element& element) {
   }
 }
 
+// The controls a user works (links, buttons, fields), whose renaming a reader is told of.
+bool IsControl(TAccessibleRole role) {
+  return role == arLink || role == arPushButton || role == arCheckBox || role == arRadioButton || role == arEdit ||
+         role == arComboBox;
+}
+
 }  // namespace
 
 TPageParts::TPageParts(TCppWebBrowser& browser) : m_browser(browser) {}
@@ -131,9 +137,47 @@ const std::vector<TPageParts::Entry>& TPageParts::Entries() const {
     m_document = html::Ref<html::Document>(document);
     if (m_document) m_document->AddObserver(const_cast<TPageParts*>(this));
     m_stale = true;
+    m_names.clear();
+    m_namesFound = false;
   }
   if (m_stale) Rebuild();
+  // The names a client can read from now on, the first time one listens.
+  if (!m_namesFound && AccessibilityActive()) {
+    m_namesFound = true;
+    m_names = ControlNames();
+  }
   return m_entries;
+}
+
+void TPageParts::OnMutation(const html::Mutation&) {
+  m_stale = true;
+  if (m_changeTold || !OnChanged || !AccessibilityActive()) return;
+  m_changeTold = true;
+  OnChanged();
+}
+
+std::unordered_map<TPartKey, std::u16string> TPageParts::ControlNames() const {
+  std::unordered_map<TPartKey, std::u16string> names;
+  for (size_t i = 0; i < m_entries.size(); ++i)
+    if (IsControl(m_entries[i].role)) names.emplace(m_entries[i].key, Part(static_cast<int>(i)).name);
+  return names;
+}
+
+std::vector<int> TPageParts::RenamedParts() {
+  m_changeTold = false;
+  const html::Document* document = m_document.get();
+  const bool found = m_namesFound;
+  std::unordered_map<TPartKey, std::u16string> before = std::move(m_names);
+  m_names.clear();
+  Entries();
+  // Names found only now, or of another page, were never heard renamed.
+  if (!found || m_document.get() != document) return {};
+  std::vector<int> renamed;
+  m_names = ControlNames();
+  for (const auto& [key, name] : m_names)
+    if (auto was = before.find(key); was != before.end() && was->second != name) renamed.push_back(PartIndex(key));
+  std::sort(renamed.begin(), renamed.end());
+  return renamed;
 }
 
 // The entries, their keys and the names the page's labels give, in one walk each.

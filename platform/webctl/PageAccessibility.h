@@ -7,6 +7,7 @@
 // each part is answered from them; a part is keyed by its node, so that it stays itself
 // while parts before it come and go.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,14 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   // nothing while the page itself (its body) has the focus.
   std::optional<TRect> FocusedBounds() const override;
 
+  // While a client listens, the page's changes (its script's, the user's) are followed for
+  // the names of its controls (links, buttons, fields): `OnChanged` is called once after a
+  // change, and RenamedParts then gives the controls whose names differ from those last
+  // found (by this call, else when the page's parts were first found), its own as they are
+  // now.
+  std::function<void()> OnChanged;
+  std::vector<int> RenamedParts();
+
  private:
   struct Entry {
     html::Element* element;  // text entries: the element that holds the text
@@ -77,7 +86,9 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   // The entries of the page as it stands, found again after a change.
   const std::vector<Entry>& Entries() const;
   void Rebuild() const;
-  void OnMutation(const html::Mutation&) override { m_stale = true; }
+  void OnMutation(const html::Mutation&) override;
+  // The names of the controls of the page as it stands, by key.
+  std::unordered_map<TPartKey, std::u16string> ControlNames() const;
   void Collect(html::Element& element, int parent, std::vector<Entry>& entries) const;
   void CollectTable(html::Element& table, int parent, std::vector<Entry>& entries) const;
   const Entry* EntryAt(int index) const;
@@ -101,6 +112,11 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   mutable std::vector<std::vector<int>> m_children;                     // the entries each entry holds
   mutable std::vector<int> m_top;                                       // the entries nothing holds
   mutable std::unordered_map<int, Grid> m_grids;                        // by the table's entry
+  // The names of the controls as a client last heard of them, and whether they were found
+  // for this document; whether OnChanged was called and RenamedParts not since.
+  mutable std::unordered_map<TPartKey, std::u16string> m_names;
+  mutable bool m_namesFound = false;
+  bool m_changeTold = false;
 };
 
 }  // namespace vcl

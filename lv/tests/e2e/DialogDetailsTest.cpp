@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "lv/dialogs/NewViewDialog.h"
@@ -18,7 +19,31 @@ namespace {
 
 using e2e::Utf8;
 
-class DialogDetails : public e2e::E2eTest {};
+class DialogDetails : public e2e::E2eTest {
+ protected:
+  // Starts the program, opens Tasks and a new task's Browse Tools, where `keys` works the
+  // dialog as the user does (Cancel ends it when they left it open); the tool link the task
+  // dialog then shows.
+  std::string LinkThroughBrowseTools(const std::function<void(TToolHyperlinkDialog&)>& keys) {
+    Start();
+    DoubleClickTreeNode(u"Tasks");
+    std::string linked;
+    vcltest::ExpectModal(u"TTaskPropertyDialog", [&](vcl::TCustomForm& form) {
+      auto& task = static_cast<TTaskPropertyDialog&>(form);
+      vcltest::ExpectModal(u"TToolHyperlinkDialog", [&](vcl::TCustomForm& browse) {
+        auto& tools = static_cast<TToolHyperlinkDialog&>(browse);
+        Pump();
+        keys(tools);
+        if (browse.ModalResult() == vcl::mrNone) vcltest::Click(*tools.btnCancel);
+      });
+      vcltest::Click(*task.btnToolLink);
+      linked = Utf8(task.ebToolLink->Text());
+      vcltest::Click(*task.btnCancel);
+    });
+    ClickMenu(u"Actions", u"New Task");
+    return linked;
+  }
+};
 
 // The Kaizen Event template's description is longer than the box shows: the box scrolls
 // to its last line instead of cutting it off at its bottom.
@@ -76,34 +101,35 @@ TEST_F(DialogDetails, TheNewDialogOpensOnItsListAndReturnIsOk) {
 // Browse Tools (here from a new task's tool link): the keyboard is on the tree of tools, so
 // Down goes through the tools there (not through the buttons) and Return is OK's, which links it.
 TEST_F(DialogDetails, BrowseToolsOpensOnItsTreeAndReturnLinksTheTool) {
-  Start();
-  DoubleClickTreeNode(u"Tasks");
-  std::string focused = "<the dialog did not open>", chosen, linked;
-  vcltest::ExpectModal(u"TTaskPropertyDialog", [&](vcl::TCustomForm& form) {
-    auto& task = static_cast<TTaskPropertyDialog&>(form);
-    vcltest::ExpectModal(u"TToolHyperlinkDialog", [&](vcl::TCustomForm& browse) {
-      auto& tools = static_cast<TToolHyperlinkDialog&>(browse);
-      Pump();
-      vcl::TWinControl* focus = vcltest::QtFocusedControl();
-      focused = focus ? Utf8(focus->Name()) : "<none>";
-      if (focus != tools.tvTools) return vcltest::Click(*tools.btnCancel);
-      // Down through the tree to a tool of the road map.
-      for (int i = 0; i < 60 && chosen != "Causes"; ++i) {
-        PressKey(vcl::VK_DOWN);
-        vcl::TTreeNode* selected = tools.tvTools->Selected();
-        chosen = selected ? Utf8(selected->Text()) : "<none>";
-      }
-      PressKey(vcl::VK_RETURN);
-      if (browse.ModalResult() == vcl::mrNone) vcltest::Click(*tools.btnCancel);
-    });
-    vcltest::Click(*task.btnToolLink);
-    linked = Utf8(task.ebToolLink->Text());
-    vcltest::Click(*task.btnCancel);
+  std::string focused = "<the dialog did not open>", chosen;
+  const std::string linked = LinkThroughBrowseTools([&](TToolHyperlinkDialog& tools) {
+    vcl::TWinControl* focus = vcltest::QtFocusedControl();
+    focused = focus ? Utf8(focus->Name()) : "<none>";
+    if (focus != tools.tvTools) return;
+    // Down through the tree to a tool of the road map.
+    for (int i = 0; i < 60 && chosen != "Causes"; ++i) {
+      PressKey(vcl::VK_DOWN);
+      vcl::TTreeNode* selected = tools.tvTools->Selected();
+      chosen = selected ? Utf8(selected->Text()) : "<none>";
+    }
+    PressKey(vcl::VK_RETURN);
   });
-  ClickMenu(u"Actions", u"New Task");
   EXPECT_EQ(focused, "tvTools");
   EXPECT_EQ(chosen, "Causes") << "Down goes through the tree";
   EXPECT_EQ(linked, chosen) << "Return took the tool the keys chose";
+}
+
+// Its tree takes letters as every tree does: typed, they move to the tool they start, and
+// Return links it.
+TEST_F(DialogDetails, BrowseToolsTreeMovesToTheToolTypedLettersStart) {
+  std::string chosen = "<the dialog did not open>";
+  const std::string linked = LinkThroughBrowseTools([&](TToolHyperlinkDialog& tools) {
+    TypeText(u"cau");
+    chosen = tools.tvTools->Selected() ? Utf8(tools.tvTools->Selected()->Text()) : "<none>";
+    PressKey(vcl::VK_RETURN);
+  });
+  EXPECT_EQ(chosen, "Causes");
+  EXPECT_EQ(linked, "Causes") << "Return took the tool the letters found";
 }
 
 }  // namespace

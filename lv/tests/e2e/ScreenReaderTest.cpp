@@ -331,6 +331,65 @@ TEST_F(ScreenReaderOnBus, PressingATreeNodeGivesTheTreeTheKeys) {
   EXPECT_EQ(e2e::Utf8(Main().Caption()), "Demo.lvp - Lumivane") << "Return went to the task pane's link";
 }
 
+// The keys reaching the tree, by Shift+F6 from the view or by F6 round the window's regions,
+// are heard on the tree's current node by its text, after the tree itself: the node is where
+// a reader says the focus is.
+TEST_F(ScreenReaderOnBus, TheTreeReachedByF6IsHeardOnItsCurrentNode) {
+  Start();
+  DoubleClickTreeNode(u"Project Charter");
+  ASSERT_EQ(e2e::Utf8(Tree().NodeTree()->Selected()->Text()), "Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  auto focusOn = [](const std::string& name) {
+    return [name](const BusEvent& e) {
+      return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.name == name;
+    };
+  };
+  // Where the focus is last heard once the keys have settled.
+  auto lastFocus = [&](std::vector<BusEvent>& heard) {
+    Wait(500);
+    for (const BusEvent& e : bus.Events()) heard.push_back(e);
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), [](const BusEvent& e) {
+      return e.type == "object:state-changed:focused" && e.detail1 == 1;
+    });
+    return last == heard.rend() ? std::string("<none>") : last->role + " \"" + last->name + "\"";
+  };
+  enum class EReaches { kTree, kElsewhere };
+  struct Step {
+    vcl::TShiftState shift;
+    EReaches reaches;
+    const char* what;
+  };
+  const Step steps[] = {{vcl::ssShift, EReaches::kTree, "Shift+F6 from the view"},
+                        {0, EReaches::kElsewhere, "F6 from the tree to the view"},
+                        {0, EReaches::kElsewhere, "F6 from the view to the task pane"},
+                        {0, EReaches::kTree, "F6 from the task pane"}};
+  for (const Step& step : steps) {
+    PressKey(vcl::VK_F6, step.shift);
+    std::vector<BusEvent> heard;
+    if (step.reaches == EReaches::kElsewhere) {
+      lastFocus(heard);  // what leaving was heard as
+      continue;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), vcl::peer::WidgetOf(*Tree().NodeTree())) << step.what;
+    EXPECT_TRUE(bus.WaitForEvent(focusOn("Project Charter"), heard)) << step.what << "; heard:\n" << DescribeBus(heard);
+    const std::string last = lastFocus(heard);
+    EXPECT_TRUE(last == "table cell \"Project Charter\"" || last == "tree item \"Project Charter\"")
+        << step.what << ": the focus is last heard on " << last << ":\n"
+        << DescribeBus(heard);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), vcl::peer::WidgetOf(*Tree().NodeTree())) << "F6 came back to the tree";
+  const std::vector<BusObject> window = bus.Walk();
+  int focusedNodes = 0;
+  for (const BusObject& o : window)
+    if ((o.role == "table cell" || o.role == "tree item") && o.Has("focused")) {
+      ++focusedNodes;
+      EXPECT_EQ(o.name, "Project Charter") << "the focused node";
+    }
+  EXPECT_EQ(focusedNodes, 1) << DescribeBus(window);
+}
+
 // A reader's action on a menu-bar item answers at once; the menu opens after, and stays
 // open while the user reads it.
 TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
@@ -406,8 +465,9 @@ TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
   struct Expected {
     std::string role, name, description;  // description: "" not checked
   };
-  for (const Expected& e : {Expected{"tree", "Project Manager", ""}, Expected{"combo box", "Zoom", ""},
-                            Expected{"push button", "Copy", "Copies the selection to the clipboard"}}) {
+  for (const Expected& e :
+       {Expected{"tree", "Project Manager", ""}, Expected{"combo box", "Zoom", "Shows the view larger or smaller"},
+        Expected{"push button", "Copy", "Copies the selection to the clipboard"}}) {
     const BusObject* found = vcltest::FindOnBus(window, e.role, e.name);
     EXPECT_NE(found, nullptr) << "no " << e.role << " \"" << e.name << "\":\n" << DescribeBus(window);
     if (found && !e.description.empty()) EXPECT_EQ(found->description, e.description) << e.name;
@@ -465,10 +525,21 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogg
   EXPECT_EQ(first.value("role").toString().toStdString(), "table cell");
   EXPECT_FALSE(first.value("name").toString().isEmpty()) << "the first task's subject";
 
+  // The toggle renamed as it folds its section is heard renamed, as the reader reads the
+  // button again only when told.
   const BusObject* toggle = vcltest::FindOnBus(page, "push button", "Collapse Tasks");
   ASSERT_NE(toggle, nullptr) << DescribeBus(page);
+  bus.Listen();
   EXPECT_TRUE(bus.DoAction(toggle->path, "Press")) << bus.Error();
-  Wait(500);
+  std::vector<BusEvent> heard;
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.type == "object:property-change:accessible-name" && e.role == "push button" &&
+               e.name == "Expand Tasks";
+      },
+      heard))
+      << "no name change heard:\n"
+      << DescribeBus(heard);
   page = bus.Walk("document frame", "Project Today");
   EXPECT_NE(vcltest::FindOnBus(page, "push button", "Expand Tasks"), nullptr) << DescribeBus(page);
 }

@@ -60,8 +60,8 @@ class ScreenReaderBus {
   // Every object below the first of that role and name (the application when `role` is
   // empty), as the reader reads it.
   std::vector<BusObject> Walk(const std::string& role = {}, const std::string& name = {}, int depth = 40);
-  // Registers for the focus, text-changed and caret-moved events, and waits until the
-  // bridge has heard of the listener.
+  // Registers for the focus, text-changed, caret-moved and name-changed events, and waits
+  // until the bridge has heard of the listener.
   void Listen();
   // The events received since the last call.
   std::vector<BusEvent> Events();

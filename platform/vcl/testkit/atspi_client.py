@@ -13,7 +13,8 @@
 #       null), depth first: path, role, name, description, states, the text (Text
 #       interface), whether it offers EditableText, the caret offset, table rows and
 #       columns, the key binding of its first action.
-#   {"cmd": "listen"}   registers for focus, text-changed and caret-moved events
+#   {"cmd": "listen"}   registers for focus, text-changed, caret-moved and name-changed
+#       events
 #   {"cmd": "events"}   the events received since the last asking (and forgets them)
 #   {"cmd": "insert", "path": P, "position": I, "text": T}   EditableText.insertText
 #   {"cmd": "delete", "path": P, "start": S, "end": E}       EditableText.deleteText
@@ -189,7 +190,8 @@ def command(request):
         pyatspi.Registry.registerEventListener(
             on_event, "focus:", "object:state-changed:focused", "object:text-changed:insert",
             "object:text-changed:delete", "object:text-caret-moved",
-            "object:state-changed:showing", "window:create")
+            "object:state-changed:showing", "object:property-change:accessible-name",
+            "window:create")
         return {"ok": True}
     if cmd == "events":
         got = list(events)
