@@ -338,6 +338,11 @@ TEST_F(ScreenReaderOnBus, TheTreeReachedByF6IsHeardOnItsCurrentNode) {
   Start();
   DoubleClickTreeNode(u"Project Charter");
   ASSERT_EQ(e2e::Utf8(Tree().NodeTree()->Selected()->Text()), "Project Charter");
+  // The view that opened takes the keys once it has loaded its page.
+  ASSERT_TRUE(WaitFor([&] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused && ActiveView() && vcl::peer::WidgetOf(*ActiveView())->isAncestorOf(focused);
+  })) << "the charter never took the keys";
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
   bus.Listen();
@@ -372,7 +377,12 @@ TEST_F(ScreenReaderOnBus, TheTreeReachedByF6IsHeardOnItsCurrentNode) {
       lastFocus(heard);  // what leaving was heard as
       continue;
     }
-    EXPECT_EQ(QApplication::focusWidget(), vcl::peer::WidgetOf(*Tree().NodeTree())) << step.what;
+    EXPECT_EQ(QApplication::focusWidget(), vcl::peer::WidgetOf(*Tree().NodeTree())) << step.what << [] {
+      std::string chain;
+      for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        chain += std::string(" < ") + w->metaObject()->className() + ":" + w->objectName().toStdString();
+      return chain;
+    }();
     EXPECT_TRUE(bus.WaitForEvent(focusOn("Project Charter"), heard)) << step.what << "; heard:\n" << DescribeBus(heard);
     const std::string last = lastFocus(heard);
     EXPECT_TRUE(last == "table cell \"Project Charter\"" || last == "tree item \"Project Charter\"")
