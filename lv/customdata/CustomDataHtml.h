@@ -90,9 +90,10 @@ void SetCustomFieldState(const std::u16string& property, const std::u16string& s
                          CCatalogItem* category);
 
 // What a commit does with a value its field refuses: the field shows the stored value
-// again (the user left it), or keeps the text as typed (a save or the auto-save stores an
-// edit that stays open under the caret).
-enum class ERefusedValue { kShowStored, kKeepTyped };
+// again, or keeps the text as typed: quietly (a save or the auto-save stores an edit that
+// stays open under the caret), or with the message and the focus given back (the user
+// tried to leave the field and is to correct it).
+enum class ERefusedValue { kShowStored, kKeepTyped, kHoldTyped };
 
 // Validates the control's value and stores it in its data item. False when the value was
 // refused: `message` says why (empty when the control names no field) and the control

@@ -8,6 +8,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ViewServices.h"
+#include "platform/base/AutoReset.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -175,13 +176,23 @@ void TFieldPageView::OnControlChange() {
   if (source && webtext::TagName(source.get()) == u"SELECT") CommitElement(source.get());
 }
 
+// A refused value keeps the caret in its field as typed, to be corrected; a list shows its
+// stored choice again.
 void TFieldPageView::OnControlBlur() {
-  if (ComPtr<IHTMLElement> source = EventSource()) CommitElement(source.get());
+  if (ComPtr<IHTMLElement> source = EventSource()) {
+    const bool list = webtext::TagName(source.get()) == u"SELECT";
+    const platform::AutoReset<IHTMLElement*> leaving(m_leavingField, source.get());
+    if (!CommitElement(source.get(), list ? ERefusedValue::kShowStored : ERefusedValue::kHoldTyped) &&
+        webtext::SameObject(EditedField().get(), source.get()))
+      return;
+  }
   m_typedField.Forget();
   m_typedFieldStored = false;
 }
 
 void TFieldPageView::OnFieldFocused(IHTMLElement* field) {
+  // The field whose refused value gave it the focus back: what was typed is still a change.
+  if (field && webtext::SameObject(field, m_leavingField)) return;
   m_typedField.Remember(field && IsElementContentEditable(field) ? field : nullptr);
   m_typedFieldStored = false;
 }

@@ -56,8 +56,8 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
   int GetRenderFlags() override { return kRenderSelectionPicture; }
 
-  // Stores one control's value; false when it was refused (with a message when the field
-  // shows the stored value again).
+  // Stores one control's value; false when it was refused (with a message and the focus
+  // given back unless the refused text is kept quietly).
   virtual bool CommitElement(IHTMLElement* element, ERefusedValue refused = ERefusedValue::kShowStored) = 0;
   void CommitActiveElement();
   virtual void OnUndoOrRedo(EUndoDirection direction) = 0;
@@ -106,4 +106,7 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   CFieldLeaveCheck m_leaveCheck;
   // A save or the auto-save stored that field while it stayed open.
   bool m_typedFieldStored = false;
+  // The field the blur handler is storing: should it take the focus back, it keeps what
+  // was typed into it (not borrowed beyond that handler).
+  IHTMLElement* m_leavingField = nullptr;
 };

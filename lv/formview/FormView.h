@@ -132,7 +132,9 @@ class TFormView : public THtmlView,
   // a balloon beside the control, which keeps the focus.
   bool ValidateElementValue(IHTMLElement* element);
   enum class EReformat { kNo, kYes };
-  // True when the value was stored; a refused value is shown as stored again.
+  // True when the value was stored. A refused value stays as typed while its control keeps
+  // the focus (the balloon gives it back), to be corrected; a list, or a control that could
+  // not take the focus back, shows the stored value again.
   bool CommitElementValue(IHTMLElement* element, EReformat reformat);
   void ReformatElementValue(IHTMLElement* element);
   void RedisplayElementValue(IHTMLElement* element);
@@ -176,8 +178,14 @@ class TFormView : public THtmlView,
   void OnControlFocus();
   void OnControlBlur();
   void OnControlKeyUp();
+  // Stores the value of the control the caret leaves; false when the value was refused and
+  // the control took the focus back.
+  bool CommitLeftControl(IHTMLElement* control);
   // The focused control and what it showed when it took the focus or was last stored.
   CTypedPageField m_typedField;
+  // The control the blur handler is storing: should it take the focus back, it keeps what
+  // was typed into it (not borrowed beyond that handler).
+  IHTMLElement* m_leavingControl = nullptr;
   CFieldLeaveCheck m_leaveCheck;
 
   // The fill-out update: requests gather the work and restart the timer, so that one run

@@ -22,6 +22,7 @@
 #include "lv/htmlview/FormulaResults.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/ComBSTR.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlEvents.h"
@@ -169,7 +170,8 @@ bool TFormView::CommitElementValue(IHTMLElement* element, EReformat reformat) {
     if (reformat == EReformat::kYes) ReformatElementValue(element);
     return true;
   }
-  if (reformat == EReformat::kYes || QueryAs<IHTMLSelectElement>(element, IID_IHTMLSelectElement))
+  const bool kept = SameObject(ActiveElement().get(), element);
+  if ((reformat == EReformat::kYes && !kept) || QueryAs<IHTMLSelectElement>(element, IID_IHTMLSelectElement))
     LoadControlValue(element, m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr, 0, nullptr, nullptr);
   SelectControlText(element);
   return false;
@@ -354,14 +356,17 @@ void TFormView::OnControlFocus() {
   if (kind.empty()) return;
   ScrollElementIntoView(source.get());
   UpdateDataSourceIndicator(source.get(), EFocus::kGained);
+  // A control whose refused value gives it the focus back keeps what was typed, which is
+  // still a change of the field.
+  const bool refused = SameObject(source.get(), m_leavingControl);
   if (!IsListKind(kind)) {
     SetHTMLNodeAttribute(source.get(), u"clv:has-focus", u"true");
-    if (kind != u"richtext") RedisplayElementValue(source.get());
+    if (kind != u"richtext" && !refused) RedisplayElementValue(source.get());
     if (m_focusFirstControl)
       m_focusFirstControl = false;
     else
       SelectControlText(source.get());
-    m_typedField.Remember(source.get());
+    if (!refused) m_typedField.Remember(source.get());
   }
   RestartRunningUpdate();
 }
@@ -372,8 +377,7 @@ void TFormView::OnControlBlur() {
   const std::u16string kind = Kind(source.get());
   if (kind.empty() || GetHTMLNodeAttributeText(source.get(), u"clv:disabled") == u"true") return;
   UpdateDataSourceIndicator(source.get(), EFocus::kLost);
-  if (!IsListKind(kind)) {
-    CommitElementValue(source.get(), EReformat::kYes);
+  if (!IsListKind(kind) && CommitLeftControl(source.get())) {
     m_typedField.Forget();
     SetHTMLNodeAttribute(source.get(), u"clv:has-focus", u"false");
     auto scrolled = QueryAs<IHTMLElement2>(source.get(), IID_IHTMLElement2);
@@ -381,6 +385,11 @@ void TFormView::OnControlBlur() {
     if (scrolled && SUCCEEDED(scrolled->get_scrollLeft(&left)) && left > 0) scrolled->put_scrollLeft(0);
   }
   RestartRunningUpdate();
+}
+
+bool TFormView::CommitLeftControl(IHTMLElement* control) {
+  const platform::AutoReset<IHTMLElement*> leaving(m_leavingControl, control);
+  return CommitElementValue(control, EReformat::kYes) || !SameObject(ActiveElement().get(), control);
 }
 
 void TFormView::OnControlKeyUp() {

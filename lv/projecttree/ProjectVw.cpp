@@ -366,7 +366,7 @@ bool TProjectView::CommitElement(IHTMLElement* element, ERefusedValue refused) {
     return true;
   }
   if (error.empty()) return true;
-  if (refused == ERefusedValue::kShowStored) ShowRefusal(element, error);
+  if (refused != ERefusedValue::kKeepTyped) ShowRefusal(element, error);
   return false;
 }
 

@@ -1,6 +1,6 @@
-// A form's fields as a user fills them in: Tab and Shift+Tab through a table's fields, and
-// a date field's calendar button opening the date picker, which turns months and years,
-// and whose day goes into the field.
+// A form's fields as a user fills them in: Tab and Shift+Tab through a table's fields, a
+// refused date that keeps the caret and what was typed, and a date field's calendar button
+// opening the date picker, which turns months and years, and whose day goes into the field.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "core/globaldata/DataItem.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/customdata/CustomDataHtml.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/BalloonHint.h"
 #include "platform/base/CalendarMath.h"
 #include "platform/base/ComBSTR.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -95,6 +101,81 @@ TEST_F(FormFields, TabAndShiftTabMoveThroughATablesFields) {
   PressKey(vcl::VK_TAB, vcl::ssShift);
   EXPECT_EQ(Utf8(Focused(view)), Utf8(kName));
   Screenshot("tabbed");
+}
+
+// The pages whose date fields refuse a text that is no date: the charter (a form) and the
+// project data page, each with its Start date and the Target date after it.
+struct DatePage {
+  const char* what;
+  const char16_t* node;  // the project tree's node that opens it
+  const char16_t* attribute;
+  const char16_t* start;  // the Start date's value of `attribute`
+  const char16_t* target;
+};
+const DatePage kDatePages[] = {
+    {"the charter", u"Project Charter", u"id", kDate, u"8F5FD471-261C-5F59-8D0C-71D079C8C58D"},
+    {"the project data page", u"Shorten order cycle time", u"clv:datasrc", u"/project/startdate", u"/project/enddate"},
+};
+
+bool BalloonShown() {
+  for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+    if (dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) return true;
+  return false;
+}
+
+std::u16string InnerText(IHTMLElement& element) {
+  ATL::CComBSTR shown;
+  element.get_innerText(&shown.m_str);
+  return shown.m_str ? std::u16string(shown.m_str, shown.Length()) : std::u16string();
+}
+
+// "abc" typed over the Start date and Tab: the balloon tells why, and the caret stays in the
+// field with the text as typed, to be corrected, also when the next field is clicked. A date
+// typed over it then and Tab store it and move on to the Target date.
+TEST_F(FormFields, ARefusedDateKeepsTheCaretAndWhatWasTyped) {
+  Start();
+  for (const DatePage& page : kDatePages) {
+    SCOPED_TRACE(page.what);
+    THtmlView& view = OpenPageView(page.node);
+    vcl::TCppWebBrowser& browser = *view.wbBrowser;
+    const ComPtr<IHTMLElement> start = FirstPageElementWith(browser, page.attribute, page.start);
+    const ComPtr<IHTMLElement> target = FirstPageElementWith(browser, page.attribute, page.target);
+    ASSERT_TRUE(start && target) << "the page has both date fields";
+    auto focusedIs = [&](IHTMLElement* field) {
+      ComPtr<IHTMLElement> active;
+      if (auto document = webtext::QueryAs<IHTMLDocument2>(browser.Document(), IID_IHTMLDocument2))
+        document->get_activeElement(ComOut(active));
+      return active && webtext::SameObject(active.get(), field);
+    };
+    ClickPageElement(browser, *start, u"the Start date");
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"abc");
+    PressKey(vcl::VK_TAB);
+    EXPECT_TRUE(BalloonShown()) << "no message for a text that is no date";
+    EXPECT_TRUE(focusedIs(start.get())) << "the caret left the refused field";
+    EXPECT_FALSE(focusedIs(target.get()));
+    EXPECT_EQ(Utf8(InnerText(*start)), "abc");
+    Screenshot("refused");
+    // A click into the Target date does not take the caret there either.
+    ClickPageElement(browser, *target, u"the Target date");
+    EXPECT_TRUE(focusedIs(start.get())) << "a click took the caret out of the refused field";
+    PressKey(vcl::VK_END);
+    TypeText(u"d");
+    EXPECT_EQ(Utf8(InnerText(*start)), "abcd") << "what was typed after the click went elsewhere";
+
+    // The day after the stored start (still before the target) typed over the refused text.
+    CCatalogItem* category = nullptr;
+    CDataItem* record = nullptr;
+    FindCategoryAndItem(u"project", Tree().GetProject()->GetDataStore(), &category, &record);
+    ASSERT_NE(record, nullptr);
+    const double date = std::stod(platform::ToUtf8(record->GetProperty(u"startdate"))) + 1;
+    PressKey('A', vcl::ssCtrl);
+    TypeText(vcl::ShortDateText(date));
+    PressKey(vcl::VK_TAB);
+    EXPECT_TRUE(focusedIs(target.get())) << "the corrected date did not let the caret on";
+    EXPECT_EQ(Utf8(InnerText(*start)), Utf8(vcl::ShortDateText(date)));
+    EXPECT_EQ(std::stod(platform::ToUtf8(record->GetProperty(u"startdate"))), date);
+  }
 }
 
 // A click on the calendar button at the date field's right end opens the date picker

@@ -38,6 +38,9 @@ void EditController::SetFocus(Element* element) {
   if (old) {
     info.type = u"onblur";
     Fire(*old, info);
+    // A blur handler that gave the focus to an element (back to a field whose value it
+    // refused) has the last word: the focus does not go on to `element`.
+    if (b.activeElement) return;
   }
   if (!element || !m_doc->Contains(element)) return;
   b.activeElement = element;

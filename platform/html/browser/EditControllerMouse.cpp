@@ -126,7 +126,13 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
       if (Element* field = As<Element>(hit.node) ? As<Element>(hit.node) : hit.node->ParentElement()) target = field;
   }
   Element* focusable = design ? nullptr : FocusableOf(target);
-  if (!design) SetFocus(focusable ? focusable : m_doc->Body());
+  if (!design) {
+    Ref<Element> before(FocusedElement());
+    Element* wanted = focusable ? focusable : m_doc->Body();
+    SetFocus(wanted);
+    // The field left took the focus back (it refused its value): the caret stays in it.
+    if (before && before.get() != wanted && FocusedElement() == before.get()) return;
+  }
   if (Element* textBox = TextControlOf(target); textBox && !Disabled(*textBox)) {
     Point p;
     if (!PositionAt(x, y, p) || TextControlOf(p.node) != textBox) p = EndOf(*textBox);
