@@ -338,11 +338,14 @@ TEST_F(ScreenReaderOnBus, TheTreeReachedByF6IsHeardOnItsCurrentNode) {
   Start();
   DoubleClickTreeNode(u"Project Charter");
   ASSERT_EQ(e2e::Utf8(Tree().NodeTree()->Selected()->Text()), "Project Charter");
-  // The view that opened takes the keys once it has loaded its page.
+  // The view that opened takes the keys once it has loaded its page, for the window system
+  // and for the program's forms alike.
   ASSERT_TRUE(WaitFor([&] {
     QWidget* focused = QApplication::focusWidget();
-    return focused && ActiveView() && vcl::peer::WidgetOf(*ActiveView())->isAncestorOf(focused);
+    return focused && ActiveView() && vcl::peer::WidgetOf(*ActiveView())->isAncestorOf(focused) &&
+           vcl::Screen->ActiveControl() != Tree().NodeTree();
   })) << "the charter never took the keys";
+  Wait(500);
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
   bus.Listen();
