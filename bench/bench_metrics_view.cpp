@@ -227,19 +227,18 @@ void CommitCellsShown(benchmark::State& state, NextValue next) {
   state.SetComplexityN(state.range(0));
 }
 
+// The metrics the shown commits are timed at, ten commits each.
+void ShownSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(10)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
 // Values among the others, in turn: the chart keeps its scale and moves one marker, its
 // label and the lines to it.
 void BM_CommitOneCellShown(benchmark::State& state) {
   bool high = false;
   CommitCellsShown(state, [&high] { return (high = !high) ? 61 : 58; });
 }
-BENCHMARK(BM_CommitOneCellShown)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Iterations(10)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitOneCellShown)->Apply(ShownSizes);
 
 // Values above all the others, each higher than the last: every commit moves the chart's
 // scale, so every marker of the chart is drawn again.
@@ -247,13 +246,7 @@ void BM_CommitRescalingCellShown(benchmark::State& state) {
   int value = 1000;
   CommitCellsShown(state, [&value] { return value += 50; });
 }
-BENCHMARK(BM_CommitRescalingCellShown)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Iterations(10)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitRescalingCellShown)->Apply(ShownSizes);
 
 // The view opened on a metric of n measurements, as the user waits for it: the page made
 // and loaded, its controls wired and the chart drawn, then the page painted once. The

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/base/AutoReset.h"
@@ -290,28 +291,25 @@ void TCppWebBrowser::PaintBackBuffer(PageLayout* page, double scale, double scal
   s.dirty.clear();
   s.lastPainted = TRect();
   s.paintedParts.clear();
+  html::layout::PaintRequest request;
+  request.viewToDevice = viewToBuffer;
+  request.viewWidth = ClientWidth();
+  request.viewHeight = ClientHeight();
+  request.now = std::uint32_t(TimerClock().Now());
+  std::optional<gfx::RectD> painted;
   for (const gfx::RectD& area : areas) {
     if (area.IsEmpty()) continue;
     gfx::RectD a{std::floor(area.left), std::floor(area.top), std::ceil(area.right), std::ceil(area.bottom)};
-    const TRect painted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));
-    s.paintedParts.push_back(painted);
-    s.lastPainted =
-        s.lastPainted.Width() > 0
-            ? Rect(std::min(s.lastPainted.Left, painted.Left), std::min(s.lastPainted.Top, painted.Top),
-                   std::max(s.lastPainted.Right, painted.Right), std::max(s.lastPainted.Bottom, painted.Bottom))
-            : painted;
+    s.paintedParts.push_back(Rect(int(a.left), int(a.top), int(a.right), int(a.bottom)));
+    painted = painted ? PaintState::Join(*painted, a) : a;
     const gfx::RectD inBuffer{a.left - buffer.left, a.top - buffer.top, a.right - buffer.left, a.bottom - buffer.top};
-    html::layout::PaintRequest request;
-    request.viewToDevice = viewToBuffer;
-    request.viewWidth = ClientWidth();
-    request.viewHeight = ClientHeight();
     request.update = inBuffer;
-    request.now = std::uint32_t(TimerClock().Now());
     if (page)
       page->Painter().Paint(*s.back, request);
     else
       html::layout::PaintCanvas(*s.back, gfx::Matrix(), inBuffer).FillRect(inBuffer, gfx::Color(0xFF, 0xFF, 0xFF));
   }
+  if (painted) s.lastPainted = Rect(int(painted->left), int(painted->top), int(painted->right), int(painted->bottom));
 }
 
 // The back buffer to the widget: the part the widget's paint shows, drawn from the buffer

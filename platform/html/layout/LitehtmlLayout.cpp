@@ -790,8 +790,9 @@ class CellBox final : public lh::el_td {
   // Whether all the cell holds lies inside its box as last laid out, nothing of it
   // positioned: what lies inside elements that clip their content counts as their box (a
   // field's scrolled text). Found once for each layout of the page.
-  bool ContentInside() {
-    const int serial = static_cast<Container*>(get_document()->container())->layoutSerial;
+  bool ContentInside() { return ContentInside(static_cast<Container*>(get_document()->container())->layoutSerial); }
+  // The same, for the page's layout `serial` (a table asking for each of its cells).
+  bool ContentInside(int serial) {
     if (checkedLayout_ == serial) return inside_;
     checkedLayout_ = serial;
     inside_ = AllInside();
@@ -858,14 +859,15 @@ class TableBox final : public lh::el_table {
       el_table::draw_children(hdc, x, y, clip, flag, zindex);
       return;
     }
-    const std::vector<Band>& bands = Bands();
+    const int serial = static_cast<Container*>(get_document()->container())->layoutSerial;
+    const std::vector<Band>& bands = Bands(serial);
     lh::position pos = m_pos;
     pos.x += x;
     pos.y += y;
     for (int row = 0; row < m_grid->rows_count(); ++row) {
       const Band& band = bands[size_t(row)];
       if (band.cells && (pos.y + band.bottom <= clip->top() || pos.y + band.top >= clip->bottom()) &&
-          HoldTheirContent(row))
+          HoldTheirContent(row, serial))
         continue;
       if (flag == lh::draw_block) m_grid->row(row).el_row->draw_background(hdc, pos.x, pos.y, clip);
       for (int col = 0; col < m_grid->cols_count(); ++col) {
@@ -885,8 +887,7 @@ class TableBox final : public lh::el_table {
     bool cells = false;
   };
 
-  const std::vector<Band>& Bands() {
-    const int serial = static_cast<Container*>(get_document()->container())->layoutSerial;
+  const std::vector<Band>& Bands(int serial) {
     if (bandsLayout_ == serial && bands_.size() == size_t(m_grid->rows_count())) return bands_;
     bandsLayout_ = serial;
     bands_.assign(size_t(m_grid->rows_count()), Band{});
@@ -917,10 +918,10 @@ class TableBox final : public lh::el_table {
   }
 
   // Whether every cell starting in the row holds its content inside its box.
-  bool HoldTheirContent(int row) {
+  bool HoldTheirContent(int row, int serial) {
     for (int col = 0; col < m_grid->cols_count(); ++col) {
       lh::table_cell* cell = m_grid->cell(col, row);
-      if (cell && cell->el && !static_cast<CellBox*>(cell->el.get())->ContentInside()) return false;
+      if (cell && cell->el && !static_cast<CellBox*>(cell->el.get())->ContentInside(serial)) return false;
     }
     return true;
   }
