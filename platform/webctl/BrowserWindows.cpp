@@ -155,9 +155,9 @@ TBrowserServer::TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view)
   OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
     if (m_browser.OnContextPopup) m_browser.OnContextPopup(&m_browser, at, handled);
   };
-  // A window going (this one or the control, whose browser goes first) loses the focus
-  // too: nothing of the page is left to tell then.
-  WatchKeyboardFocusLoss(*this, [this] {
+  // The control going (its browser goes first) loses the focus too: nothing of the page is
+  // left to tell then. This window's own going ends the watch before its window goes.
+  m_focusLossWatch = WatchKeyboardFocusLoss(*this, [this] {
     m_toldFocus = nullptr;
     if (Destroying() || m_browser.Destroying()) return;
     if (m_browser.Browser().Document()) m_browser.Browser().Input().PageLostFocus();

@@ -32,6 +32,17 @@ constexpr UINT WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x
                WM_MOUSEWHEEL = 0x020A;
 constexpr WPARAM MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10;
 
+// Calls `lost` each time the control's window loses the keyboard focus to another window
+// of the program by a click, by Tab or by the program's own move (not to a pop-up menu or a
+// window that comes up), until the returned watch goes. A control that watches itself keeps
+// the watch as a member: the loss of the focus its own window's going brings then calls
+// nothing of an object already destroyed.
+class TFocusLossWatch {
+ public:
+  virtual ~TFocusLossWatch() = default;
+};
+[[nodiscard]] std::unique_ptr<TFocusLossWatch> WatchKeyboardFocusLoss(TWinControl& control, std::function<void()> lost);
+
 class TBrowserDocView : public TWinControl {
  public:
   TBrowserDocView(TCppWebBrowser& browser);
@@ -100,16 +111,12 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   // The focus mark follows the page's active element (a Tab, a click): the old place and
   // the new one are painted again.
   void FollowFocusMark();
-  std::unique_ptr<TPageParts> m_pageParts;  // made when first asked for
-  std::optional<TRect> m_focusMark;         // where the mark was last asked for
-  TPartKey m_toldFocus = nullptr;           // the element a client was told has the focus
-  TAccessibleTextFollower m_textFollower;   // the focused field's text as a client knows it
+  std::unique_ptr<TPageParts> m_pageParts;            // made when first asked for
+  std::optional<TRect> m_focusMark;                   // where the mark was last asked for
+  TPartKey m_toldFocus = nullptr;                     // the element a client was told has the focus
+  TAccessibleTextFollower m_textFollower;             // the focused field's text as a client knows it
+  std::unique_ptr<TFocusLossWatch> m_focusLossWatch;  // goes first, before the window does
 };
-
-// Calls `lost` each time the control's window loses the keyboard focus to another window
-// of the program by a click, by Tab or by the program's own move (not to a pop-up menu or a
-// window that comes up).
-void WatchKeyboardFocusLoss(TWinControl& control, std::function<void()> lost);
 
 // The server window of a browser control's window (or of the control), found by the
 // class names of its document view and of the server; 0 when either is missing.

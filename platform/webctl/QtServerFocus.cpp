@@ -7,8 +7,10 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/vcl/QtPeer.h"
@@ -17,9 +19,14 @@
 namespace vcl {
 namespace {
 
-class FocusLossFilter final : public QObject {
+class FocusLossFilter final : public QObject, public TFocusLossWatch {
  public:
-  FocusLossFilter(std::function<void()> lost, QObject* parent) : QObject(parent), m_lost(std::move(lost)) {}
+  FocusLossFilter(std::function<void()> lost, QWidget& widget) : m_widget(&widget), m_lost(std::move(lost)) {
+    widget.installEventFilter(this);
+  }
+  ~FocusLossFilter() override {
+    if (m_widget) m_widget->removeEventFilter(this);
+  }
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::FocusOut) return false;
@@ -33,14 +40,16 @@ class FocusLossFilter final : public QObject {
   }
 
  private:
+  QPointer<QWidget> m_widget;
   std::function<void()> m_lost;
 };
 
 }  // namespace
 
-void WatchKeyboardFocusLoss(TWinControl& control, std::function<void()> lost) {
-  if (QWidget* widget = peer::WidgetOf(control))
-    widget->installEventFilter(new FocusLossFilter(std::move(lost), widget));
+std::unique_ptr<TFocusLossWatch> WatchKeyboardFocusLoss(TWinControl& control, std::function<void()> lost) {
+  QWidget* widget = peer::WidgetOf(control);
+  if (!widget) return nullptr;
+  return std::make_unique<FocusLossFilter>(std::move(lost), *widget);
 }
 
 }  // namespace vcl

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,28 @@ TEST_F(BrowserInput, LosingTheKeyboardFocusBlursTheFocusedFieldOfAPage) {
     EXPECT_EQ(s.b->Browser().Input().FocusedElement(), c.blurs ? nullptr : &s.Id(u"t"));
     const std::u16string* mark = s.Doc().Body()->GetAttribute(u"class");
     EXPECT_EQ(mark ? *mark : u"", c.blurs ? u"left" : u"");
+  }
+}
+
+// A window closed while its page holds the keyboard focus: the server window's going takes
+// the focus from it, and nothing of the page or of the windows already gone hears of it (the
+// sanitized build fails on a call into a destroyed window).
+TEST_F(BrowserInput, AWindowClosedWhileItsPageHasTheFocusGoesQuietly) {
+  for (bool withField : {false, true}) {
+    SCOPED_TRACE(withField ? "a field focused" : "the page focused");
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 600, 400);
+    auto* b = new TCppWebBrowser(form.get());
+    b->SetParent(form.get());
+    b->SetAlign(alClient);
+    form->Show();
+    b->Browser().Load("<input id=t><p>text</p>", u"res://lumivane/page.htm", true);
+    Application->ProcessMessages();
+    b->ServerWindow()->SetFocus();
+    html::Document& doc = html::NodeFromInterface(b->Browser().Document())->OwnerDocument();
+    if (withField) b->Browser().Input().SetFocus(doc.FindById(u"t"));
+    ASSERT_TRUE(peer::WidgetOf(*b->ServerWindow())->hasFocus());
+    form.reset();
   }
 }
 
