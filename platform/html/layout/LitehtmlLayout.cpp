@@ -1665,13 +1665,15 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   }
 
   // An attribute no selector names that a box never reads: a prefixed one (a page's own
-  // data), or one of the attributes of focus and hints.
+  // data, "data-" or namespaced), one for assistive technologies ("aria-", a role), or one
+  // of the attributes of focus and hints.
   bool IsInertAttribute(const Mutation& m) const {
     const std::string name = platform::ToUtf8(AsciiLower(std::u16string(m.name)));
-    static constexpr std::string_view kUnread[] = {"tabindex", "title", "accesskey"};
-    if (m.name.find(u':') == std::u16string_view::npos &&
-        std::find(std::begin(kUnread), std::end(kUnread), name) == std::end(kUnread))
-      return false;
+    static constexpr std::string_view kUnread[] = {"tabindex", "title", "accesskey", "role"};
+    const bool unread = m.name.find(u':') != std::u16string_view::npos || name.starts_with("data-") ||
+                        name.starts_with("aria-") ||
+                        std::find(std::begin(kUnread), std::end(kUnread), name) != std::end(kUnread);
+    if (!unread) return false;
     return std::find(selectorAttributes.begin(), selectorAttributes.end(), name) == selectorAttributes.end();
   }
 

@@ -85,8 +85,9 @@ class LitehtmlLayout final : public ILayoutProvider {
   // False when the change may show anywhere. Where boxes then come out otherwise, the
   // page is laid out again (LayoutCount tells).
   bool ChangedArea(const Mutation& change, gfx::RectD& area);
-  // Whether the change is of an attribute no box reads (a prefixed one no selector names, a
-  // tab index, a title): it shows only where something paints from the attribute itself.
+  // Whether the change is of an attribute no box reads and no selector names (a prefixed
+  // one, "data-" or "aria-" ones, a role, a tab index, a title): it shows only where
+  // something paints from the attribute itself.
   bool IsUnreadAttribute(const Mutation& change) const;
 
   // The view's size in pixels; the page is laid out at its width divided by the zoom.

@@ -890,6 +890,10 @@ TEST(Layout, AChangeInsideABoxThatHoldsItsSizeLaysOutThatBoxAlone) {
   const Case cases[] = {
       {"the frame's content replaced", [&](Page& p) { replace(p, platform::FromUtf8(now)); }, 0, 1},
       {"a prefixed attribute", [](Page& p) { p.Id(u"frame").SetAttribute(u"clv:hash", u"1f"); }, 0, 0},
+      // Outside the frame: attributes for screen readers and a page's own data.
+      {"a name for screen readers", [](Page& p) { p.Id(u"after").SetAttribute(u"aria-label", u"After"); }, 0, 0},
+      {"a role", [](Page& p) { p.Id(u"below").SetAttribute(u"role", u"heading"); }, 0, 0},
+      {"a page's data", [](Page& p) { p.Id(u"label").SetAttribute(u"data-section", u"Load"); }, 0, 0},
       {"a line of the drawing moved", [](Page& p) { p.Id(u"line").SetAttribute(u"to", u"40,20"); }, 0, 0},
       {"a shape added to the drawing", [](Page& p) { p.Id(u"chart").AppendChild(*p.doc->CreateElement(u"v:line")); }, 0,
        0},
