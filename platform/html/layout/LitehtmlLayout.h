@@ -23,6 +23,9 @@ namespace html {
 // Content nested deeper than this is laid out flat in its last mirrored ancestor, so that
 // no page exhausts the stack of litehtml's recursive layout.
 constexpr int kMaxLayoutDepth = 128;
+// A table inside this many tables is laid out as blocks (its rows and cells one below the
+// other), so that the work of nested tables grows with the page and not with their depth.
+constexpr int kMaxTableNesting = 4;
 // Every length the page states is clamped to this many pixels either way.
 constexpr double kMaxLayoutLength = 16777216.0;
 
@@ -108,6 +111,9 @@ class LitehtmlLayout final : public ILayoutProvider {
   // The number of pieces the page's texts are laid out in: a word or white-space unit
   // each, or a run of words where no line can break.
   size_t TextPieceCount() const;
+  // The number of times table cells were laid out so far: each table measures its cells and
+  // then places them, each time it is laid out.
+  size_t CellLayoutCount() const;
 
   bool CaretLocation(Node& node, int offset, POINT& where) override;
   bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) override;
