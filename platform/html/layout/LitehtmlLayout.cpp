@@ -1154,14 +1154,16 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
           if (n == m.child) return true;
         return false;
       });
+    // Shapes of every drawing may name the type, by its id.
+    if (layout::TouchesShapeTypes(m)) {
+      drawings.clear();
+      return;
+    }
     const Element* vml = nullptr;
     for (Node* n = m.target; n; n = n->Parent())
       if (const Element* e = As<Element>(n); e && layout::IsVmlElement(*e)) vml = e;
     auto it = vml ? drawings.find(vml) : drawings.end();
-    if (it == drawings.end()) {
-      if (layout::TouchesShapeTypes(m)) drawings.clear();
-      return;
-    }
+    if (it == drawings.end()) return;
     gfx::RectD area;
     if (!it->second->Change(m, area)) {
       drawings.erase(it);
@@ -2411,7 +2413,8 @@ bool LitehtmlLayout::IsUnreadAttribute(const Mutation& change) const {
 
 bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
   Impl& m = *impl_;
-  if (m.dirty || !m.page || m.resized) return false;
+  // A shape type's change shows wherever a shape names it.
+  if (m.dirty || !m.page || m.resized || layout::TouchesShapeTypes(change)) return false;
   const lh::element* el = m.ChangedBox(change);
   if (!el) return false;
   Rect r;
