@@ -244,6 +244,48 @@ TEST_F(YMetrics, TabGoesFromValueToValueAndPastTheLastIntoANewMeasurement) {
   ExpectInPageAndSaved(expectTyped);
 }
 
+// A notch of the wheel over the table scrolls the page by a few lines, as a list scrolls by
+// its rows, however many measurements it holds: thirty more move it no further. The bar
+// follows, and a notch back returns to the top.
+TEST_F(YMetrics, AWheelNotchScrollsTheTableByAFewLinesHoweverLongItIs) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  auto& view = dynamic_cast<THtmlView&>(*ActiveView());
+  const auto scrollTop = [&] {
+    html::Node* node = html::NodeFromInterface(Page().Document());
+    return vcl::PageLayout::Of(node->OwnerDocument())->Layout().ScrollPosition().y;
+  };
+  const auto notch = [&](int notches) {
+    vcl::TControl& server = *Page().ServerWindow();
+    vcltest::PhysicalWheel(server, {server.ClientWidth() / 2, server.ClientHeight() / 2}, -120 * notches);
+    Pump();
+    return scrollTop();
+  };
+  ASSERT_TRUE(view.scbVert->Enabled()) << "the page is taller than the view";
+  const LONG sample = notch(1);
+  EXPECT_GT(view.scbVert->Position(), 0);
+  EXPECT_EQ(notch(-1), 0);
+  EXPECT_EQ(view.scbVert->Position(), 0);
+
+  ClickPageElement(Page(), Fields(/*labels=*/false).back());
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"5580");
+  for (int i = 0; i < kTyped; ++i) {
+    PressKey(vcl::VK_TAB);
+    TypeText(Date(i));
+    PressKey(vcl::VK_TAB);
+    TypeText(Value(i));
+  }
+  PressKey(vcl::VK_RETURN);
+  view.ScrollTo(0, 0);
+  Pump();
+  ASSERT_EQ(scrollTop(), 0);
+  const LONG longer = notch(1);
+  EXPECT_EQ(longer, sample) << "a notch over " << Rows().size() << " measurements";
+  EXPECT_GT(longer, 0);
+  EXPECT_LE(longer, 3 * Rows().front().height) << "at most three rows";
+}
+
 // Thirty measurements typed by Tab alone, as a team types a baseline: Tab past the last
 // value adds a measurement and its date takes what is typed next, Tab goes on to its value,
 // and each date and value is there after the program is started again on the saved file.
