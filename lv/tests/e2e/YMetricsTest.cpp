@@ -137,6 +137,20 @@ class YMetrics : public e2e::E2eTest {
     return vcl::ShortDateText(platform::calendar::AutomationDay(2027, 5, 1) + 7.0 * row);
   }
   static constexpr int kTyped = 30;
+  // From the last value field, a value, then kTyped measurements after it typed by Tab alone
+  // (Tab past the last value adds a measurement), and Return.
+  void TypeMeasurementsByTab() {
+    ClickPageElement(Page(), Fields(/*labels=*/false).back());
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"5580");
+    for (int i = 0; i < kTyped; ++i) {
+      PressKey(vcl::VK_TAB);
+      TypeText(Date(i));
+      PressKey(vcl::VK_TAB);
+      TypeText(Value(i));
+    }
+    PressKey(vcl::VK_RETURN);
+  }
   // The `count` measurements after the first `from` hold the dates and values typed.
   void ExpectMeasurements(size_t from, int count) {
     const std::vector<Row> rows = Rows();
@@ -267,16 +281,7 @@ TEST_F(YMetrics, AWheelNotchScrollsTheTableByAFewLinesHoweverLongItIs) {
   EXPECT_EQ(notch(-1), 0);
   EXPECT_EQ(view.scbVert->Position(), 0);
 
-  ClickPageElement(Page(), Fields(/*labels=*/false).back());
-  PressKey('A', vcl::ssCtrl);
-  TypeText(u"5580");
-  for (int i = 0; i < kTyped; ++i) {
-    PressKey(vcl::VK_TAB);
-    TypeText(Date(i));
-    PressKey(vcl::VK_TAB);
-    TypeText(Value(i));
-  }
-  PressKey(vcl::VK_RETURN);
+  TypeMeasurementsByTab();
   view.ScrollTo(0, 0);
   Pump();
   ASSERT_EQ(scrollTop(), 0);
@@ -294,16 +299,7 @@ TEST_F(YMetrics, ThirtyMeasurementsTypedByTabKeepEachDateAndValue) {
   DoubleClickTreeNode(u"Y Metrics");
   const size_t before = Rows().size();
   ASSERT_GT(before, 0u);
-  ClickPageElement(Page(), Fields(/*labels=*/false).back());
-  PressKey('A', vcl::ssCtrl);
-  TypeText(u"5580");
-  for (int i = 0; i < kTyped; ++i) {
-    PressKey(vcl::VK_TAB);
-    TypeText(Date(i));
-    PressKey(vcl::VK_TAB);
-    TypeText(Value(i));
-  }
-  PressKey(vcl::VK_RETURN);
+  TypeMeasurementsByTab();
   Screenshot("typed");
   ExpectInPageAndSaved([&] { ExpectMeasurements(before, kTyped); });
 }
