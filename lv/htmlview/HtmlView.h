@@ -400,6 +400,14 @@ class THtmlView : public TBaseView {
   void UpdateHorizontalBar();
   void UpdateVerticalBar(IHTMLDocument2* document, IHTMLElement2* body, double zoom);
   void ScrollVertically(IHTMLDocument2* document, int position);
+  // The page's scrolling as read for a scroll: its root and body, its top and how far it
+  // scrolls (its height past its client area); no root when the page has none.
+  struct TPageScroll {
+    platform::ComPtr<IHTMLElement2> root, body;
+    LONG top = 0, scrollable = 0;
+  };
+  static TPageScroll ReadPageScroll(IHTMLDocument2* document);
+  void PutPageTop(const TPageScroll& scroll, LONG top);
   int CurrentBodyZoom(IHTMLDocument2* document);
   int FitZoom(int setting, IHTMLElement2* body, int current);
   bool ScrollCaretIntoView();

@@ -30,6 +30,7 @@ namespace {
 constexpr int kBarMaximum = 1000;
 constexpr int kMinZoom = 10, kMaxZoom = 400;
 constexpr int kWheelNotch = 120;
+constexpr int kWheelLine = 19;  // page pixels: a line of the page's 16 px text
 constexpr int kAutoScrollStep = 10;
 constexpr int kCaretMargin = 10;
 // The zoom command's value in the command router.
@@ -163,26 +164,39 @@ void THtmlView::OnScroll(vcl::TScrollBar* bar, int position) {
   }
 }
 
-// A position of -1 (the bar is disabled) puts the page at its top.
-void THtmlView::ScrollVertically(IHTMLDocument2* document, int position) {
-  const ComPtr<IHTMLElement2> body = PageOf(ComPtr<IHTMLDocument2>(document)).body;
+THtmlView::TPageScroll THtmlView::ReadPageScroll(IHTMLDocument2* document) {
+  THtmlView::TPageScroll scroll;
+  scroll.body = PageOf(ComPtr<IHTMLDocument2>(document)).body;
   auto document3 = webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
   IHTMLElement* root = nullptr;
-  if (!document3 || FAILED(document3->get_documentElement(&root)) || !root) return;
+  if (!scroll.body || !document3 || FAILED(document3->get_documentElement(&root)) || !root) return {};
   auto rootHeld = ComPtr<IHTMLElement>::Adopt(root);
-  auto root2 = webtext::QueryAs<IHTMLElement2>(root, IID_IHTMLElement2);
-  if (!root2) return;
+  scroll.root = webtext::QueryAs<IHTMLElement2>(root, IID_IHTMLElement2);
+  if (!scroll.root) return {};
+  const LONG height = Read(scroll.body.get(), &IHTMLElement2::get_scrollHeight);
+  LONG client = Read(scroll.body.get(), &IHTMLElement2::get_clientHeight);
+  if (height == client) client = Read(scroll.root.get(), &IHTMLElement2::get_clientHeight);
+  scroll.scrollable = height - client;
+  scroll.top = Read(scroll.body.get(), &IHTMLElement2::get_scrollTop);
+  return scroll;
+}
+
+// A position of -1 (the bar is disabled) puts the page at its top.
+void THtmlView::ScrollVertically(IHTMLDocument2* document, int position) {
+  const TPageScroll scroll = ReadPageScroll(document);
+  if (!scroll.root) return;
   LONG top = 0;
   if (position >= 0) {
     scbVert->SetPosition(position);
-    const LONG height = Read(body.get(), &IHTMLElement2::get_scrollHeight);
-    LONG client = Read(body.get(), &IHTMLElement2::get_clientHeight);
-    if (height == client) client = Read(root2.get(), &IHTMLElement2::get_clientHeight);
     const int range = scbVert->Max() - scbVert->PageSize();
-    top = range > 0 ? static_cast<LONG>(Round(static_cast<double>(height - client) / range * position, 0)) : 0;
+    top = range > 0 ? static_cast<LONG>(Round(static_cast<double>(scroll.scrollable) / range * position, 0)) : 0;
   }
-  root2->put_scrollTop(top);
-  body->put_scrollTop(top);
+  PutPageTop(scroll, top);
+}
+
+void THtmlView::PutPageTop(const TPageScroll& scroll, LONG top) {
+  scroll.root->put_scrollTop(top);
+  scroll.body->put_scrollTop(top);
   // The page's own scrolling repaints it; scrolling it from outside does not.
   InvalidateDocumentRect(nullptr);
 }
@@ -192,16 +206,23 @@ void THtmlView::InvalidateDocumentRect(const vcl::TRect* rect) {
   wbBrowser->Update();
 }
 
+// Each whole notch of the wheel scrolls the page by kWheelScrollLines lines of its text, as
+// a list scrolls by its rows, however long the page; the bar follows.
 void THtmlView::OnFormMouseWheel(vcl::TShiftState shift, int wheelDelta, bool& handled) {
   if (shift & vcl::ssCtrl) {
     handled = true;
     return;
   }
   if (!scbVert->Enabled()) return;
-  const int steps = wheelDelta / kWheelNotch;
-  int position = scbVert->Position() - steps * scbVert->SmallChange();
-  if (wheelDelta > 0) position = std::max(position, 0);
-  OnScroll(scbVert, position);
+  auto document = Document();
+  const TPageScroll scroll = ReadPageScroll(document.get());
+  if (!scroll.root) return;
+  const LONG by = -static_cast<LONG>(wheelDelta / kWheelNotch) * vcl::kWheelScrollLines * kWheelLine;
+  const LONG top = std::clamp<LONG>(scroll.top + by, 0, std::max<LONG>(scroll.scrollable, 0));
+  const int range = scbVert->Max() - scbVert->PageSize();
+  scbVert->SetPosition(
+      scroll.scrollable > 0 ? static_cast<int>(Round(static_cast<double>(top) * range / scroll.scrollable, 0)) : 0);
+  PutPageTop(scroll, top);
   handled = true;
 }
 

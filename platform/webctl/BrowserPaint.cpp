@@ -428,9 +428,12 @@ void TCppWebBrowser::UpdateScrollBars() {
   PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
   if (page && (page->ViewWidth() != client.Width() || page->ViewHeight() != client.Height()))
     m_browser->SetViewSize(client.Width(), client.Height());
-  const TPoint extent = page && bars != TPageBars::pbNone ? PageExtent(*page) : TPoint{0, 0};
-  const double z = page ? page->Layout().Zoom() : 1;
-  const POINT scrolled = page ? page->Layout().ScrollPosition() : POINT{0, 0};
+  // A page that never scrolls itself (its host scrolls it) has no bars to size: nothing of
+  // its layout is asked for, and a page just loaded is laid out once, when first needed.
+  const bool barred = page && bars != TPageBars::pbNone;
+  const TPoint extent = barred ? PageExtent(*page) : TPoint{0, 0};
+  const double z = barred ? page->Layout().Zoom() : 1;
+  const POINT scrolled = barred ? page->Layout().ScrollPosition() : POINT{0, 0};
   SCROLLINFO info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (bars == TPageBars::pbVerticalAlways ? SIF_DISABLENOSCROLL : 0);
   info.nMax = std::max(0, extent.Y - 1);

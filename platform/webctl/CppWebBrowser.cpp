@@ -9,6 +9,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -107,6 +108,8 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
   };
   e.documentComplete = [this](const std::u16string& url) {
     m_closed = false;
+    if (html::Node* node = m_browser->Document() ? html::NodeFromInterface(m_browser->Document()) : nullptr)
+      if (PageLayout* page = PageLayout::Of(node->OwnerDocument())) page->SizePictures();
     // The page is laid out again in the room its bars leave.
     UpdateScrollBars();
     ArmScriptTimer();

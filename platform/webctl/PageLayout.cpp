@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/Ascii.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Graphics.h"
 
@@ -49,6 +50,40 @@ const gfx::Bitmap* PageLayout::Picture(std::u16string_view src, std::u16string_v
     known = m_pictures.emplace(std::move(key), std::move(picture)).first;
   }
   return known->second && !known->second->IsNull() ? &*known->second : nullptr;
+}
+
+namespace {
+
+// Whether an element of the page names a picture its layout sizes: a picture element, a
+// background, or a style that may give one.
+bool NamesPictures(const html::Document& doc) {
+  // A "url(" of a style names a picture unless it names a behaviour ("url(#default#VML)").
+  const auto givesOne = [](const std::u16string* text) {
+    for (size_t at = text ? text->find(u"url(") : std::u16string::npos; at != std::u16string::npos;
+         at = text->find(u"url(", at + 4)) {
+      size_t c = at + 4;
+      while (c < text->size() && ((*text)[c] == u' ' || (*text)[c] == u'"' || (*text)[c] == u'\'')) ++c;
+      if (c < text->size() && (*text)[c] != u'#') return true;
+    }
+    return false;
+  };
+  for (const html::Element* e : doc.AllElements()) {
+    const std::u16string* type = e->Is(html::Tag::Input) ? e->GetAttribute(u"type") : nullptr;
+    if (e->Is(html::Tag::Img) || (type && platform::EqualsNoCaseAscii(*type, u"image")) ||
+        e->HasAttribute(u"background") || givesOne(e->GetAttribute(u"style")))
+      return true;
+    if (e->Is(html::Tag::Style)) {
+      const std::u16string css = e->TextContent();
+      if (givesOne(&css)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void PageLayout::SizePictures() {
+  if (NamesPictures(*m_doc)) m_layout.ensureLayout();
 }
 
 void PageLayout::SetViewSize(int width, int height) {

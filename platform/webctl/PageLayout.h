@@ -28,6 +28,11 @@ class PageLayout final : public html::browser::DocumentLayout {
   // context (a gfx::DeviceContext).
   HRESULT Draw(HDC dc, const RECT& bounds) override;
 
+  // Lays the page out now when it names pictures (its layout sizes them), so that they are
+  // read while the reader answers for the page's load: called as the page completes. A page
+  // that names none is laid out when first needed.
+  void SizePictures();
+
   // The layout attached to the document, when it is one of these.
   static PageLayout* Of(const html::Document& doc);
 

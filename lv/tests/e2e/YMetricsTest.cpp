@@ -137,6 +137,20 @@ class YMetrics : public e2e::E2eTest {
     return vcl::ShortDateText(platform::calendar::AutomationDay(2027, 5, 1) + 7.0 * row);
   }
   static constexpr int kTyped = 30;
+  // From the last value field, a value, then kTyped measurements after it typed by Tab alone
+  // (Tab past the last value adds a measurement), and Return.
+  void TypeMeasurementsByTab() {
+    ClickPageElement(Page(), Fields(/*labels=*/false).back());
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"5580");
+    for (int i = 0; i < kTyped; ++i) {
+      PressKey(vcl::VK_TAB);
+      TypeText(Date(i));
+      PressKey(vcl::VK_TAB);
+      TypeText(Value(i));
+    }
+    PressKey(vcl::VK_RETURN);
+  }
   // The `count` measurements after the first `from` hold the dates and values typed.
   void ExpectMeasurements(size_t from, int count) {
     const std::vector<Row> rows = Rows();
@@ -244,6 +258,39 @@ TEST_F(YMetrics, TabGoesFromValueToValueAndPastTheLastIntoANewMeasurement) {
   ExpectInPageAndSaved(expectTyped);
 }
 
+// A notch of the wheel over the table scrolls the page by a few lines, as a list scrolls by
+// its rows, however many measurements it holds: thirty more move it no further. The bar
+// follows, and a notch back returns to the top.
+TEST_F(YMetrics, AWheelNotchScrollsTheTableByAFewLinesHoweverLongItIs) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  auto& view = dynamic_cast<THtmlView&>(*ActiveView());
+  const auto scrollTop = [&] {
+    html::Node* node = html::NodeFromInterface(Page().Document());
+    return vcl::PageLayout::Of(node->OwnerDocument())->Layout().ScrollPosition().y;
+  };
+  const auto notch = [&](int notches) {
+    vcl::TControl& server = *Page().ServerWindow();
+    vcltest::PhysicalWheel(server, {server.ClientWidth() / 2, server.ClientHeight() / 2}, -120 * notches);
+    Pump();
+    return scrollTop();
+  };
+  ASSERT_TRUE(view.scbVert->Enabled()) << "the page is taller than the view";
+  const LONG sample = notch(1);
+  EXPECT_GT(view.scbVert->Position(), 0);
+  EXPECT_EQ(notch(-1), 0);
+  EXPECT_EQ(view.scbVert->Position(), 0);
+
+  TypeMeasurementsByTab();
+  view.ScrollTo(0, 0);
+  Pump();
+  ASSERT_EQ(scrollTop(), 0);
+  const LONG longer = notch(1);
+  EXPECT_EQ(longer, sample) << "a notch over " << Rows().size() << " measurements";
+  EXPECT_GT(longer, 0);
+  EXPECT_LE(longer, 3 * Rows().front().height) << "at most three rows";
+}
+
 // Thirty measurements typed by Tab alone, as a team types a baseline: Tab past the last
 // value adds a measurement and its date takes what is typed next, Tab goes on to its value,
 // and each date and value is there after the program is started again on the saved file.
@@ -252,16 +299,7 @@ TEST_F(YMetrics, ThirtyMeasurementsTypedByTabKeepEachDateAndValue) {
   DoubleClickTreeNode(u"Y Metrics");
   const size_t before = Rows().size();
   ASSERT_GT(before, 0u);
-  ClickPageElement(Page(), Fields(/*labels=*/false).back());
-  PressKey('A', vcl::ssCtrl);
-  TypeText(u"5580");
-  for (int i = 0; i < kTyped; ++i) {
-    PressKey(vcl::VK_TAB);
-    TypeText(Date(i));
-    PressKey(vcl::VK_TAB);
-    TypeText(Value(i));
-  }
-  PressKey(vcl::VK_RETURN);
+  TypeMeasurementsByTab();
   Screenshot("typed");
   ExpectInPageAndSaved([&] { ExpectMeasurements(before, kTyped); });
 }

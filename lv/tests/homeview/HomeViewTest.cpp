@@ -17,10 +17,14 @@
 #include "lv/tests/homeview/HomeViewFixture.h"
 #include "lv/tests/viewbase/MenuDump.h"
 #include "platform/base/Utf.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageLayout.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/OutsideBrowser.h"
@@ -115,6 +119,27 @@ TEST_F(HomeViewTest, ThePageToggleFoldsTheSectionAndKeepsItsStateInTheStore) {
   EXPECT_FALSE(store->GetBool(u"General\\StartPage\\Tasks", u"Collapsed", true));
   EXPECT_FALSE(view->Settings().tasks.collapsed);
   delete view;
+}
+
+// The page's script names each section toggle for screen readers from its heading as
+// written and marks the headings with attributes no box reads: it lays nothing out (the
+// page is laid out once, by its paint), in either layout of the page.
+TEST_F(HomeViewTest, TheStartPagesScriptNamesItsTogglesWithoutLayingThePageOut) {
+  AddTask(u"Measure");
+  for (double style : {0.0, 1.0}) {
+    SCOPED_TRACE(style);
+    store->SetNumeric(u"General\\StartPage", u"Style", style);
+    THomeView* view = OpenHome(project);
+    html::Node* node = html::NodeFromInterface(view->wbBrowser->Browser().Document());
+    html::LitehtmlLayout& layout = vcl::PageLayout::Of(node->OwnerDocument())->Layout();
+    layout.ensureLayout();
+    const int layouts = layout.LayoutCount();
+    ASSERT_TRUE(HtmlExecScript(view->Document().get(), u"setupBehaviors", nullptr));
+    EXPECT_EQ(layout.LayoutCount(), layouts);
+    const std::u16string* name = node->OwnerDocument().FindById(u"task")->GetAttribute(u"aria-label");
+    EXPECT_EQ(name ? *name : u"", u"Collapse Tasks");
+    delete view;
+  }
 }
 
 TEST_F(HomeViewTest, TheSampleProjectsStartPageAsAPicture) {

@@ -60,28 +60,33 @@ TEST_F(HtmlViewGeometryTest, TheBarsFollowThePageAgainstTheView) {
   EXPECT_EQ(wide->wbBrowser->Left(), -wide->scbHorz->Position() * 3000 / 1000) << "-1 applies the position again";
 }
 
-TEST_F(HtmlViewGeometryTest, TheWheelScrollsBySmallChangesOfWholeNotches) {
-  TRecordingHtmlView* view = ShowPage(100, 4000);
+// Each whole notch scrolls the page by three lines (of 19 pixels) on a long page as on a
+// longer one, and the bar follows.
+TEST_F(HtmlViewGeometryTest, TheWheelScrollsThreeLinesAWholeNotchHoweverLongThePage) {
   struct Case {
     const char* what;
     vcl::TShiftState shift;
     int start, delta;
     bool handled;
-    int position;
+    int top;
   };
   const Case cases[] = {
-      {"two notches down", 0, 0, -240, true, 100},
+      {"two notches down", 0, 0, -240, true, 2 * 3 * 19},
       {"two notches up stop at the top", 0, 50, 240, true, 0},
       {"less than a notch does not move", 0, 100, -119, true, 100},
       {"Ctrl takes the turn and scrolls nothing", vcl::ssCtrl, 100, -240, true, 100},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    view->OnScroll(view->scbVert, test.start);
-    bool handled = false;
-    view->OnFormMouseWheel(test.shift, test.delta, handled);
-    EXPECT_EQ(handled, test.handled);
-    EXPECT_EQ(view->scbVert->Position(), test.position);
+  for (int height : {4000, 40000}) {
+    TRecordingHtmlView* view = ShowPage(100, height);
+    for (const Case& test : cases) {
+      SCOPED_TRACE(::testing::Message() << test.what << ", a page of " << height);
+      view->ScrollTo(0, test.start);
+      bool handled = false;
+      view->OnFormMouseWheel(test.shift, test.delta, handled);
+      EXPECT_EQ(handled, test.handled);
+      EXPECT_EQ(view->GetScrollPosition().Y, test.top);
+      EXPECT_NEAR(view->scbVert->Position(), test.top * 1000.0 / height, 1);
+    }
   }
 
   TRecordingHtmlView* fits = ShowPage(100, 100);

@@ -25,13 +25,17 @@
 #include "platform/base/Utf.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/QtSurface.h"
 #include "platform/html/browser/EditController.h"
+#include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageLayout.h"
 #include "testkit/TestLocale.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -107,6 +111,20 @@ TEST_F(MetricsViewTest, ContainersToolbarAndIdentity) {
   // The reference items are captioned with the reference rows' names.
   EXPECT_EQ(view->miViewStandardGoal->Caption(), u"Goal");
   delete view;
+}
+
+// The view opens on its page laid out once, by its first paint: the page's own scroll bars
+// (the view scrolls it) ask nothing of it, and the controls wired into its cells go in before
+// that layout, none laid out again alone.
+TEST_F(MetricsViewTest, TheViewOpensOnItsPageLaidOutOnce) {
+  Fill(metricstest::MetricXml(40));
+  std::unique_ptr<TMetricsView> view(OpenView());
+  html::LitehtmlLayout& layout =
+      vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument())->Layout();
+  gfx::ImageSurface screen(1000, 900);
+  view->wbBrowser->PaintTo(screen);
+  EXPECT_EQ(layout.LayoutCount(), 1);
+  EXPECT_EQ(layout.BoxLayoutCount(), 0) << "cells laid out again alone";
 }
 
 TEST_F(MetricsViewTest, TheMenusAreAsKept) {

@@ -112,6 +112,8 @@ class Container final : public lh::document_container {
   // Counts the layouts of the page's boxes (the page, or its view's size; not a field laid
   // out in its own box).
   int layoutSerial = 0;
+  // Counts the layouts of table cells, each a measure or a placing by its table.
+  size_t cellLayouts = 0;
   // While the page paints: the canvas of the page's coordinates, one more for each clip.
   std::vector<layout::PaintCanvas> canvases;
   LitehtmlLayout::PictureSource pictures;
@@ -762,6 +764,11 @@ class CellBox final : public lh::el_td {
     el_td::draw_children(hdc, x, y, clip, flag, zindex);
   }
 
+  int render(int x, int y, int max_width, bool second_pass) override {
+    ++static_cast<Container*>(get_document()->container())->cellLayouts;
+    return el_td::render(x, y, max_width, second_pass);
+  }
+
   // The cell's content was laid out again alone: whether it lies inside is found afresh.
   void ForgetContent() { checkedLayout_ = -1; }
 
@@ -1147,14 +1154,16 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
           if (n == m.child) return true;
         return false;
       });
+    // Shapes of every drawing may name the type, by its id.
+    if (layout::TouchesShapeTypes(m)) {
+      drawings.clear();
+      return;
+    }
     const Element* vml = nullptr;
     for (Node* n = m.target; n; n = n->Parent())
       if (const Element* e = As<Element>(n); e && layout::IsVmlElement(*e)) vml = e;
     auto it = vml ? drawings.find(vml) : drawings.end();
-    if (it == drawings.end()) {
-      if (layout::TouchesShapeTypes(m)) drawings.clear();
-      return;
-    }
+    if (it == drawings.end()) return;
     gfx::RectD area;
     if (!it->second->Change(m, area)) {
       drawings.erase(it);
@@ -1316,6 +1325,19 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     }
   }
 
+  // A table nested in kMaxTableNesting tables, and every part of it, is laid out as blocks:
+  // each table lays its cells out several times to measure them, and so each table around
+  // multiplies the work of the tables inside.
+  static void FlattenTablePart(const Element& e, lh::string_map& attributes) {
+    const char* display = nullptr;
+    if (e.Is(Tag::Table) || e.Is(Tag::Caption) || e.Is(Tag::THead) || e.Is(Tag::TBody) || e.Is(Tag::TFoot) ||
+        e.Is(Tag::Tr) || e.Is(Tag::Td) || e.Is(Tag::Th))
+      display = ";display:block !important";
+    else if (e.Is(Tag::ColGroup) || e.Is(Tag::Col))
+      display = ";display:none !important";
+    if (display) attributes["style"] += display;
+  }
+
   // Builds litehtml's tree from ours, without recursion: each element through the
   // document's create_element (so the container's hook sees it), each text split into
   // words and spaces as litehtml's own parser splits it.
@@ -1346,17 +1368,28 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   // Mirrors the children of `node` (at `depth` below the root) into `parent`; the text of
   // STYLE elements met goes to `cssText`.
   void MirrorChildren(const Node& from, const lh::element::ptr& parent, int depth, std::u16string& cssText) {
+    int tables = 0;
+    for (const Node* n = &from; n; n = n->Parent())
+      if (const Element* e = As<Element>(const_cast<Node*>(n)); e && e->Is(Tag::Table)) ++tables;
+    MirrorChildren(from, parent, depth, std::min(tables, kMaxTableNesting), tables > kMaxTableNesting, cssText);
+  }
+  // The same, below `tables` tables laid out as tables, in a table laid out as blocks when
+  // `flat`.
+  void MirrorChildren(const Node& from, const lh::element::ptr& parent, int depth, int tables, bool flat,
+                      std::u16string& cssText) {
     struct Item {
       const Node* node;
       lh::element::ptr parent;
       int depth;
+      int tables = 0;     // the tables around it laid out as tables
+      bool flat = false;  // inside a table laid out as blocks
     };
     std::vector<Item> stack;
-    auto pushChildren = [&](const Node& n, const lh::element::ptr& parent, int depth) {
+    auto pushChildren = [&](const Node& n, const lh::element::ptr& parent, int depth, int tables, bool flat) {
       for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it)
-        stack.push_back({it->get(), parent, depth});
+        stack.push_back({it->get(), parent, depth, tables, flat});
     };
-    pushChildren(from, parent, depth);
+    pushChildren(from, parent, depth, tables, flat);
     while (!stack.empty()) {
       Item item = stack.back();
       stack.pop_back();
@@ -1376,7 +1409,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       const bool vml = layout::IsVmlElement(*e);
       if (item.depth > kMaxLayoutDepth) {
         // Too deep: the content goes flat into the last mirrored ancestor.
-        if (!vml) pushChildren(*e, item.parent, item.depth);
+        if (!vml) pushChildren(*e, item.parent, item.depth, item.tables, item.flat);
         continue;
       }
       if (e->Is(Tag::Br) && EndsEmptyLine(*e)) {
@@ -1384,15 +1417,19 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         if (item.parent->appendChild(strut)) strutOf[e] = strut.get();
       }
       std::u16string tag = AsciiLower(e->TagName());
+      const bool table = e->Is(Tag::Table);
+      const bool flatPart = item.flat || (table && item.tables >= kMaxTableNesting);
+      lh::string_map attributes = AttributesOf(*e);
+      if (flatPart) FlattenTablePart(*e, attributes);
       container.creating = e;
-      lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), AttributesOf(*e));
+      lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), attributes);
       container.creating = nullptr;
       // A table takes only its sections and caption; what it refuses has no box.
       if (!el || !item.parent->appendChild(el)) continue;
       boxOf[e] = el.get();
       elementOf[el.get()] = e;
       if (vml || e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
-      pushChildren(*e, el, item.depth + 1);
+      pushChildren(*e, el, item.depth + 1, item.tables + (table && !flatPart), flatPart);
     }
   }
 
@@ -1665,13 +1702,15 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   }
 
   // An attribute no selector names that a box never reads: a prefixed one (a page's own
-  // data), or one of the attributes of focus and hints.
+  // data, "data-" or namespaced), one for assistive technologies ("aria-", a role), or one
+  // of the attributes of focus and hints.
   bool IsInertAttribute(const Mutation& m) const {
     const std::string name = platform::ToUtf8(AsciiLower(std::u16string(m.name)));
-    static constexpr std::string_view kUnread[] = {"tabindex", "title", "accesskey"};
-    if (m.name.find(u':') == std::u16string_view::npos &&
-        std::find(std::begin(kUnread), std::end(kUnread), name) == std::end(kUnread))
-      return false;
+    static constexpr std::string_view kUnread[] = {"tabindex", "title", "accesskey", "role"};
+    const bool unread = m.name.find(u':') != std::u16string_view::npos || name.starts_with("data-") ||
+                        name.starts_with("aria-") ||
+                        std::find(std::begin(kUnread), std::end(kUnread), name) != std::end(kUnread);
+    if (!unread) return false;
     return std::find(selectorAttributes.begin(), selectorAttributes.end(), name) == selectorAttributes.end();
   }
 
@@ -2337,6 +2376,8 @@ int LitehtmlLayout::BoxLayoutCount() const { return impl_->boxLayouts; }
 
 size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 
+size_t LitehtmlLayout::CellLayoutCount() const { return impl_->container.cellLayouts; }
+
 bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
   offsetParent = nullptr;
   lh::element* el = impl_->LaidOut(e);
@@ -2372,7 +2413,8 @@ bool LitehtmlLayout::IsUnreadAttribute(const Mutation& change) const {
 
 bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
   Impl& m = *impl_;
-  if (m.dirty || !m.page || m.resized) return false;
+  // A shape type's change shows wherever a shape names it.
+  if (m.dirty || !m.page || m.resized || layout::TouchesShapeTypes(change)) return false;
   const lh::element* el = m.ChangedBox(change);
   if (!el) return false;
   Rect r;

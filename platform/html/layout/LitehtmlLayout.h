@@ -23,6 +23,9 @@ namespace html {
 // Content nested deeper than this is laid out flat in its last mirrored ancestor, so that
 // no page exhausts the stack of litehtml's recursive layout.
 constexpr int kMaxLayoutDepth = 128;
+// A table inside this many tables is laid out as blocks (its rows and cells one below the
+// other), so that the work of nested tables grows with the page and not with their depth.
+constexpr int kMaxTableNesting = 4;
 // Every length the page states is clamped to this many pixels either way.
 constexpr double kMaxLayoutLength = 16777216.0;
 
@@ -85,8 +88,9 @@ class LitehtmlLayout final : public ILayoutProvider {
   // False when the change may show anywhere. Where boxes then come out otherwise, the
   // page is laid out again (LayoutCount tells).
   bool ChangedArea(const Mutation& change, gfx::RectD& area);
-  // Whether the change is of an attribute no box reads (a prefixed one no selector names, a
-  // tab index, a title): it shows only where something paints from the attribute itself.
+  // Whether the change is of an attribute no box reads and no selector names (a prefixed
+  // one, "data-" or "aria-" ones, a role, a tab index, a title): it shows only where
+  // something paints from the attribute itself.
   bool IsUnreadAttribute(const Mutation& change) const;
 
   // The view's size in pixels; the page is laid out at its width divided by the zoom.
@@ -107,6 +111,9 @@ class LitehtmlLayout final : public ILayoutProvider {
   // The number of pieces the page's texts are laid out in: a word or white-space unit
   // each, or a run of words where no line can break.
   size_t TextPieceCount() const;
+  // The number of times table cells were laid out so far: each table measures its cells and
+  // then places them, each time it is laid out.
+  size_t CellLayoutCount() const;
 
   bool CaretLocation(Node& node, int offset, POINT& where) override;
   bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) override;

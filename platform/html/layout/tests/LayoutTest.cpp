@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <string>
 
 #include "platform/base/TextMetrics.h"
 #include "platform/base/Utf.h"
@@ -890,6 +891,10 @@ TEST(Layout, AChangeInsideABoxThatHoldsItsSizeLaysOutThatBoxAlone) {
   const Case cases[] = {
       {"the frame's content replaced", [&](Page& p) { replace(p, platform::FromUtf8(now)); }, 0, 1},
       {"a prefixed attribute", [](Page& p) { p.Id(u"frame").SetAttribute(u"clv:hash", u"1f"); }, 0, 0},
+      // Outside the frame: attributes for screen readers and a page's own data.
+      {"a name for screen readers", [](Page& p) { p.Id(u"after").SetAttribute(u"aria-label", u"After"); }, 0, 0},
+      {"a role", [](Page& p) { p.Id(u"below").SetAttribute(u"role", u"heading"); }, 0, 0},
+      {"a page's data", [](Page& p) { p.Id(u"label").SetAttribute(u"data-section", u"Load"); }, 0, 0},
       {"a line of the drawing moved", [](Page& p) { p.Id(u"line").SetAttribute(u"to", u"40,20"); }, 0, 0},
       {"a shape added to the drawing", [](Page& p) { p.Id(u"chart").AppendChild(*p.doc->CreateElement(u"v:line")); }, 0,
        0},
@@ -1088,6 +1093,44 @@ TEST(Layout, DeepPageAndHugeLengths) {
   EXPECT_EQ(at.y, 15);
   EXPECT_EQ(html::ClampLengths(u"width: 1e9px; margin: -99999999999.5em 5px; h1 x99999999 #123456"),
             u"width: 16777216px; margin: -16777216em 5px; h1 x99999999 #123456");
+}
+
+// Tables opened one inside a cell of the other: the work of their layout grows with their
+// depth, not as a power of it (each table measures its cells before it places them). Tables
+// near the top keep their columns; deeper ones lay their rows and cells out one below the
+// other, their text still shown.
+TEST(Layout, NestedTablesTakeWorkThatGrowsWithTheirDepth) {
+  const auto nested = [](int depth, bool twoCells) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      const std::string n = std::to_string(i);
+      open += "<table><tr>" + (twoCells ? "<td id=a" + n + ">a</td>" : std::string()) + "<td id=b" + n + ">";
+      close += "</td></tr></table>";
+    }
+    return "<body>" + open + "<span id=leaf>deep</span>" + close + "</body>";
+  };
+  for (bool twoCells : {false, true}) {
+    SCOPED_TRACE(twoCells ? "two cells a level" : "one cell a level");
+    size_t work[2] = {};
+    for (int i : {0, 1}) {
+      Page p(nested(i == 0 ? 10 : 20, twoCells));
+      LayoutRect leaf;
+      ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
+      EXPECT_EQ(leaf.width, 32);  // four characters
+      work[i] = p.layout.CellLayoutCount();
+    }
+    EXPECT_LT(work[1], 3 * work[0]) << work[0] << " cell layouts at depth 10, " << work[1] << " at 20";
+  }
+  // The tables inside kMaxTableNesting tables still have their columns; the next one stacks.
+  Page p(nested(html::kMaxTableNesting + 1, true));
+  const std::u16string last = platform::FromUtf8(std::to_string(html::kMaxTableNesting - 1));
+  const std::u16string flat = platform::FromUtf8(std::to_string(html::kMaxTableNesting));
+  EXPECT_EQ(p.Offset((u"a" + last).c_str()).top, p.Offset((u"b" + last).c_str()).top);
+  EXPECT_LT(p.Offset((u"a" + last).c_str()).left, p.Offset((u"b" + last).c_str()).left);
+  LayoutRect a, b;
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id((u"a" + flat).c_str()), a));
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id((u"b" + flat).c_str()), b));
+  EXPECT_LE(a.top + a.height, b.top);
 }
 
 // A point right after a unit ("1px.5px") is scanned past, in an inline style, a style rule

@@ -372,3 +372,74 @@ TEST(Vml, ADrawingKeptThroughChangesPaintsWhatAFreshOnePaints) {
     for (const Drawn& y : came) expectInside(y, BoundsOf(y));
   }
 }
+
+namespace {
+
+// A page's paint of its content as drawn items.
+std::vector<Drawn> PaintPage(html::LitehtmlLayout& layout, const gfx::RectD& area) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(400, 400));
+  layout.PaintContent(lay::PaintCanvas(surface, gfx::Matrix()), area);
+  std::vector<Drawn> out;
+  for (const RecordedCommand& c : surface.Commands()) out.push_back(DrawnOf(c));
+  return out;
+}
+
+// A shape type changed (its outline, its id) or taken away, in a drawing of its own or
+// outside any: the page's kept drawings whose shapes name it draw, after a paint of another
+// part of the view, what a fresh layout of the same page draws, and the change's area is the
+// whole view.
+TEST(Vml, AChangedShapeTypeRedrawsEveryKeptShapeThatNamesIt) {
+  struct Case {
+    const char* what;
+    const char* typeIn;  // where the type lies: in a drawing of its own, or in the body
+    std::function<void(html::Document&)> change;
+  };
+  const auto type = [](html::Document& d) { return d.FindById(u"Square"); };
+  const Case cases[] = {
+      {"its outline, in a drawing", "drawing",
+       [&](html::Document& d) { type(d)->SetAttribute(u"path", u"m0,0l10,10xe"); }},
+      {"its id, in a drawing", "drawing", [&](html::Document& d) { type(d)->SetAttribute(u"id", u"Other"); }},
+      {"taken away, in a drawing", "drawing", [&](html::Document& d) { type(d)->Parent()->RemoveChild(*type(d)); }},
+      {"its outline, in the body", "body", [&](html::Document& d) { type(d)->SetAttribute(u"path", u"m0,0l10,10xe"); }},
+      {"taken away, from the body", "body", [&](html::Document& d) { type(d)->Parent()->RemoveChild(*type(d)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string squareType =
+        "<v:shapetype id=Square coordsize='10,10' path='m0,0l10,0,10,10,0,10xe'></v:shapetype>";
+    const bool inDrawing = std::string_view(c.typeIn) == "drawing";
+    const std::string markup =
+        "<body style='margin:0'>" + (inDrawing ? std::string() : squareType) +
+        "<div style='width:100px;height:100px'><v:group id=types style='width:100%;height:100%' coordsize='100,100'>" +
+        (inDrawing ? squareType : std::string()) +
+        "<v:line from='0,0' to='10,10'></v:line></v:group></div>"
+        "<div style='width:200px;height:100px'><v:group id=shapes style='width:100%;height:100%' "
+        "coordsize='200,100'><v:shape type='#Square' style='left:20;top:10;width:100;height:80' "
+        "fillcolor='#FF0000'></v:shape></v:group></div></body>";
+    auto kept = html::ParseDocument(markup);
+    gfx::RecordingSurface measure(gfx::DeviceInfo::Plain(400, 400));
+    html::LitehtmlLayout layout(*kept, measure, 400, 400);
+    const gfx::RectD view{0, 0, 400, 400};
+    PaintPage(layout, view);
+    struct Told : html::MutationObserver {
+      html::LitehtmlLayout* layout = nullptr;
+      int wholeView = 0;
+      void OnMutation(const html::Mutation& m) override {
+        gfx::RectD area;
+        if (!layout->ChangedArea(m, area)) ++wholeView;
+      }
+    } told;
+    told.layout = &layout;
+    kept->AddObserver(&told);
+    c.change(*kept);
+    kept->RemoveObserver(&told);
+    EXPECT_EQ(told.wholeView, 1) << "the change may show anywhere";
+    PaintPage(layout, {0, 0, 100, 100});  // the drawing of the types alone
+    auto fresh = html::ParseDocument(markup);
+    c.change(*fresh);
+    html::LitehtmlLayout freshLayout(*fresh, measure, 400, 400);
+    EXPECT_EQ(PaintPage(layout, view), PaintPage(freshLayout, view));
+  }
+}
+
+}  // namespace
