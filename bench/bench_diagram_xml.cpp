@@ -87,10 +87,12 @@ void BM_ParseDiagramXml(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// The baseline: libxml2 builds its tree of the same text.
+// The baseline: libxml2 builds its tree of the same text; a text it refuses is no floor.
 void Libxml2Parse(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) state.SkipWithError("libxml2 refused the text");
     benchmark::DoNotOptimize(doc);
     xmlFreeDoc(doc);
   }
@@ -122,7 +124,14 @@ void BM_LoadMap(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Libxml2ParseMap(benchmark::State& state) { Libxml2Parse(state, Map(state)); }
+// The map's line breaks in shape texts are "&#x0b;", a reference XML 1.0 refuses: after the
+// first, libxml2 would read on without building its tree. The floor reads the same bytes
+// with each as "&#x0a;", of the same length, and builds the whole tree.
+void BM_Libxml2ParseMap(benchmark::State& state) {
+  std::string text = Map(state);
+  for (size_t at = text.find("&#x0b;"); at != std::string::npos; at = text.find("&#x0b;", at)) text[at + 4] = 'a';
+  Libxml2Parse(state, text);
+}
 
 // The i-th probe point: spread over the whole grid of shapes.
 TPoint Probe(int i) { return {static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)}; }

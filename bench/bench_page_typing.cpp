@@ -1,6 +1,6 @@
 // A run of typing into a form field of a page in the running program: the main window on a
 // copy of the sample, the project charter's one-line "Sponsor" field clicked, and 1,000 to
-// 64,000 characters typed into it as key events to the page's widget, each followed by the
+// 16,000 characters typed into it as key events to the page's widget, each followed by the
 // timers due in a typist's pause and the program's idle pass: words and spaces (second
 // argument 1), or one word that grows with every key (0), as a long number or address. The
 // figures are the heap the run keeps per character typed ("kept_per_char", bytes, after
@@ -15,7 +15,10 @@
 // processor time a key, paints included.
 // The outside floor: a Qt line edit of the field's width in a window of its own, typed the
 // same keys, each followed by the events it makes (its repaint among them); aim: a key of
-// the page's field within 2 times the line edit's.
+// the page's field within 2 times the line edit's. The runs stop at 16,000 characters: the
+// line edit lays its whole line out again at every key, so its run grows with the square of
+// the length (some 45 s at 16,000, a quarter of an hour at 64,000), and the longest run of
+// the page's own is BM_TypeIntoProjectName's.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -180,8 +183,11 @@ void TypeIntoField(benchmark::State& state, const char16_t* id) {
 }
 
 void BM_TypeIntoPageField(benchmark::State& state) { TypeIntoField(state, kSponsor); }
+// The lengths the runs and their floor share.
+constexpr int64_t kRunLengths[] = {1000, 4000, 16000};
+
 BENCHMARK(BM_TypeIntoPageField)
-    ->ArgsProduct({{1000, 4000, 16000, 64000}, {1, 0}})
+    ->ArgsProduct({{std::begin(kRunLengths), std::end(kRunLengths)}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -336,7 +342,7 @@ void BM_TypeIntoLineEditFloor(benchmark::State& state) {
   state.counters["cpu_ms_per_key"] = cpuPerKey / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypeIntoLineEditFloor)
-    ->ArgsProduct({{1000, 4000, 16000, 64000}, {1, 0}})
+    ->ArgsProduct({{std::begin(kRunLengths), std::end(kRunLengths)}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -114,30 +114,28 @@ double CpuSeconds() {
 }
 
 // The cost of the doubled project against the generated one, for building, saving and
-// loading (processor time, best of 3).
+// loading (processor time, best of 5). The two sizes take turns, so that a change in what
+// else the shared machine runs weighs on both alike.
+constexpr int kScalingRepeats = 5;
+
 void BM_Scaling(benchmark::State& state) {
-  double create[2] = {}, save[2] = {}, load[2] = {};
+  double create[2] = {1e300, 1e300}, save[2] = {1e300, 1e300}, load[2] = {1e300, 1e300};
   for (auto _ : state) {
-    for (int s = 0; s < 2; ++s) {
-      const int scale = s + 1;
-      const std::string path = PackagePath(scale);
-      double bestCreate = 1e300, bestSave = 1e300, bestLoad = 1e300;
-      for (int repeat = 0; repeat < 3; ++repeat) {
+    for (int repeat = 0; repeat < kScalingRepeats; ++repeat) {
+      for (int s = 0; s < 2; ++s) {
+        const std::string path = PackagePath(s + 1);
         const double t0 = CpuSeconds();
-        auto project = MakeProject(scale);
+        auto project = MakeProject(s + 1);
         const double t1 = CpuSeconds();
         SaveLvp(*project, path);
         const double t2 = CpuSeconds();
         LoadLvp(path);
         const double t3 = CpuSeconds();
-        bestCreate = std::min(bestCreate, t1 - t0);
-        bestSave = std::min(bestSave, t2 - t1);
-        bestLoad = std::min(bestLoad, t3 - t2);
+        std::filesystem::remove(path);
+        create[s] = std::min(create[s], t1 - t0);
+        save[s] = std::min(save[s], t2 - t1);
+        load[s] = std::min(load[s], t3 - t2);
       }
-      std::filesystem::remove(path);
-      create[s] = bestCreate;
-      save[s] = bestSave;
-      load[s] = bestLoad;
     }
   }
   state.counters["create_x2"] = create[1] / create[0];

@@ -7,14 +7,14 @@
 // (a carriage return dropped, empty lines skipped), joins folded lines and quoted-printable
 // soft breaks into a string, decodes every logical line from UTF-8 to UTF-16 with ICU, splits
 // it into its name (the group dropped), its parameters (TYPE lists split at commas) and its
-// value, decodes quoted-printable values, splits ORG and ADR at ";", unescapes "\\", "\,",
-// "\;", "\:" and "\n", and stores the same nine fields of each card, picked by the same
-// types, into a vector of records; a check before the runs makes sure its records are the
-// reader's. It leaves out what only the reader does: the byte-order marks and UTF-16 files,
-// the check for valid UTF-8 and the Windows-1252 fallback, the character sets a line names,
-// quotes around parameters, the business phone of a card without a WORK number, "tel:"
-// numbers, nested cards and their depth limit. It decodes every line; the reader decodes
-// only the values a record keeps.
+// value, decodes quoted-printable values, splits ORG and ADR at ";" (the address in lines:
+// box, extended address and street, then "city, region postal", then the country),
+// unescapes "\\", "\,", "\;", "\:" and "\n", and stores the same nine fields of each
+// card, picked by the same types, into a vector of records; a check before the runs makes
+// sure its records are the reader's, and names the first field that differs. It leaves out what only the reader does:
+// the byte-order marks and UTF-16 files, the check for valid UTF-8 and the Windows-1252 fallback, the character sets a
+// line names, quotes around parameters, the business phone of a card without a WORK number, "tel:" numbers, nested
+// cards and their depth limit. It decodes every line; the reader decodes only the values a record keeps.
 //
 // BM_ReadAndSplitLines, the file read and split into lines and nothing more, is the floor
 // every reader stands on.
@@ -35,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "groundwork/VCardUtil.h"
@@ -200,13 +201,23 @@ class PlainReader {
       }
     } else if (name == u"ADR" && Has(u"WORK")) {
       SplitCompound(value, parts_);
-      static const std::u16string_view after[] = {u"\r\n", u"\r\n", u"\r\n", u" ", u" ", u"\r\n", u""};
+      parts_.resize(7);
+      // Box, extended address and street a line each, then "city, region postal", then the
+      // country: empty parts and lines left out.
       record.address.clear();
-      for (std::size_t i = 0; i < parts_.size() && i < 7; ++i) {
-        if (parts_[i].empty()) continue;
-        Unescape(parts_[i], record.address);
-        record.address += after[i];
-      }
+      const auto line = [&](const std::u16string& text) {
+        if (text.empty()) return;
+        if (!record.address.empty()) record.address += u"\r\n";
+        record.address += text;
+      };
+      for (std::size_t i = 0; i < 3; ++i) line(Unescaped(parts_[i]));
+      std::u16string place = Unescaped(parts_[3]);
+      if (!place.empty() && (!parts_[4].empty() || !parts_[5].empty())) place += u", ";
+      Unescape(parts_[4], place);
+      if (!parts_[4].empty() && !parts_[5].empty()) place += u' ';
+      Unescape(parts_[5], place);
+      line(place);
+      line(Unescaped(parts_[6]));
     }
   }
 
@@ -271,27 +282,43 @@ std::vector<PlainRecord> PlainRead(const std::string& path) {
   return std::move(reader.records);
 }
 
-// The baseline's records must be the reader's, or it does other work.
-bool SameAsTheReader(const std::string& path) {
+// The baseline's records must be the reader's, or it does other work: empty when they are,
+// else the first record and field that differ, with both values.
+std::string DifferenceFromTheReader(const std::string& path) {
   const std::vector<PlainRecord> plain = PlainRead(path);
   groundwork::VCardParser parser;
   parser.ParseFile(platform::FromUtf8(path).c_str());
   std::size_t i = 0;
   for (parser.First(); !parser.IsLast(); parser.Next(), ++i) {
     const groundwork::TeamMemberData r = parser.GetCurrent();
-    if (i >= plain.size()) return false;
+    if (i >= plain.size()) return "the reader reads more records";
     const PlainRecord& p = plain[i];
-    if (r.Name != p.name || r.Email != p.email || r.JobTitle != p.title || r.BusinessPhone != p.businessPhone ||
-        r.MobilePhone != p.mobilePhone || r.Department != p.department || r.Role != p.role || r.Address != p.address ||
-        r.Comments != p.comments)
-      return false;
+    const std::pair<const char*, std::pair<const std::u16string*, const std::u16string*>> fields[] = {
+        {"name", {&r.Name, &p.name}},
+        {"email", {&r.Email, &p.email}},
+        {"title", {&r.JobTitle, &p.title}},
+        {"business phone", {&r.BusinessPhone, &p.businessPhone}},
+        {"mobile phone", {&r.MobilePhone, &p.mobilePhone}},
+        {"department", {&r.Department, &p.department}},
+        {"role", {&r.Role, &p.role}},
+        {"address", {&r.Address, &p.address}},
+        {"comments", {&r.Comments, &p.comments}},
+    };
+    for (const auto& [field, values] : fields)
+      if (*values.first != *values.second)
+        return "record " + std::to_string(i) + ", " + field + ": the reader's \"" + platform::ToUtf8(*values.first) +
+               "\", the baseline's \"" + platform::ToUtf8(*values.second) + "\"";
   }
-  return i == plain.size();
+  return i == plain.size() ? std::string() : "the baseline reads more records";
 }
 
 void BM_PlainCardReadBaseline(benchmark::State& state) {
   const std::string path = FileOf(static_cast<int>(state.range(0)));
-  if (!SameAsTheReader(path)) state.SkipWithError("the baseline reads other records than the reader");
+  if (const std::string difference = DifferenceFromTheReader(path); !difference.empty()) {
+    const std::string why = "the baseline reads other records than the reader: " + difference;
+    state.SkipWithError(why.c_str());
+    return;
+  }
   for (auto _ : state) {
     const std::vector<PlainRecord> records = PlainRead(path);
     benchmark::DoNotOptimize(records.data());

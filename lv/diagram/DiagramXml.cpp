@@ -1,5 +1,6 @@
 #include "lv/diagram/DiagramXml.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -96,7 +97,7 @@ class TReader {
         if (m_open.empty()) {
           if (!AllBlank(run)) return Fail(error, "text outside the root element");
         } else {
-          m_open.back()->Text += UnescapeDiagramText(run);
+          AppendDiagramUnescaped(m_open.back()->Text, run);
         }
         m_pos = next == std::string_view::npos ? m_text.size() : next;
         continue;
@@ -185,6 +186,10 @@ class TReader {
     } else {
       element = m_open.back()->AddChild(std::string(name));
     }
+    // Room for the attributes the tag seems to hold, each with its "=": the tag ends at the
+    // first ">" or does not read at all, so no byte is counted twice.
+    const std::string_view tag = m_text.substr(m_pos, m_text.find('>', m_pos) - m_pos);
+    element->Attributes.reserve(static_cast<size_t>(std::count(tag.begin(), tag.end(), '=')));
     for (;;) {
       SkipBlanks();
       if (m_pos >= m_text.size()) return Fail(error, "unclosed start tag");
@@ -362,19 +367,26 @@ void AppendDiagramEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
+void AppendDiagramUnescaped(std::string& out, std::string_view raw) {
+  for (size_t i = 0; i < raw.size();) {
+    // The run up to the next reference goes as it is.
+    const size_t amp = raw.find('&', i);
+    out.append(raw.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+    if (amp == std::string_view::npos) return;
+    i = amp;
+    const size_t used = ReadReference(raw, i, out);
+    if (used) {
+      i += used;
+    } else {
+      out += raw[i++];
+    }
+  }
+}
+
 std::string UnescapeDiagramText(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
-  for (size_t i = 0; i < raw.size();) {
-    if (raw[i] == '&') {
-      const size_t used = ReadReference(raw, i, out);
-      if (used) {
-        i += used;
-        continue;
-      }
-    }
-    out += raw[i++];
-  }
+  AppendDiagramUnescaped(out, raw);
   return out;
 }
 

@@ -64,6 +64,7 @@ void AppendDiagramEscaped(std::string& out, std::string_view bytes);
 // Named entities in any case and numeric references become bytes; a reference without
 // ";" or of value 0 stays literal text.
 std::string UnescapeDiagramText(std::string_view raw);
+void AppendDiagramUnescaped(std::string& out, std::string_view raw);
 
 // Picture data: two hexadecimal digits a byte (written upper case, read in either case).
 std::string BytesToHex(std::string_view bytes);

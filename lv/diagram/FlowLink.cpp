@@ -22,6 +22,8 @@
 
 namespace {
 
+uint64_t g_spreadListVisits = 0;
+
 using platform::SaturatedInt;
 using platform::TruncatedInt;
 
@@ -521,21 +523,33 @@ void TFlowLink::UpdateSpread() {
   const TPoint cb = Centre(rb), ce = Centre(re);
   if (cb == ce) return;
   const bool beginFirst = cb.X < ce.X || (cb.X == ce.X && cb.Y < ce.Y);
-  TFlowItems& links = (beginFirst ? m_beginNode : m_endNode)->Links();
-  int index = -1, count = 0;
-  for (int i = 0; i < links.GetCount(); ++i) {
-    const TFlowItem* item = links.GetItem(i);
-    if (item == this) {
-      index = count++;
-      continue;
+  // The connectors that join the same two nodes as this one, and this one's place among them
+  // in `links`.
+  int index = -1;
+  const auto count = [&](TFlowItems& links) {
+    int found = 0;
+    g_spreadListVisits += static_cast<uint64_t>(links.GetCount());
+    for (int i = 0; i < links.GetCount(); ++i) {
+      const TFlowItem* item = links.GetItem(i);
+      if (item == this) {
+        index = found++;
+        continue;
+      }
+      // The nodes first: a node with many connectors has few that join the same two.
+      const bool same = (item->BeginNode() == m_beginNode && item->EndNode() == m_endNode) ||
+                        (item->BeginNode() == m_endNode && item->EndNode() == m_beginNode);
+      if (const auto* other = same ? dynamic_cast<const TFlowLink*>(item) : nullptr; other && SharesEndsWith(*other))
+        ++found;
     }
-    // The nodes first: a node with many connectors has few that join the same two.
-    const bool same = (item->BeginNode() == m_beginNode && item->EndNode() == m_endNode) ||
-                      (item->BeginNode() == m_endNode && item->EndNode() == m_beginNode);
-    if (const auto* other = same ? dynamic_cast<const TFlowLink*>(item) : nullptr; other && SharesEndsWith(*other))
-      ++count;
-  }
-  if (count < 2 || index < 0) return;
+    return found;
+  };
+  // They are on both nodes' lists. Most connectors have none beside them, which the shorter
+  // list tells; the places are counted on the first node's, a hub's list or not.
+  TFlowItems& fewer =
+      m_endNode->Links().GetCount() < m_beginNode->Links().GetCount() ? m_endNode->Links() : m_beginNode->Links();
+  if (count(fewer) < 2) return;
+  const int total = count((beginFirst ? m_beginNode : m_endNode)->Links());
+  if (total < 2 || index < 0) return;
   const TPoint from = beginFirst ? cb : ce, to = beginFirst ? ce : cb;
   const double ux = static_cast<double>(to.X) - from.X, uy = static_cast<double>(to.Y) - from.Y;
   const double length = std::hypot(ux, uy);
@@ -543,8 +557,8 @@ void TFlowLink::UpdateSpread() {
       std::min({std::abs(static_cast<double>(rb.Right) - rb.Left), std::abs(static_cast<double>(rb.Bottom) - rb.Top),
                 std::abs(static_cast<double>(re.Right) - re.Left), std::abs(static_cast<double>(re.Bottom) - re.Top)}) /
       2;
-  const double step = std::min(kSpreadStep, room / (count - 1));
-  m_spread = {(index - (count - 1) / 2.0) * step, -uy / length, ux / length};
+  const double step = std::min(kSpreadStep, room / (total - 1));
+  m_spread = {(index - (total - 1) / 2.0) * step, -uy / length, ux / length};
 }
 
 // The shift of an end on a side: along that side, by the spread's distance, towards the
@@ -555,9 +569,14 @@ TPoint TFlowLink::SpreadAlongSide(int side) const {
   return side == 0 || side == 2 ? TPoint{by, 0} : TPoint{0, by};
 }
 
+uint64_t TFlowLink::SpreadListVisits() { return g_spreadListVisits; }
+
 void TFlowLink::RespreadAround(TFlowNode* node, TFlowNode* other) {
   if (!node || !other || (Chart() && Chart()->Terminating())) return;
-  TFlowItems& links = node->Links();
+  // The connectors between the two are on both nodes' lists: the shorter is walked, so a
+  // hub's many connectors are not walked again for each one that changes.
+  TFlowItems& links = other->Links().GetCount() < node->Links().GetCount() ? other->Links() : node->Links();
+  g_spreadListVisits += static_cast<uint64_t>(links.GetCount());
   for (int i = 0; i < links.GetCount(); ++i) {
     auto* link = dynamic_cast<TFlowLink*>(links.GetItem(i));
     if (!link || link == this || !Spreads(link->m_type)) continue;

@@ -241,6 +241,13 @@ class TFlowLink : public TFlowItem {
   };
   bool SharesEndsWith(const TFlowLink& other) const;
   void UpdateSpread();
+
+ public:
+  // The entries of nodes' connector lists the spreads of parallel connectors have looked at
+  // in this process: the work a change of one connector costs besides its own.
+  static uint64_t SpreadListVisits();
+
+ private:
   TPoint SpreadAlongSide(int side) const;
   // The connectors joining the two nodes as this one does take their places again.
   void RespreadAround(TFlowNode* node, TFlowNode* other);

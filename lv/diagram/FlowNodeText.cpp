@@ -69,11 +69,7 @@ TFlowRichEdit* TFlowItem::GetHelperRich() const {
 TFlowRichEdit* TFlowNode::GetRichEdit(bool selectAll) {
   if (m_isEditing && Chart()) return &Chart()->Editor();
   TFlowRichEdit* edit = GetHelperRich();
-  if (m_text.empty()) {
-    edit->Editor().SetPlainText(u"");
-  } else {
-    LoadRichEditText(m_text, edit);
-  }
+  edit->LoadStoredText(m_text);
   edit->SetSelStart(0);
   edit->SetSelLength(0);
   if (selectAll) edit->SelectAll();
@@ -184,12 +180,8 @@ void TFlowNode::LayoutText() {
   rtf::TwipsRect used = format(fitsAcross ? kUnwrappedWidth : w, kMaxLayoutHeight);
   // The picture's size in whole pixels, as a recorded picture reports it: the extent of
   // what was drawn across, the laid-out lines down.
-  const auto inkBounds = [&] {
-    gfx::RecordingSurface ink(ScreenInfo(1, 1), gfx::TextMetricsKind::Font);
-    return layout.Render(ink, 0, 0);
-  };
   const auto toPixels = [](int twips, int per) { return (std::max(0, twips) + per - 1) / per * per; };
-  TRect e{0, 0, toPixels(inkBounds().Width(), px), toPixels(used.Height(), py)};
+  TRect e{0, 0, toPixels(layout.InkBounds().Width(), px), toPixels(used.Height(), py)};
   if (m_autoFitText) {
     w = e.Width() + (m_attributes->GetFont().Style() & vcl::fsItalic ? kItalicAllowancePixels * px : 0);
     if (m_autoFitMaxWidth != 0 && m_autoFitMaxWidth < w) {
@@ -203,7 +195,7 @@ void TFlowNode::LayoutText() {
   // One twip more: the used height is cut to whole twips.
   format(std::max(w, 1), std::max(used.bottom, 0) + 1);
   // The picture in screen pixels from the ink's left edge, turned for the text angle.
-  const rtf::TwipsRect ink = inkBounds();
+  const rtf::TwipsRect ink = layout.InkBounds();
   const int widthPx = std::max(1, toPixels(std::min(ink.Width(), w), px) / px);
   const int heightPx = std::max(1, toPixels(used.bottom, py) / py);
   const bool vertical = IsVertical(m_textAngle);

@@ -271,6 +271,14 @@ int TFlowRichEdit::TextInkWidth() {
   return ink.Width() / std::max(1, TwipsPerPixelX());
 }
 
+void TFlowRichEdit::LoadStoredText(const std::string& text) {
+  if (m_storedRevision == Editor().Revision() && m_storedText == text) return;
+  ++m_storedTextReads;
+  LoadRichEditText(text, this);
+  m_storedText = text;
+  m_storedRevision = Editor().Revision();
+}
+
 void TFlowRichEdit::RequestSize(const vcl::TRect& rect) {
   m_requestedRect = rect;
   const int h = rect.Height();

@@ -4,7 +4,9 @@
 // diagram's formatting commands need over the plain ones: background colour, effects, the
 // link effect, and a mixed ("indeterminate") answer wherever a selection can differ.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "lv/diagram/FlowAttributes.h"
 #include "platform/vcl/RichEdit.h"
@@ -106,6 +108,11 @@ class TFlowRichEdit : public vcl::TTntRichEdit {
   void SetGrowWidth(int pixels) { m_growWidth = pixels; }
   // The width of the whole text's ink laid out unwrapped (at most 14400 twips), in pixels.
   int TextInkWidth();
+  // Loads a node's stored text (RTF, or plain bytes that are none), unless the editor still
+  // holds what it last loaded so, unchanged since: a node reads its text several times over.
+  void LoadStoredText(const std::string& text);
+  // How often LoadStoredText read a text: the work the reuse spares.
+  uint64_t StoredTextReads() const { return m_storedTextReads; }
 
   // Escape ends the edit; so does Return when the chart's EditorReturn says so.
   void KeyDown(WORD& Key, vcl::TShiftState Shift) override;
@@ -130,4 +137,7 @@ class TFlowRichEdit : public vcl::TTntRichEdit {
   TVerticalAlign m_verticalAlign = vaTop;
   vcl::TRect m_boundsRect;
   vcl::TRect m_requestedRect;
+  std::string m_storedText;  // what LoadStoredText last read
+  uint64_t m_storedRevision = UINT64_MAX;
+  uint64_t m_storedTextReads = 0;
 };

@@ -236,8 +236,8 @@ bool StreamOutRichText(vcl::TCustomRichEdit* edit, std::ostream& stream) {
 
 void LoadRichEditText(std::string_view text, vcl::TCustomRichEdit* edit) {
   if (!edit) return;
-  edit->Editor().SetPlainText(u"");
-  if (text.empty()) return;
+  // A read replaces the whole text: only an empty one is set as such.
+  if (text.empty()) return edit->Editor().SetPlainText(u"");
   std::stringstream stream{std::string(text)};
   StreamInRichText(edit, stream);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "platform/base/TextMetrics.h"
 #include "platform/base/Utf.h"
@@ -24,7 +25,14 @@ using FontKey = std::tuple<std::u16string, bool, bool>;
 const platform::Font* ReferenceFont(const TextFont& font) {
   static std::mutex mutex;
   static std::map<FontKey, std::unique_ptr<platform::Font>> cache;
-  FontKey key{font.resolved, (font.style & 1) != 0, (font.style & 2) != 0};
+  const bool bold = (font.style & 1) != 0, italic = (font.style & 2) != 0;
+  // Runs of one font follow each other: the font last found on this thread, without a
+  // copy of its name or the lock. The cache keeps every font for the process.
+  thread_local FontKey lastKey;
+  thread_local const platform::Font* last = nullptr;
+  if (last && std::get<1>(lastKey) == bold && std::get<2>(lastKey) == italic && std::get<0>(lastKey) == font.resolved)
+    return last;
+  FontKey key{font.resolved, bold, italic};
   std::lock_guard<std::mutex> lock(mutex);
   auto found = cache.find(key);
   if (found == cache.end()) {
@@ -35,7 +43,9 @@ const platform::Font* ReferenceFont(const TextFont& font) {
     description.italic = std::get<2>(key);
     found = cache.emplace(key, platform::Font::Create(description)).first;
   }
-  return found->second.get();
+  lastKey = std::move(key);
+  last = found->second.get();
+  return last;
 }
 
 }  // namespace

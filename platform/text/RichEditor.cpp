@@ -18,6 +18,7 @@ bool IsWord(char16_t c) { return u_isalnum(c) || c == u'_'; }
 RichEditor::RichEditor() { m_text.Clear(m_default, ParaFormat{}); }
 
 void RichEditor::Changed() {
+  ++m_revision;
   if (onChange) onChange();
 }
 
@@ -109,6 +110,7 @@ void RichEditor::SetSelFormat(const CharFormat& change) {
 void RichEditor::SetDefaultFormat(const CharFormat& change) {
   ApplyCharFormat(m_default, change);
   m_default.mask = CharMaskAll;
+  ++m_revision;
   // An empty control shows its default format.
   if (m_text.Length() == 0) m_text.Clear(m_default, m_text.Paragraphs()[0].format);
 }

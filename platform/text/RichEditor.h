@@ -6,6 +6,7 @@
 // behaves the same in tests and on screen.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -82,6 +83,9 @@ class RichEditor {
   // notification's rectangle.
   TwipsRect RequiredRect(const gfx::Surface& reference, int32_t width) const;
 
+  // Counts the changes of the text and of its default format: equal counts, equal content.
+  uint64_t Revision() const { return m_revision; }
+
   bool readOnly = false;
   std::function<void()> onChange;
   std::function<void()> onSelectionChange;
@@ -106,6 +110,7 @@ class RichEditor {
   CharFormat m_pendingFormat;
   std::vector<Snapshot> m_undo;
   bool m_lastWasTyping = false;
+  uint64_t m_revision = 0;
 };
 
 }  // namespace rtf

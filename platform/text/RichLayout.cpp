@@ -498,6 +498,46 @@ void FillRect(gfx::Surface& target, const gfx::RectD& r, gfx::Color colour, cons
 
 }  // namespace
 
+namespace {
+
+// The top of a box's text on its line.
+double BoxTop(const Line& line, const Box& b) { return line.top + line.baseline - b.baselineShift - b.ascent; }
+
+// The union of the boxes' text, the blanks at their ends left out, in whole twips.
+class InkUnion {
+ public:
+  void Add(const Line& line, const Box& b) {
+    if (b.text.empty()) return;
+    const double top = BoxTop(line, b);
+    const gfx::RectD drawn{b.x, top, std::max(b.x, b.x + b.width - b.trailing), top + b.ascent + b.descent};
+    if (!m_any) {
+      m_bounds = drawn;
+      m_any = true;
+    } else {
+      m_bounds = {std::min(m_bounds.left, drawn.left), std::min(m_bounds.top, drawn.top),
+                  std::max(m_bounds.right, drawn.right), std::max(m_bounds.bottom, drawn.bottom)};
+    }
+  }
+  TwipsRect Bounds() const {
+    if (!m_any) return {};
+    return {static_cast<int32_t>(std::floor(m_bounds.left)), static_cast<int32_t>(std::floor(m_bounds.top)),
+            static_cast<int32_t>(std::ceil(m_bounds.right)), static_cast<int32_t>(std::ceil(m_bounds.bottom))};
+  }
+
+ private:
+  bool m_any = false;
+  gfx::RectD m_bounds;
+};
+
+}  // namespace
+
+TwipsRect RichLayout::InkBounds() const {
+  InkUnion ink;
+  for (const Line& line : m_lines)
+    for (const Box& b : line.boxes) ink.Add(line, b);
+  return ink.Bounds();
+}
+
 TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double originY, const gfx::Matrix& extra,
                              const std::optional<gfx::RectD>& deviceClip) const {
   gfx::DrawContext dc;
@@ -506,11 +546,10 @@ TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double origin
   dc.toDevice.Translate(originX, originY, gfx::MatrixOrder::Append);
   dc.toDevice.Scale(info.dpiX / 1440.0, info.dpiY / 1440.0, gfx::MatrixOrder::Append);
   dc.toDevice.Multiply(extra, gfx::MatrixOrder::Append);
-  bool any = false;
-  gfx::RectD bounds;
+  InkUnion ink;
   for (const Line& line : m_lines) {
     for (const Box& b : line.boxes) {
-      const double top = line.top + line.baseline - b.baselineShift - b.ascent;
+      const double top = BoxTop(line, b);
       const gfx::RectD box{b.x, top, b.x + b.width, top + b.ascent + b.descent};
       const gfx::Color colour =
           b.format.effects & EffectAutoColour ? gfx::Color(0, 0, 0) : gfx::Color::FromCOLORREF(b.format.colour);
@@ -536,20 +575,10 @@ TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double origin
         const double y = top + b.ascent * 0.65;
         FillRect(target, {b.x, y, b.x + b.width, y + thickness}, colour, dc);
       }
-      if (b.text.empty()) continue;
-      const gfx::RectD drawn{box.left, box.top, std::max(box.left, box.right - b.trailing), box.bottom};
-      if (!any) {
-        bounds = drawn;
-        any = true;
-      } else {
-        bounds = {std::min(bounds.left, drawn.left), std::min(bounds.top, drawn.top),
-                  std::max(bounds.right, drawn.right), std::max(bounds.bottom, drawn.bottom)};
-      }
+      ink.Add(line, b);
     }
   }
-  if (!any) return {};
-  return {static_cast<int32_t>(std::floor(bounds.left)), static_cast<int32_t>(std::floor(bounds.top)),
-          static_cast<int32_t>(std::ceil(bounds.right)), static_cast<int32_t>(std::ceil(bounds.bottom))};
+  return ink.Bounds();
 }
 
 int32_t RichLayout::HitTest(double x, double y) const {

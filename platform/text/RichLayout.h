@@ -73,6 +73,9 @@ class RichLayout {
                    const gfx::Matrix& extra = gfx::Matrix(),
                    const std::optional<gfx::RectD>& deviceClip = std::nullopt) const;
 
+  // What Render returns, without drawing: the union of the text boxes in twips.
+  TwipsRect InkBounds() const;
+
   // The character position nearest to a point of the layout (twips from the rectangle's
   // top-left), and the caret's place before a position (its line's top and height too).
   int32_t HitTest(double x, double y) const;

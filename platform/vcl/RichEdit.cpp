@@ -288,17 +288,34 @@ void TCustomRichEdit::EditorChanged() {
   SetCaption(m_editor.PlainText());
   m_syncing = false;
   if (m_editor.Text().Length() == 0) m_scrollTop = m_scrollLeft = 0;
-  ScrollToCaret();
+  FollowCaret();
   Invalidate();
   Change();
 }
 
-int TCustomRichEdit::ScrollTop() const { return static_cast<int>(m_scrollTop / kTwipsPerPixel); }
-int TCustomRichEdit::ScrollLeft() const { return static_cast<int>(m_scrollLeft / kTwipsPerPixel); }
+void TCustomRichEdit::FollowCaret() {
+  if (Parent() && Showing()) return ScrollToCaret();
+  m_scrollPending = true;
+}
+
+void TCustomRichEdit::SettleScroll() const {
+  if (m_scrollPending) const_cast<TCustomRichEdit&>(*this).ScrollToCaret();
+}
+
+int TCustomRichEdit::ScrollTop() const {
+  SettleScroll();
+  return static_cast<int>(m_scrollTop / kTwipsPerPixel);
+}
+
+int TCustomRichEdit::ScrollLeft() const {
+  SettleScroll();
+  return static_cast<int>(m_scrollLeft / kTwipsPerPixel);
+}
 
 int TCustomRichEdit::Inset() const { return kInset + (m_border ? 2 : 0); }
 
 void TCustomRichEdit::ScrollToCaret() {
+  m_scrollPending = false;
   const rtf::RichLayout::Caret caret = Layout().CaretAt(m_editor.Caret());
   const double view = ViewHeightPixels() * kTwipsPerPixel;
   if (caret.top < m_scrollTop) {
@@ -319,6 +336,7 @@ void TCustomRichEdit::ScrollToCaret() {
 
 void TCustomRichEdit::Resize() {
   TCustomEdit::Resize();
+  SettleScroll();
   Layout();
   const double down = std::max(0, TextHeightPixels() - ViewHeightPixels()) * double{kTwipsPerPixel};
   const double across = std::max(0, TextWidthPixels() - ViewWidthPixels()) * double{kTwipsPerPixel};
@@ -327,7 +345,7 @@ void TCustomRichEdit::Resize() {
 }
 
 void TCustomRichEdit::SelectionChanged() {
-  ScrollToCaret();
+  FollowCaret();
   Invalidate();
   if (OnSelectionChange) OnSelectionChange(this);
 }
@@ -641,6 +659,7 @@ TRect TCustomRichEdit::CompositionCaret() const {
 
 // The caret's rectangle in the layout, where the composed text starts.
 TRect TCustomRichEdit::PreeditOrigin() const {
+  SettleScroll();
   const rtf::RichLayout::Caret caret = const_cast<TCustomRichEdit&>(*this).Layout().CaretAt(m_editor.Caret());
   const int inset = Inset();
   const int x = inset + static_cast<int>((caret.x - m_scrollLeft) / kTwipsPerPixel);
@@ -662,6 +681,7 @@ void TCustomRichEdit::PaintPreedit(TCanvas& c) {
 }
 
 int32_t TCustomRichEdit::PositionAt(int X, int Y) {
+  SettleScroll();
   const int inset = Inset();
   return Layout().HitTest((X - inset) * kTwipsPerPixel + m_scrollLeft, (Y - inset) * kTwipsPerPixel + m_scrollTop);
 }
@@ -695,6 +715,7 @@ void TCustomRichEdit::Paint() {
   }
   if (m_border) SunkenBorder(c, r);
   const int inset = Inset();
+  SettleScroll();
   const rtf::RichLayout& layout = Layout();
   if (gfx::DeviceContext* dc = c.Handle()) {
     gfx::Surface& surface = dc->GetSurface();

@@ -236,6 +236,10 @@ class TCustomRichEdit : public TCustomEdit {
   friend class TRichEditStrings;
   void EditorChanged();
   void SelectionChanged();
+  // Keeps the caret in view: at once for a control that shows, else when the scroll is
+  // next asked for (a hidden helper is laid out only when something needs its layout).
+  void FollowCaret();
+  void SettleScroll() const;
   int LayoutWidthTwips() const;
   int BarRoom() const;
   int BottomBarRoom() const;
@@ -263,8 +267,9 @@ class TCustomRichEdit : public TCustomEdit {
   bool m_horzBar = false;                       // likewise
   bool m_syncing = false;
   bool m_dragging = false;
-  double m_scrollTop = 0;   // twips
-  double m_scrollLeft = 0;  // twips
+  double m_scrollTop = 0;                // twips
+  double m_scrollLeft = 0;               // twips
+  mutable bool m_scrollPending = false;  // the caret moved while the control did not show
   bool m_plainText = false;
   bool m_wordWrap = true;
   TScrollStyle m_scrollBars = ssNone;

@@ -297,6 +297,25 @@ TEST_F(FlowLinks, ConnectorsOnTheSameTwoNodesAreDrawnApart) {
   }
 }
 
+// A hub's connectors each go to a node of their own: changing one looks at the leaf's short
+// list, not again at the hub's whole list (which made a layout of a hub's tree quadratic);
+// twins on the hub are still drawn apart.
+TEST_F(FlowLinks, ChangingAConnectorOfAHubWalksTheShorterList) {
+  constexpr int kLeaves = 200;
+  TFlowNode* hub = Node({0, 0, 1440, 900});
+  std::vector<TFlowLink*> links;
+  for (int i = 0; i < kLeaves; ++i) {
+    TFlowNode* leaf = Node({3000, i * 1200, 4440, i * 1200 + 900});
+    links.push_back(Between(hub, hfRight, leaf, hfLeft, ltLine));
+  }
+  const uint64_t before = TFlowLink::SpreadListVisits();
+  for (TFlowLink* link : links) link->SetType(ltOrthogonal);
+  EXPECT_LE(TFlowLink::SpreadListVisits() - before, uint64_t{8} * kLeaves);
+  TFlowNode* last = static_cast<TFlowNode*>(links.back()->EndNode());
+  TFlowLink* twin = Between(hub, hfRight, last, hfLeft, ltOrthogonal);
+  EXPECT_NE(twin->EffectiveBegin(), links.back()->EffectiveBegin());
+}
+
 TEST_F(FlowLinks, LightningBoltsAndBlockArrows) {
   for (const auto& [length, amplitude] : {std::pair{1000, 36}, std::pair{2000, 60}}) {
     TFlowLink* bolt = Free({0, 0}, {length, 0}, ltLightningBolt);

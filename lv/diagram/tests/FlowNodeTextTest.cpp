@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowRichEdit.h"
@@ -201,6 +202,32 @@ TEST_F(NodeText, TextGeometryFromAFileStaysInReach) {
   EXPECT_EQ(node->TextImage(), nullptr);
   node->SetTextPaddingX(72);
   EXPECT_NE(node->TextImage(), nullptr);
+}
+
+// A load reads each node's rich text into the hidden helper once, not once for its
+// attributes and again for every layout; the pictures are the same as before the load.
+TEST_F(NodeText, ALoadReadsEachNodesTextOnce) {
+  constexpr int kNodes = 12;
+  std::vector<TFlowNode*> nodes;
+  for (int i = 0; i < kNodes; ++i) {
+    nodes.push_back(Box({i * 2000, 0, i * 2000 + 1440, 900}));
+    nodes.back()->SetText(i % 2 ? std::string(kBoldRed) : "Step " + std::to_string(i));
+  }
+  const TRect picture = nodes[1]->TextImageRect();
+  std::string saved;
+  chart->Items().SaveToXml(saved, true);
+  int reads = 0;
+  chart->HelperRich().OnChange = [&](vcl::TObject*) { ++reads; };
+  ASSERT_TRUE(chart->Items().LoadFromXml(saved, false));
+  chart->HelperRich().OnChange = nullptr;
+  EXPECT_LE(reads, kNodes);
+  ASSERT_EQ(chart->Nodes().GetCount(), kNodes);
+  auto* read = static_cast<TFlowNode*>(chart->Nodes().GetItem(1));
+  EXPECT_EQ(read->GetPlainText(), u"Old text");
+  EXPECT_EQ(read->TextImageRect(), picture);
+  EXPECT_EQ(read->GetAttributes().GetFont().Style() & vcl::fsBold, vcl::fsBold);
+  // The helper still answers for the node asked, whichever it read last.
+  EXPECT_EQ(static_cast<TFlowNode*>(chart->Nodes().GetItem(2))->GetRichEdit(false)->Editor().PlainText(), u"Step 2");
 }
 
 // ---------------------------------------------------------------------------------------

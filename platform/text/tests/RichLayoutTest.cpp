@@ -261,6 +261,8 @@ TEST(RichLayoutTest, TheDrawnUnionLeavesTrailingBlanksOut) {
     f.layout.Format(t, Request(800));
     gfx::RecordingSurface picture(gfx::DeviceInfo::Plain(1000, 1000, 1440, 1440));
     EXPECT_EQ(f.layout.Render(picture, 0, 0), c.drawn) << int(c.align) << " bold blank " << c.boldBlank;
+    // The union without a drawing is the same.
+    EXPECT_EQ(f.layout.InkBounds(), c.drawn) << int(c.align) << " bold blank " << c.boldBlank;
   }
 }
 

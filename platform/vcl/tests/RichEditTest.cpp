@@ -93,6 +93,24 @@ TEST_F(RichEditTest, TypingKeysAndEvents) {
   EXPECT_EQ(edit->Lines().Strings(0), u"\u0414\u3042");
 }
 
+// An edit that shows nowhere keeps the caret in view as one that shows: its scroll is
+// settled when it is asked for, and when the edit is placed on a form.
+TEST_F(RichEditTest, AHiddenEditScrollsToTheCaretWhenAsked) {
+  TRichEdit hidden(nullptr);
+  hidden.SetBounds(0, 0, 200, 100);
+  std::u16string text;
+  for (int i = 0; i < 20; ++i) text += u"line\r\n";
+  hidden.SetText(text);
+  hidden.SetSelStart(static_cast<int>(text.size()));
+  EXPECT_GT(hidden.ScrollTop(), 0);
+  hidden.SetSelStart(0);
+  EXPECT_EQ(hidden.ScrollTop(), 0);
+  hidden.SetSelStart(static_cast<int>(text.size()));
+  hidden.SetParent(form);
+  EXPECT_GT(hidden.ScrollTop(), 0);
+  hidden.SetParent(nullptr);
+}
+
 TEST_F(RichEditTest, AttributesReportMixedStates) {
   TypeText(*edit, u"plain");
   edit->SelAttributes().SetStyle(fsBold);
