@@ -697,6 +697,33 @@ TEST_F(DiagramEditing, ADoubleClickOnTheBrainstormsTitleTakesTypedText) {
   EXPECT_EQ(title->GetPlainText(), before + u" for 2027") << e2e::Utf8(title->GetPlainText());
 }
 
+// Insert > Text Box and a click on the slide: a box of the default size opens where the
+// click was, and two typed lines go into it, as with the tool bar's text tool and a drag.
+TEST_F(DiagramEditing, InsertTextBoxAndAClickOnTheSlideMakesABoxThatTakesTwoLines) {
+  Start();
+  DoubleClickTreeNode(u"Findings");
+  TFlowChart& chart = Chart();
+  const int before = chart.Nodes().GetCount();
+  ClickMenu(u"Insert", u"Text Box");
+  const vcl::TPoint at{chart.ClientWidth() / 2, chart.ClientHeight() * 3 / 4};
+  ClickAt(chart, at);
+  Pump();
+  ASSERT_EQ(chart.Nodes().GetCount(), before + 1) << "the click makes a box";
+  ASSERT_TRUE(chart.IsEditing()) << "the box takes the typing";
+  TypeText(u"Two orders late");
+  PressKey(vcl::VK_RETURN);
+  TypeText(u"per day");
+  Screenshot("typed");
+  ClickAt(chart, {chart.ClientWidth() - 20, 20});
+  Pump();
+  EXPECT_FALSE(chart.IsEditing());
+  auto* box = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(before));
+  ASSERT_NE(box, nullptr);
+  const std::u16string text = box->GetPlainText();
+  EXPECT_NE(text.find(u"Two orders late"), std::u16string::npos) << e2e::Utf8(text);
+  EXPECT_NE(text.find(u"per day"), std::u16string::npos) << e2e::Utf8(text);
+}
+
 // A presentation that stored no choice shows its slide's border (the page breaks).
 TEST_F(DiagramEditing, ASlideShowsItsBorder) {
   Start();
