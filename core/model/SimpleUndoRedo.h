@@ -26,10 +26,12 @@ class CSimpleUndoRedo {
   // The returned pointers stay valid until the text is set again.
   void SetTag(const char* tag) { m_tag = tag ? tag : ""; }
   const char* GetTag() const { return m_tag.c_str(); }
-  void SetState(const char* state) { m_state = state ? state : ""; }
+  // The record holds the new text alone: a state made smaller (a whole snapshot that became
+  // the few boxes a move changed) gives back the buffer the larger one took.
+  void SetState(const char* state) { std::string(state ? state : "").swap(m_state); }
   const char* GetState() const { return m_state.c_str(); }
-  // The bytes the record holds, for the undo history's budget.
-  std::size_t ByteSize() const { return sizeof *this + m_tag.size() + m_state.size(); }
+  // The bytes the record holds, its buffers whole, for the undo history's budget.
+  std::size_t ByteSize() const { return sizeof *this + m_tag.capacity() + m_state.capacity(); }
 
   // Equal kind, tag and state, byte for byte; the undo manager drops a record that is the
   // same as the one on top of its stack.

@@ -243,6 +243,7 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   // Only a drag reads the bounds, and its start takes them afresh: a band or a paste that
   // selects thousands of items does not walk the selection for each of them.
   if (m_dragMode != TDragMode::kNone) UpdateSelectionBounds();
+  TellComposition();
 }
 
 TFlowItem* TFlowChart::FirstSelectedNodeOrItem() const {
@@ -725,6 +726,7 @@ void TFlowChart::SetReadOnly(bool value) {
   m_readOnly = value;
   EndEdit();
   ResetInteraction();
+  TellComposition();
 }
 
 // Stores a changed show flag; the editor closes, as the picture under it changes.

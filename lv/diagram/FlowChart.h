@@ -237,6 +237,8 @@ class TFlowChart : public vcl::TCustomControl {
   // what is committed, while the chart keeps the focus until the composition ends (a focus
   // change would make the input method commit and forget the part composed so far); then
   // the editor takes the focus.
+  // Whether the input method may come in changes with the selection and the edit: the
+  // chart tells it each time (it asks only at a focus change otherwise).
   bool TakesComposition() const override;
   void Composition(std::u16string_view commit, std::u16string_view preedit) override;
   TRect CompositionCaret() const override;
@@ -619,6 +621,8 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* FirstSelectedNodeOrItem() const;
   // The selection's union of bounds, for the stop at the page origin.
   void UpdateSelectionBounds();
+  // Tells the input method when TakesComposition's answer has changed.
+  void TellComposition();
   // The items a drag step moves with what moves along (connectors, their captions, the
   // groups); none when the step changes more than they paint (a link target's sites, a
   // timeline, an automatic layout): the whole view is drawn again then.
@@ -669,8 +673,9 @@ class TFlowChart : public vcl::TCustomControl {
   bool m_readOnly = false;
   TEditorReturn m_editorReturn = TEditorReturn::kNewLine;
   bool m_editTextWritten = false;
-  bool m_composing = false;      // the editor takes a composition the chart hears (Composition)
-  std::string m_editOpenedWith;  // the editor's text as the edit opened it
+  bool m_composing = false;        // the editor takes a composition the chart hears (Composition)
+  bool m_toldComposition = false;  // what TakesComposition answered when last told (TellComposition)
+  std::string m_editOpenedWith;    // the editor's text as the edit opened it
   bool m_showAllSites = false;
   bool m_showDataGraphics = false;
   bool m_showAnnotations = false;

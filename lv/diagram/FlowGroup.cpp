@@ -251,9 +251,11 @@ void TFlowGroup::FitToMembers() {
 }
 
 void TFlowGroup::UpdateBounds() {
-  // Up the chain of groups without recursion: nesting comes from files as well.
+  // Up the chain of groups without recursion: nesting comes from files as well. A group
+  // that is moving its members fits itself once they all have moved, and the groups
+  // outside it after it: each group is fitted once a change, from the innermost out.
   FitToMembers();
-  for (TFlowGroup* outer = Group(); outer; outer = outer->Group()) outer->FitToMembers();
+  for (TFlowGroup* outer = Group(); outer && !outer->m_updating; outer = outer->Group()) outer->FitToMembers();
 }
 
 void TFlowGroup::UpdateSelectable() {

@@ -365,7 +365,7 @@ bool TFlowCrossFunction::IsMember(const TFlowItem* item) {
          !dynamic_cast<const TFlowLinkText*>(item) && !dynamic_cast<const TFlowLane*>(item);
 }
 
-bool TFlowCrossFunction::MovesAlone(const TFlowItem* item) { return !item->Group() || item->IsGroup(); }
+bool TFlowCrossFunction::MovesAlone(const TFlowItem* item) { return !item->Group(); }
 
 std::function<bool()>& TFlowCrossFunction::AltKeyReader() {
   static std::function<bool()> reader;

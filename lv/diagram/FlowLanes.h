@@ -190,7 +190,8 @@ class TFlowCrossFunction : public vcl::TPersistent {
   // Whether an item can belong to lanes: a node that is neither a caption nor a lane.
   static bool IsMember(const TFlowItem* item);
   // Whether an item moves on its own when the lanes push shapes: a member outside any
-  // group, or a group.
+  // group, the outermost group among them. A group inside another moves with it: moved
+  // alone, its refit would move the one outside it again, and so on up the chain.
   static bool MovesAlone(const TFlowItem* item);
   // The Alt key as it is held now; the reader can be replaced (tests).
   static bool AltKeyDown();

@@ -213,7 +213,9 @@ class TFlowNode : public TFlowItem {
   bool Editable() const { return m_editable; }
   virtual void SetEditable(bool value) { m_editable = value; }
   bool IsEditing() const { return m_isEditing; }
-  virtual void SetIsEditing(bool value) { m_isEditing = value; }
+  // Text stored while the editor is open (the copy an auto-save takes of an open edit) is
+  // drawn once the editor closes.
+  virtual void SetIsEditing(bool value);
   bool IsExpanded() const { return m_isExpanded; }
   virtual void Expand(bool = false) { m_isExpanded = true; }
   virtual void Collapse(bool = false) { m_isExpanded = false; }
@@ -372,6 +374,7 @@ class TFlowNode : public TFlowItem {
   bool m_autoDelete = false;
   bool m_editable = true;
   bool m_isEditing = false;
+  bool m_textStoredInEdit = false;  // SetText ran while editing: the drawn text is older
   bool m_linkable = true;
   bool m_isExpanded = true;
   bool m_geometryHeld = false;

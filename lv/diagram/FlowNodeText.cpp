@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
@@ -89,11 +90,19 @@ void TFlowNode::SetText(const std::string& text) {
     m_text = UpToLastBrace(GetRichEditText(edit));
   }
   m_attributes->Update();
+  m_textStoredInEdit = m_isEditing;
   if (!m_isEditing) {
     RenderText();
     Repaint(ctContent);
   }
   DoFitToTextInternal();
+}
+
+void TFlowNode::SetIsEditing(bool value) {
+  m_isEditing = value;
+  if (value || !std::exchange(m_textStoredInEdit, false)) return;
+  RenderText();
+  Repaint(ctContent);
 }
 
 void TFlowNode::SetTextAngle(TTextAngle value) {

@@ -416,6 +416,7 @@ void TFlowChart::StartEdit() {
   if (!m_composing && m_editor->CanFocus()) m_editor->SetFocus();
   if (!node->GetPlainText().empty()) m_editor->SelectAll();
   m_editor->SetEditorReadOnly(m_readOnly);
+  TellComposition();
 }
 
 bool TFlowChart::TakesComposition() const {
@@ -437,6 +438,12 @@ void TFlowChart::Composition(std::u16string_view commit, std::u16string_view pre
   // The composition ended: the editor goes on with the typing.
   m_composing = false;
   if (m_editor->CanFocus()) m_editor->SetFocus();
+}
+
+void TFlowChart::TellComposition() {
+  const bool takes = TakesComposition();
+  if (takes == std::exchange(m_toldComposition, takes)) return;
+  CompositionChanged();
 }
 
 TRect TFlowChart::CompositionCaret() const {
@@ -493,5 +500,6 @@ void TFlowChart::EndEdit() {
   }
   vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, node->UniqueID());
   if (CanFocus()) SetFocus();
+  TellComposition();
   Invalidate();
 }

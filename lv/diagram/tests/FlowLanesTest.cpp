@@ -595,3 +595,40 @@ TEST_F(FlowLanes, APasteIntoAChartWithLanesAddsThemBelowAndRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain of `depth` groups each holding the one before, the innermost holding a shape in
+// the lanes' headers, as pasted text.
+std::string NestedGroups(int depth) {
+  std::string text = "<Diagram><Shape PageID='1' Type='1' Left='5' Top='5' Width='600' Height='400'></Shape>";
+  for (int i = 2; i <= depth + 1; ++i)
+    text += "<Group PageID='" + std::to_string(i) + "'><Nodes><Node NodeID='" + std::to_string(i - 1) +
+            "'/></Nodes></Group>";
+  return text + "</Diagram>";
+}
+
+// A chain of nested groups pasted into a map with departments and phases: the lanes move
+// only the outermost group out of their headers, the groups fit themselves once each from
+// the innermost out, and the change notices and messages of the paste stay in proportion
+// to its items.
+TEST_F(FlowLanes, NestedGroupsPastedIntoLanesAreFittedOnceEach) {
+  ThreeDepartments();
+  Phase(1440, 2880);
+  Phase(4320, 2880);
+  int notices = 0;
+  chart->OnItemChanged = [&notices](TFlowChart*, TFlowItem*, TChangeType) { ++notices; };
+  // Past the nesting a file may make, the chain goes on in a second one.
+  for (const int depth : {8, 64, 72, 74}) {
+    SCOPED_TRACE(depth);
+    notices = 0;
+    const int before = vcl::Application->PendingMessages();
+    ASSERT_TRUE(chart->Items().LoadFromXml(NestedGroups(depth), /*paste=*/true));
+    const int posted = vcl::Application->PendingMessages() - before;
+    EXPECT_LE(notices, 8 * (depth + 1)) << "notices for " << depth + 1 << " items";
+    EXPECT_LE(posted, 4 * (depth + 1)) << "messages for " << depth + 1 << " items";
+    vcl::Application->ProcessMessages();
+  }
+}
+
+}  // namespace

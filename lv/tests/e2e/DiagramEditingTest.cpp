@@ -6,13 +6,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "lv/diagram/PathOrthogonal.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/tests/e2e/NodeInk.h"
 #include "lv/tests/viewbase/SavedDiagramIds.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "platform/vcl/QtPeer.h"
@@ -165,6 +171,113 @@ TEST_F(DiagramEditing, AnInputMethodTypingOverASelectedShapeNamesItWithTheWholeC
   PressKey('S', vcl::ssCtrl);
   EXPECT_NE(lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(project)).output.find("x語"), std::string::npos)
       << "the saved file holds the name";
+}
+
+// An input method as the platform's input context runs one: it lets itself in for the
+// focus object that answers ImEnabled, asked when the focus comes to that object and when
+// the program tells the input method that its answers changed (QInputMethod::update, with
+// the caret's rectangle among the queries); while it is out, each key goes on as a key.
+// Pinyin letters typed one by one compose while it is in; Space commits the word when the
+// letters composed are all of its pinyin, else the letters as they are.
+class ModelInputMethod : public QObject {
+ public:
+  ModelInputMethod() {
+    connect(qApp, &QGuiApplication::focusObjectChanged, this, [this](QObject* focus) { Ask(focus); });
+    connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this,
+            [this] { Ask(QGuiApplication::focusObject()); });
+    Ask(QGuiApplication::focusObject());
+  }
+  void Type(const std::function<void()>& pump, std::string_view pinyin, const QString& word) {
+    QString composed;
+    for (const char letter : pinyin) {
+      if (in) {
+        composed += QChar(letter);
+        Send(composed, {});
+      } else {
+        vcltest::WindowKeyPress(vcltest::KeyTarget(), static_cast<WORD>(std::toupper(letter)));
+      }
+      pump();
+    }
+    if (in && !composed.isEmpty())
+      Send({}, composed == QString::fromLatin1(pinyin.data(), static_cast<int>(pinyin.size())) ? word : composed);
+    else
+      vcltest::WindowKeyPress(vcltest::KeyTarget(), vcl::VK_SPACE);
+    pump();
+  }
+
+ private:
+  void Ask(QObject* focus) {
+    in = false;
+    if (!focus) return;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    in = query.value(Qt::ImEnabled).toBool();
+  }
+  static void Send(const QString& preedit, const QString& commit) {
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) throw vcltest::FindError("no focus object for the input method");
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(focus, &event);
+  }
+  bool in = false;
+};
+
+// The first typing after the map opens, through an input method that asks the program
+// whether to let itself in: "riben" and Space over the shape just clicked name it 日本, the
+// first time after the map opens and again after another view was shown in between.
+TEST_F(DiagramEditing, AnInputMethodTypesOverTheFirstShapeClickedAfterTheMapOpens) {
+  Start();
+  ModelInputMethod method;  // there from the start, as the desktop's
+  struct Round {
+    const char16_t* shape;
+    const char* pinyin;
+    const char* word;
+  };
+  for (const Round& round : {Round{u"Check stock", "riben", "日本"}, Round{u"Order received", "zhongguo", "中国"}}) {
+    SCOPED_TRACE(round.pinyin);
+    DoubleClickTreeNode(u"Current Process");
+    TFlowChart& chart = Chart();
+    ClickAt(chart, Middle(NodeReading(round.shape)));
+    ASSERT_FALSE(chart.IsEditing());
+    method.Type([this] { Pump(); }, round.pinyin, QString::fromUtf8(round.word));
+    ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});
+    Screenshot(round.pinyin);
+    EXPECT_FALSE(chart.IsEditing());
+    EXPECT_THROW(NodeReading(round.shape), vcltest::FindError) << "the old name is typed over";
+    const QString word = QString::fromUtf8(round.word);
+    EXPECT_NO_THROW(NodeReading(std::u16string(reinterpret_cast<const char16_t*>(word.utf16()), word.size())))
+        << "the shape is named with the whole word";
+    DoubleClickTreeNode(u"Tasks");  // another view in between: the map opens again
+  }
+}
+
+// A step placed and named, the auto-save's copy taken while the name is still open, then the
+// next tool clicked: the step shows the name the file holds, as a step named without an
+// auto-save in between does.
+TEST_F(DiagramEditing, AStepNamedAcrossAnAutoSaveShowsItsName) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TFlowChart& chart = Chart();
+  for (const char16_t* name : {u"M07 step 7", u"M08 step 8"}) {
+    SCOPED_TRACE(e2e::Utf8(name));
+    const bool autoSaved = name[2] == u'8';
+    ClickToolButton(u"Process");
+    ClickAt(chart, {chart.ClientWidth() / 3 + (autoSaved ? 150 : 0), chart.ClientHeight() * 2 / 3});
+    Pump();
+    TypeText(name);
+    ASSERT_TRUE(chart.IsEditing());
+    if (autoSaved) {
+      Main().RequestAutoSave(true);
+      Pump();
+      ASSERT_TRUE(chart.IsEditing()) << "the auto-save leaves the name open";
+    }
+    ClickToolButton(u"Process");
+    Pump();
+    EXPECT_FALSE(chart.IsEditing());
+    Screenshot(autoSaved ? "auto-saved" : "named");
+    EXPECT_GT(e2e::NodeInk(chart, NodeReading(name)), 40) << "the step is drawn without its name";
+  }
 }
 
 // Connectors dragged from the middle of one shape to the middle of another, below it and
@@ -582,6 +695,33 @@ TEST_F(DiagramEditing, ADoubleClickOnTheBrainstormsTitleTakesTypedText) {
   title = view->TitleNode();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->GetPlainText(), before + u" for 2027") << e2e::Utf8(title->GetPlainText());
+}
+
+// Insert > Text Box and a click on the slide: a box of the default size opens where the
+// click was, and two typed lines go into it, as with the tool bar's text tool and a drag.
+TEST_F(DiagramEditing, InsertTextBoxAndAClickOnTheSlideMakesABoxThatTakesTwoLines) {
+  Start();
+  DoubleClickTreeNode(u"Findings");
+  TFlowChart& chart = Chart();
+  const int before = chart.Nodes().GetCount();
+  ClickMenu(u"Insert", u"Text Box");
+  const vcl::TPoint at{chart.ClientWidth() / 2, chart.ClientHeight() * 3 / 4};
+  ClickAt(chart, at);
+  Pump();
+  ASSERT_EQ(chart.Nodes().GetCount(), before + 1) << "the click makes a box";
+  ASSERT_TRUE(chart.IsEditing()) << "the box takes the typing";
+  TypeText(u"Two orders late");
+  PressKey(vcl::VK_RETURN);
+  TypeText(u"per day");
+  Screenshot("typed");
+  ClickAt(chart, {chart.ClientWidth() - 20, 20});
+  Pump();
+  EXPECT_FALSE(chart.IsEditing());
+  auto* box = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(before));
+  ASSERT_NE(box, nullptr);
+  const std::u16string text = box->GetPlainText();
+  EXPECT_NE(text.find(u"Two orders late"), std::u16string::npos) << e2e::Utf8(text);
+  EXPECT_NE(text.find(u"per day"), std::u16string::npos) << e2e::Utf8(text);
 }
 
 // A presentation that stored no choice shows its slide's border (the page breaks).

@@ -36,6 +36,7 @@
 #include "lv/taskview/TaskView.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/tests/e2e/NodeInk.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/vsmview/VsmView.h"
@@ -320,13 +321,20 @@ TEST_F(LogoutWhileTyping, SigtermWritesTheRecoveryCopyWithTheTypingBeforeItAsks)
   ASSERT_TRUE(InstallProgramQuitHandler());
   DoubleClickTreeNode(u"Findings");
   EnterShape();
+  TFlowNode* box = Chart().EditNode();
+  ASSERT_NE(box, nullptr);
+  const int inkBefore = e2e::NodeInk(Chart(), *box);
   TypeText(u" Harbour");
   std::string copied;
+  int inkAsked = 0;
   ASSERT_TRUE(SigtermAsking([&](vcl::TCustomForm&) {
     if (std::filesystem::exists(RecoveryPath())) copied = PackageText(RecoveryPath());
+    inkAsked = e2e::NodeInk(Chart(), *box);
+    Screenshot("asked");
   }));
   EXPECT_NE(copied.find("Harbour"), std::string::npos)
       << "the copy was written, with the open edit, before the question";
+  EXPECT_GT(inkAsked, inkBefore + 20) << "while the question waits, the box is drawn without the typed words";
   KillHere();
   const std::u16string recovered = StartAgainOnTheRecoveryCopy();
   EXPECT_NE(recovered.find(u" Harbour"), std::u16string::npos) << Utf8(recovered);

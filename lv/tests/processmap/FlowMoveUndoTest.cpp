@@ -2,6 +2,7 @@
 // moved leaves the map the whole-map snapshot leaves, and a gesture that changed more than
 // boxes and routes stays a whole-map step.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <random>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "platform/base/AutoReset.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -207,6 +209,36 @@ TEST_F(FlowMoveUndoTest, AShapeMovedInsideItsLaneOrIntoAnotherIsUndoneToTheMapBe
     EXPECT_EQ(Xml(view), after);
     Run(kUndo);
   }
+}
+
+// The heap in use, its mapped blocks included.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Down arrow on one selected shape of a map of 300, sixty times: each nudge is a step of
+// its own that undoes, and the steps hold what the nudges moved, not a map each.
+TEST_F(FlowMoveUndoTest, NudgesWithTheKeyboardHoldWhatTheyMovedAndEachUndoes) {
+  TFlowView* view = Open();
+  TFlowChart& chart = *view->fcFlow;
+  std::vector<TFlowShape*> shapes;
+  for (int i = 0; i < 300; ++i)
+    shapes.push_back(
+        AddShape(view, ntRectangle, "Step " + std::to_string(i), 1440 + (i % 20) * 2160, 1440 + (i / 20) * 1440));
+  TFlowShape* nudged = shapes[0];
+  const std::size_t mapBytes = Xml(view).size();
+  chart.SetSelected(nudged);
+  const int top = nudged->GetTop();
+  constexpr int kNudges = 60;
+  const std::size_t before = HeapInUse();
+  for (int i = 0; i < kNudges; ++i) vcl::input::KeyDown(chart, vcl::VK_DOWN, 0);
+  const std::size_t held = HeapInUse() - std::min(before, HeapInUse());
+  ASSERT_GT(nudged->GetTop(), top) << "the nudges move the shape";
+  EXPECT_LT(held, 3 * mapBytes) << kNudges << " nudges hold " << held << " bytes, a map is " << mapBytes;
+  for (int i = 0; i < kNudges; ++i) Run(kUndo);
+  EXPECT_EQ(nudged->GetTop(), top) << "each nudge undoes";
+  EXPECT_EQ(chart.Items().GetItem(0), nudged) << "undone in place, not read again";
 }
 
 }  // namespace
