@@ -3,9 +3,10 @@
 # display and accessibility bus (scripts/on_bus.sh) Orca starts with its speech written to a
 # debug file, the program opens a copy of the sample project, the keys open the Project
 # Charter from the project tree and Tab through its fields, then go back to the tree and open
-# Tasks and move in its grid with the arrow keys. Prints what Orca spoke and fails when the
-# charter's labels and values, the tree's current node as the keys come back to it or the
-# grid's cells are not in it. Needs orca (apt-get install orca); not part of
+# Tasks and move in its grid with the arrow keys, then open Tools > Options and change its
+# Display units with the arrows. Prints what Orca spoke and fails when the charter's labels
+# and values, the tree's current node as the keys come back to it, the grid's cells or the
+# Display units box's choices are not in it. Needs orca (apt-get install orca); not part of
 # the test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
@@ -104,6 +105,15 @@ for _ in $(seq 8); do key Tab; done
 open_node 4 # Tasks
 for k in Down Down Right Right Up Left; do key "$k"; done
 sleep 1
+# Tools > Options: the Display units box by its label's key, its choices by the arrows.
+key alt+t
+key o
+sleep 2
+key alt+i
+key Down
+key Up
+key Escape
+sleep 1
 
 # The texts of the grid's first rows, as the program gives them to a reader.
 cells=$(timeout 60 /usr/bin/python3 - "$lv" <<'PY'
@@ -162,4 +172,10 @@ grep -q "^Project Charter" <<<"$on_tree" || {
 grid=$(sed -n '/^table with /,$p' <<<"$heard" | sed 's/\.$//')
 read_cells=$(grep -cxFf <(sort -u <<<"$cells") <<<"$grid")
 [ "$read_cells" -ge 4 ] || { echo "Orca read $read_cells of the grid's cells (4 or more expected)" >&2; fail=1; }
+# The Display units box: its choice as it is reached, then each choice the arrows make.
+units=$(grep -xF -A3 "Display units combo box." <<<"$heard" | sed -n '2,4p' | sed 's/\.$//' | tr '\n' '|')
+[ "$units" = "Inches|Centimeters|Inches|" ] || {
+  echo "the Display units box: after its name Orca read \"$units\", not \"Inches|Centimeters|Inches|\"" >&2
+  fail=1
+}
 exit $fail

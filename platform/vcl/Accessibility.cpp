@@ -361,6 +361,8 @@ class RowParts final : public IAccessibleParts {
     std::u16string name;
     TRect bounds;
     bool selected = false;
+    // Where the keys are: the current entry while its control has the focus.
+    bool focused = false;
   };
   RowParts(TAccessibleRole role, std::function<std::vector<Row>()> rows, std::function<bool(int)> choose,
            std::function<int()> current)
@@ -373,7 +375,8 @@ class RowParts final : public IAccessibleParts {
     info.role = m_role;
     info.name = rows[index].name;
     info.bounds = rows[index].bounds;
-    info.states = asSelectable | (rows[index].selected ? asSelected : asNone);
+    info.states = asSelectable | (rows[index].selected ? asSelected : asNone) |
+                  (rows[index].focused ? asFocused | asFocusable : asNone);
     info.actions = aaPress;
     return info;
   }
@@ -542,6 +545,24 @@ std::unique_ptr<IAccessibleParts> PageTabs(TPageControl& pages) {
 }
 
 std::unique_ptr<IAccessibleParts> ListParts(TControl& control) {
+  // A combo box's choices: the current one is told focused as the keys choose it (the combo
+  // itself takes the focus as it is reached, read with its choice).
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(&control))
+    return std::make_unique<RowParts>(
+        arListItem,
+        [combo] {
+          std::vector<RowParts::Row> rows;
+          for (int i = 0; i < combo->Items().Count(); ++i) {
+            const bool current = i == combo->ItemIndex();
+            rows.push_back({combo->Items().Strings(i), TRect{}, current, current && combo->Focused()});
+          }
+          return rows;
+        },
+        [combo](int index) {
+          combo->UserChoose(index);
+          return combo->ItemIndex() == index;
+        },
+        [] { return -1; });
   if (auto* list = dynamic_cast<TCustomListBox*>(&control))
     return std::make_unique<RowParts>(
         arListItem,

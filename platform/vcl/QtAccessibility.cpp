@@ -537,10 +537,12 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
     return nullptr;
   }
 
-  // An edit's text; an editable control's (IAccessibleEditable) also edited.
+  // An edit's or a combo box's text (its choice); an editable control's (IAccessibleEditable)
+  // also edited.
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface && Control() && DescribeControl(*Control()).role == arEdit)
-      return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::TextInterface && Control())
+      if (const TAccessibleRole role = DescribeControl(*Control()).role; role == arEdit || role == arComboBox)
+        return static_cast<QAccessibleTextInterface*>(this);
     if (t == QAccessible::EditableTextInterface && Editable())
       return static_cast<QAccessibleEditableTextInterface*>(this);
     int rows = 0, columns = 0;

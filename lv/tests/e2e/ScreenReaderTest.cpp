@@ -558,3 +558,66 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogg
 }
 
 }  // namespace
+
+namespace {
+
+using vcltest::BusEvent;
+using vcltest::BusObject;
+using vcltest::DescribeBus;
+
+class DialogsOnBus : public e2e::E2eTest {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_ACCESSIBILITY_BUS();
+    E2eTest::SetUp();
+  }
+  static std::function<bool(const BusEvent&)> FocusOn(const std::string& role, const std::string& name) {
+    return [role, name](const BusEvent& e) {
+      return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == role && e.name == name;
+    };
+  }
+};
+
+// A combo box reads as its choice (its text and its entries, the chosen one selected), and
+// each choice the arrow keys make is heard as the focus on that entry.
+TEST_F(DialogsOnBus, AComboBoxGivesItsChoiceAndEachChoiceTheKeysMakeIsHeard) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bool looked = false;
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+    looked = true;
+    Pump();
+    std::vector<BusObject> options = bus.Walk("dialog", "Options");
+    const BusObject* units = vcltest::FindOnBus(options, "combo box", "Display units");
+    ASSERT_NE(units, nullptr) << DescribeBus(options);
+    ASSERT_TRUE(units->hasText) << "the combo box has no text";
+    const std::string first = e2e::Utf8(units->text);
+    EXPECT_TRUE(first == "Inches" || first == "Centimeters") << first;
+    const std::string other = first == "Inches" ? "Centimeters" : "Inches";
+    const BusObject* entry = vcltest::FindOnBus(options, "list item", first);
+    ASSERT_NE(entry, nullptr) << "no entry of the choice:\n" << DescribeBus(options);
+    EXPECT_TRUE(entry->Has("selected")) << DescribeBus(options);
+    EXPECT_NE(vcltest::FindOnBus(options, "list item", other), nullptr) << DescribeBus(options);
+
+    bus.Listen();
+    PressKey('I', vcl::ssAlt);  // the label's key: "D&isplay units"
+    std::vector<BusEvent> heard;
+    EXPECT_TRUE(bus.WaitForEvent(FocusOn("combo box", "Display units"), heard)) << DescribeBus(heard);
+    for (const std::string& now : {other, first}) {
+      heard.clear();
+      PressKey(now == other ? (first == "Inches" ? vcl::VK_DOWN : vcl::VK_UP)
+                            : (first == "Inches" ? vcl::VK_UP : vcl::VK_DOWN));
+      EXPECT_TRUE(bus.WaitForEvent(FocusOn("list item", now), heard)) << "to " << now << ":\n" << DescribeBus(heard);
+      options = bus.Walk("dialog", "Options");
+      units = vcltest::FindOnBus(options, "combo box", "Display units");
+      ASSERT_NE(units, nullptr);
+      EXPECT_EQ(e2e::Utf8(units->text), now);
+    }
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Tools", u"Options...");
+  EXPECT_TRUE(looked);
+}
+
+}  // namespace
