@@ -6,6 +6,7 @@
 #include "platform/vcl/Accessibility.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <memory>
 #include <unordered_map>
@@ -103,8 +104,17 @@ std::u16string FilledPanelCaption(const TControl& control) {
 // A line that only draws: a label before it names the group it sets off, not the line.
 bool Decoration(const TControl& control) { return dynamic_cast<const TBevel*>(&control); }
 
+// Whether a caption says something to a reader: it holds a letter or a digit, not only
+// symbols drawn as text ("\u25A6" on a button: punctuation, arrows, shapes, dingbats).
+bool SaysSomething(std::u16string_view caption) {
+  return std::any_of(caption.begin(), caption.end(), [](char16_t c) {
+    if (c < 0x80) return std::isalnum(c) != 0;
+    return c >= 0xC0 && !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0xE000 && c <= 0xF8FF);
+  });
+}
+
 std::u16string NameOf(const TControl& control) {
-  if (!CaptionIsText(control) && !control.Caption().empty()) return PlainCaption(control.Caption());
+  if (!CaptionIsText(control) && SaysSomething(control.Caption())) return PlainCaption(control.Caption());
   if (Decoration(control)) return {};
   if (const TCustomLabel* label = LabelFor(control)) {
     std::u16string name = PlainCaption(label->Caption());
@@ -119,7 +129,8 @@ std::u16string NameOf(const TControl& control) {
 // rows of its bases.
 void DescribeClass(const TControl& c, TAccessibleInfo& info) {
   if (const auto* form = dynamic_cast<const TCustomForm*>(&c)) {
-    info.role = form->BorderStyle() == bsDialog ? arDialog : arWindow;
+    // A window shown modally is a dialog, whatever its border.
+    info.role = form->BorderStyle() == bsDialog || form->IsModal() ? arDialog : arWindow;
   } else if (const auto* check = dynamic_cast<const TCustomCheckBox*>(&c)) {
     info.role = arCheckBox;
     info.states |= asCheckable;
@@ -585,7 +596,8 @@ std::unique_ptr<IAccessibleParts> ListParts(TControl& control) {
           std::vector<RowParts::Row> rows;
           for (int i = 0; i < view->Items().Count(); ++i) {
             TListItem* item = view->Items().Item(i);
-            rows.push_back({item->Caption(), item->DisplayRect(), item->Selected()});
+            rows.push_back(
+                {item->Caption(), item->DisplayRect(), item->Selected(), item->Focused() && view->Focused()});
           }
           return rows;
         },

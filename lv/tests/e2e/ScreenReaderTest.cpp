@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lv/dialogs/NewViewDialog.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -617,6 +618,55 @@ TEST_F(DialogsOnBus, AComboBoxGivesItsChoiceAndEachChoiceTheKeysMakeIsHeard) {
     form.SetModalResult(vcl::mrCancel);
   });
   ClickMenu(u"Tools", u"Options...");
+  EXPECT_TRUE(looked);
+}
+
+// The New dialog is a dialog whose template list is named and whose view buttons are named by
+// what they show; each item the arrows or a typed letter move to is heard as the focus on it.
+TEST_F(DialogsOnBus, TheNewDialogsTemplatesAreHeardAsTheKeysMoveThroughThem) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bool looked = false;
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    looked = true;
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    Pump();
+    const std::vector<BusObject> shown = bus.Walk("dialog", "New");
+    ASSERT_FALSE(shown.empty()) << "the New dialog is no dialog: " << bus.Error();
+    for (const auto& [role, name] :
+         {std::pair{"list", "Templates"}, std::pair{"push button", "Large Icons"}, std::pair{"push button", "List"}})
+      EXPECT_NE(vcltest::FindOnBus(shown, role, name), nullptr) << role << " " << name << ":\n" << DescribeBus(shown);
+    vcl::TListView& list = *dialog.lvTemplates;
+    ASSERT_EQ(vcltest::QtFocusedControl(), &list);
+    ASSERT_GT(list.Items().Count(), 2);
+    bus.Listen();
+    auto caption = [&list](int i) { return e2e::Utf8(list.Items().Item(i)->Caption()); };
+    const int from = list.ItemFocused() ? list.ItemFocused()->Index() : 0;
+    std::vector<BusEvent> heard;
+    PressKey(vcl::VK_DOWN);
+    EXPECT_TRUE(bus.WaitForEvent(FocusOn("list item", caption(from + 1)), heard)) << "Down:\n" << DescribeBus(heard);
+    // A letter (another than the current item's first) moves to the next item it starts.
+    const int count = list.Items().Count();
+    auto initial = [&](int i) { return std::tolower(static_cast<unsigned char>(caption(i)[0])); };
+    int lettered = -1;
+    for (int i = 0; i < count && lettered < 0; ++i)
+      if (initial(i) != initial(from + 1)) lettered = i;
+    ASSERT_GE(lettered, 0);
+    const int letter = initial(lettered);
+    for (int step = 1; step <= count; ++step)
+      if (initial((from + 1 + step) % count) == letter) {
+        lettered = (from + 1 + step) % count;
+        break;
+      }
+    heard.clear();
+    TypeText(std::u16string(1, static_cast<char16_t>(letter)));
+    EXPECT_TRUE(bus.WaitForEvent(FocusOn("list item", caption(lettered)), heard)) << "the letter:\n"
+                                                                                  << DescribeBus(heard);
+    EXPECT_EQ(list.Selected() ? e2e::Utf8(list.Selected()->Caption()) : "<none>", caption(lettered));
+    vcltest::Click(*dialog.btnCancel);
+  });
+  ClickMenuPath(u"File", {u"New", u"Project..."});
   EXPECT_TRUE(looked);
 }
 
