@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
@@ -271,6 +272,52 @@ TEST_F(ScreenReaderOnBus, AFieldGivesTheCharacterWordAndLineAtAnyOffset) {
   }
 }
 
+// A field whose text wraps answers a reader's line as it shows: the lines one after the other
+// make up the text, each a piece of it; and each character has its box on the screen, the
+// first of a line below the last of the line before, as a magnifier follows the caret.
+TEST_F(ScreenReaderOnBus, AWrappedFieldGivesItsShownLinesAndTheBoxOfEachCharacter) {
+  Start();
+  OpenPageView(u"Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
+  const BusObject* problem = vcltest::FindOnBus(page, "text", "Problem statement");
+  ASSERT_NE(problem, nullptr) << DescribeBus(page);
+  const QString whole = QString::fromStdU16String(problem->text);
+  ASSERT_GT(whole.size(), 60) << "the sample's problem statement wraps";
+  std::vector<std::pair<int, int>> lines;
+  QString joined;
+  for (int offset = 0; offset < whole.size() && lines.size() < 20;) {
+    const QJsonObject line = bus.TextAt(problem->path, offset, "line");
+    ASSERT_EQ(bus.Error(), "");
+    const int start = line.value("start").toInt(), end = line.value("end").toInt();
+    ASSERT_EQ(start, offset) << "the line at " << offset;
+    ASSERT_GT(end, start);
+    EXPECT_EQ(line.value("text").toString(), whole.mid(start, end - start));
+    joined += line.value("text").toString();
+    lines.emplace_back(start, end);
+    offset = end;
+  }
+  EXPECT_EQ(joined, whole);
+  ASSERT_GE(lines.size(), 2u) << "the whole text is one line";
+  // The line asked for in its middle is the same line.
+  const QJsonObject middle = bus.TextAt(problem->path, (lines[1].first + lines[1].second) / 2, "line");
+  EXPECT_EQ(middle.value("start").toInt(), lines[1].first);
+
+  auto box = [&](int offset) {
+    const QJsonObject b = bus.CharacterBox(problem->path, offset);
+    EXPECT_EQ(bus.Error(), "") << offset;
+    return QRect(b.value("x").toInt(), b.value("y").toInt(), b.value("width").toInt(), b.value("height").toInt());
+  };
+  const QRect first = box(0), second = box(1), lastOfFirstLine = box(lines[0].second - 2),
+              startOfSecondLine = box(lines[1].first);
+  for (const QRect& r : {first, second, lastOfFirstLine, startOfSecondLine})
+    EXPECT_TRUE(r.width() > 0 && r.height() > 0) << "an empty box";
+  EXPECT_EQ(second.x(), first.x() + first.width()) << "the second character follows the first";
+  EXPECT_GT(lastOfFirstLine.x(), startOfSecondLine.x());
+  EXPECT_GT(startOfSecondLine.y(), first.y() + first.height() / 2) << "the second line lies below the first";
+}
+
 // The Tasks grid is a table: its rows, columns and column headers, each cell's text; the
 // arrow keys move the focus from cell to cell, each move heard, and the current cell is
 // drawn where the focus is.
@@ -426,19 +473,24 @@ TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
   EXPECT_LT(seconds, 2) << "the action's call waited for the menu to close";
 }
 
-// A balloon that refuses a value is an alert, named by its message and heard as it shows.
-TEST_F(ScreenReaderOnBus, ARefusingBalloonIsAnAlertThatIsHeard) {
+// A balloon that refuses a value is a notification, named by its message and heard as it
+// shows (a reader reads an alert only when its window is activated).
+TEST_F(ScreenReaderOnBus, ARefusingBalloonIsANotificationThatIsHeard) {
   Start();
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
   bus.Listen();
   ShowBalloonHintForControl(u"Not a valid number.", bkError, Tree().NodeTree());
   std::vector<BusEvent> heard;
-  EXPECT_TRUE(bus.WaitForEvent([](const BusEvent& e) { return e.role == "alert"; }, heard))
-      << "no event of the alert:\n"
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.role == "notification" && e.type == "object:state-changed:showing" && e.detail1 == 1;
+      },
+      heard))
+      << "no showing of the notification:\n"
       << DescribeBus(heard);
   const std::vector<BusObject> shown = bus.Walk();
-  const BusObject* alert = vcltest::FindOnBus(shown, "alert", "Not a valid number.");
+  const BusObject* alert = vcltest::FindOnBus(shown, "notification", "Not a valid number.");
   EXPECT_NE(alert, nullptr) << DescribeBus(shown);
   for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
     if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
