@@ -113,8 +113,16 @@ bool SaysSomething(std::u16string_view caption) {
   });
 }
 
+// The caption as a name: without its hot key's "&" and the blanks a layout put after it
+// ("User information " before the group's line).
+std::u16string CaptionName(std::u16string_view caption) {
+  std::u16string name = PlainCaption(caption);
+  while (!name.empty() && name.back() == u' ') name.pop_back();
+  return name;
+}
+
 std::u16string NameOf(const TControl& control) {
-  if (!CaptionIsText(control) && SaysSomething(control.Caption())) return PlainCaption(control.Caption());
+  if (!CaptionIsText(control) && SaysSomething(control.Caption())) return CaptionName(control.Caption());
   if (Decoration(control)) return {};
   if (const TCustomLabel* label = LabelFor(control)) {
     std::u16string name = PlainCaption(label->Caption());

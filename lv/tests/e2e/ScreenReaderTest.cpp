@@ -555,6 +555,8 @@ TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
     const auto said = std::count_if(options.begin(), options.end(),
                                     [](const BusObject& o) { return o.name.rfind("User information", 0) == 0; });
     EXPECT_EQ(said, 1) << DescribeBus(options);
+    for (const BusObject& o : options)
+      EXPECT_TRUE(o.name.empty() || o.name.back() != ' ') << o.role << " \"" << o.name << "\" ends in a blank";
     form.SetModalResult(vcl::mrCancel);
   });
   ClickMenu(u"Tools", u"Options...");
