@@ -3,9 +3,13 @@
 # display and accessibility bus (scripts/on_bus.sh) Orca starts with its speech written to a
 # debug file, the program opens a copy of the sample project, the keys open the Project
 # Charter from the project tree and Tab through its fields, then go back to the tree and open
-# Tasks and move in its grid with the arrow keys. Prints what Orca spoke and fails when the
-# charter's labels and values, the tree's current node as the keys come back to it or the
-# grid's cells are not in it. Needs orca (apt-get install orca); not part of
+# Tasks and move in its grid with the arrow keys, then open File > New > Project... and move
+# in its template list, and Tools > Options and change its Display units with the arrows. In
+# the charter the keys also go down the Problem statement's lines and type a date the Start
+# date refuses. Prints what Orca spoke and fails when the charter's labels and values, the
+# Problem statement's lines, the refused date's reason, the tree's current node as the keys
+# come back to it, the grid's cells, the New dialog's list and items or the Display units
+# box's choices are not in it. Needs orca (apt-get install orca); not part of
 # the test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
@@ -101,8 +105,39 @@ open_node() {
 }
 open_node 14 # Project Charter
 for _ in $(seq 8); do key Tab; done
+# Back to the Problem statement, to its start, and down its lines as it wraps.
+key shift+Tab
+key ctrl+Home
+key Down
+key Down
+# Back to the Start date: a date it refuses is heard with the reason; then its date again.
+key shift+Tab
+key shift+Tab
+timeout 10 xdotool type --delay 80 "13/45/2026"
+key Tab
+sleep 1
+key ctrl+a
+timeout 10 xdotool type --delay 80 "1/5/2026"
+key Tab
 open_node 4 # Tasks
 for k in Down Down Right Right Up Left; do key "$k"; done
+sleep 1
+# File > New > Project...: the template list, Down to its next item, then Escape.
+key alt+f
+key n
+key p
+sleep 5
+key Down
+key Escape
+sleep 1
+# Tools > Options: the Display units box by its label's key, its choices by the arrows.
+key alt+t
+key o
+sleep 5
+key alt+i
+key Down
+key Up
+key Escape
 sleep 1
 
 # The texts of the grid's first rows, as the program gives them to a reader.
@@ -162,4 +197,33 @@ grep -q "^Project Charter" <<<"$on_tree" || {
 grid=$(sed -n '/^table with /,$p' <<<"$heard" | sed 's/\.$//')
 read_cells=$(grep -cxFf <(sort -u <<<"$cells") <<<"$grid")
 [ "$read_cells" -ge 4 ] || { echo "Orca read $read_cells of the grid's cells (4 or more expected)" >&2; fail=1; }
+# The Problem statement's lines as Down reaches them (after the field is reached again): its
+# second and third shown lines, each its own utterance and a piece of the text, not the whole.
+problem="Orders take 6.5 working days on average from receipt to dispatch; customers were promised 3. One order in four ships late."
+pieces=$(sed -n '/^left control $/,/^Target date text\.$/p' <<<"$heard" | sed 's/ *$//' | while IFS= read -r said; do
+  [ ${#said} -gt 8 ] && [ "$said" != "$problem" ] && [ "$said" != "$problem." ] && [[ "$problem" == *"${said%.}"* ]] && echo "$said"
+done)
+[ "$(grep -c . <<<"$pieces")" -ge 2 ] || {
+  echo "the Problem statement's lines: Down read \"$(tr '\n' '|' <<<"$pieces")\", not two of its lines one by one" >&2
+  fail=1
+}
+# The refused date: its reason, as the notification shows.
+grep -q "^notification Invalid date or date format" <<<"$heard" || {
+  echo "the refused date: Orca read no notification of the reason (\"Invalid date or date format\")" >&2
+  fail=1
+}
+# Between the New dialog and its Escape: the list's name, its first item and the one Down went to.
+templates=$(sed -n '/^New dialog/,/^escape/p' <<<"$heard" | sed 's/\.$//')
+for said in "Templates" "DMAIC Project" "Blank Project"; do
+  grep -qx "$said" <<<"$templates" || {
+    echo "the New dialog: Orca read \"$(tr '\n' '|' <<<"$templates")\", without \"$said\"" >&2
+    fail=1
+  }
+done
+# The Display units box: its choice as it is reached, then each choice the arrows make.
+units=$(sed -n '/^Display units combo box/,/^escape/p' <<<"$heard" | sed -n '2,4p' | sed 's/\.$//' | tr '\n' '|')
+[ "$units" = "Inches|Centimeters|Inches|" ] || {
+  echo "the Display units box: after its name Orca read \"$units\", not \"Inches|Centimeters|Inches|\"" >&2
+  fail=1
+}
 exit $fail

@@ -51,6 +51,7 @@ TTemplateListBand MakeTemplateListBand(TForm* form, int width, int top, TImageLi
   band.templates->SetAlign(alClient);
   band.templates->SetReadOnly(true);
   band.templates->SetHideSelection(false);
+  band.templates->SetCaption(u"Templates");  // its name for a reader; a list view shows no caption
   // The only column spans the list, so that neither its caption nor a name is cut.
   TListColumn* name = band.templates->AddColumn();
   name->SetCaption(u"Template");

@@ -175,7 +175,9 @@ void TBalloonHint::OnShow(TObject*) {
 }
 
 void TBalloonHint::DescribeAccessible(TAccessibleInfo& info) const {
-  info.role = arAlert;
+  // A notification, which a reader reads out as it shows (an alert it reads only when its
+  // window is activated, and a balloon takes no activation).
+  info.role = arNotification;
   if (lblMessage) info.name = PlainCaption(lblMessage->Caption());
   if (lblTitle) info.description = lblTitle->Caption();
 }

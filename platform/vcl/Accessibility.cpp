@@ -6,6 +6,7 @@
 #include "platform/vcl/Accessibility.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <memory>
 #include <unordered_map>
@@ -103,8 +104,25 @@ std::u16string FilledPanelCaption(const TControl& control) {
 // A line that only draws: a label before it names the group it sets off, not the line.
 bool Decoration(const TControl& control) { return dynamic_cast<const TBevel*>(&control); }
 
+// Whether a caption says something to a reader: it holds a letter or a digit, not only
+// symbols drawn as text ("\u25A6" on a button: punctuation, arrows, shapes, dingbats).
+bool SaysSomething(std::u16string_view caption) {
+  return std::any_of(caption.begin(), caption.end(), [](char16_t c) {
+    if (c < 0x80) return std::isalnum(c) != 0;
+    return c >= 0xC0 && !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0xE000 && c <= 0xF8FF);
+  });
+}
+
+// The caption as a name: without its hot key's "&" and the blanks a layout put after it
+// ("User information " before the group's line).
+std::u16string CaptionName(std::u16string_view caption) {
+  std::u16string name = PlainCaption(caption);
+  while (!name.empty() && name.back() == u' ') name.pop_back();
+  return name;
+}
+
 std::u16string NameOf(const TControl& control) {
-  if (!CaptionIsText(control) && !control.Caption().empty()) return PlainCaption(control.Caption());
+  if (!CaptionIsText(control) && SaysSomething(control.Caption())) return CaptionName(control.Caption());
   if (Decoration(control)) return {};
   if (const TCustomLabel* label = LabelFor(control)) {
     std::u16string name = PlainCaption(label->Caption());
@@ -119,7 +137,8 @@ std::u16string NameOf(const TControl& control) {
 // rows of its bases.
 void DescribeClass(const TControl& c, TAccessibleInfo& info) {
   if (const auto* form = dynamic_cast<const TCustomForm*>(&c)) {
-    info.role = form->BorderStyle() == bsDialog ? arDialog : arWindow;
+    // A window shown modally is a dialog, whatever its border.
+    info.role = form->BorderStyle() == bsDialog || form->IsModal() ? arDialog : arWindow;
   } else if (const auto* check = dynamic_cast<const TCustomCheckBox*>(&c)) {
     info.role = arCheckBox;
     info.states |= asCheckable;
@@ -361,6 +380,8 @@ class RowParts final : public IAccessibleParts {
     std::u16string name;
     TRect bounds;
     bool selected = false;
+    // Where the keys are: the current entry while its control has the focus.
+    bool focused = false;
   };
   RowParts(TAccessibleRole role, std::function<std::vector<Row>()> rows, std::function<bool(int)> choose,
            std::function<int()> current)
@@ -373,7 +394,8 @@ class RowParts final : public IAccessibleParts {
     info.role = m_role;
     info.name = rows[index].name;
     info.bounds = rows[index].bounds;
-    info.states = asSelectable | (rows[index].selected ? asSelected : asNone);
+    info.states = asSelectable | (rows[index].selected ? asSelected : asNone) |
+                  (rows[index].focused ? asFocused | asFocusable : asNone);
     info.actions = aaPress;
     return info;
   }
@@ -542,6 +564,24 @@ std::unique_ptr<IAccessibleParts> PageTabs(TPageControl& pages) {
 }
 
 std::unique_ptr<IAccessibleParts> ListParts(TControl& control) {
+  // A combo box's choices: the current one is told focused as the keys choose it (the combo
+  // itself takes the focus as it is reached, read with its choice).
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(&control))
+    return std::make_unique<RowParts>(
+        arListItem,
+        [combo] {
+          std::vector<RowParts::Row> rows;
+          for (int i = 0; i < combo->Items().Count(); ++i) {
+            const bool current = i == combo->ItemIndex();
+            rows.push_back({combo->Items().Strings(i), TRect{}, current, current && combo->Focused()});
+          }
+          return rows;
+        },
+        [combo](int index) {
+          combo->UserChoose(index);
+          return combo->ItemIndex() == index;
+        },
+        [] { return -1; });
   if (auto* list = dynamic_cast<TCustomListBox*>(&control))
     return std::make_unique<RowParts>(
         arListItem,
@@ -564,7 +604,8 @@ std::unique_ptr<IAccessibleParts> ListParts(TControl& control) {
           std::vector<RowParts::Row> rows;
           for (int i = 0; i < view->Items().Count(); ++i) {
             TListItem* item = view->Items().Item(i);
-            rows.push_back({item->Caption(), item->DisplayRect(), item->Selected()});
+            rows.push_back(
+                {item->Caption(), item->DisplayRect(), item->Selected(), item->Focused() && view->Focused()});
           }
           return rows;
         },

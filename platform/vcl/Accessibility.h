@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vcl/Types.h"
 
@@ -58,8 +59,9 @@ enum class TAccessibleRole {
   arGraphic,
   arHeading,
   arAlert,
-  arRow,        // a row of a table's cells
-  arRowHeader,  // a cell that heads its row
+  arNotification,  // a message that shows for a while by itself (a balloon): read as it shows
+  arRow,           // a row of a table's cells
+  arRowHeader,     // a cell that heads its row
 };
 using enum TAccessibleRole;
 
@@ -151,6 +153,12 @@ class IAccessibleParts {
   virtual bool EditPartText(int /*index*/, int /*start*/, int /*end*/, std::u16string_view /*text*/) { return false; }
   // Gives the part the focus and selects from `anchor` to `caret` in its text.
   virtual bool SelectPartText(int /*index*/, int /*anchor*/, int /*caret*/) { return false; }
+  // The lines a part's text shows in (a wrapped field's): the offset each line starts at,
+  // the first 0, in order; empty where its lines end only at its line feeds.
+  virtual std::vector<int> PartLineStarts(int /*index*/) const { return {}; }
+  // The box of the character at `offset` of a part's text (client units of the control),
+  // as it shows; nothing where that is not known.
+  virtual std::optional<TRect> PartCharacterBox(int /*index*/, int /*offset*/) const { return std::nullopt; }
   // Parts that are a table's cells (a grid's): the rows and columns of cells (false: the
   // parts are no table), the part of a cell and of a column's header (-1: none), and the
   // cell a part is (false for a header or another part).
@@ -214,7 +222,7 @@ enum class TAccessibleEvent {
   aeTextRemoved,
   aeTextInserted,
   aeTextCaretMoved,
-  aeAlert,  // a control of role arAlert has just shown: a reader reads it out at once
+  aeAlert,  // a control of role arAlert or arNotification has just shown: a reader reads it out at once
 };
 using enum TAccessibleEvent;
 

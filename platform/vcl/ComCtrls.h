@@ -8,6 +8,7 @@
 
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TypeAhead.h"
 
 namespace vcl {
 
@@ -686,8 +687,7 @@ class TCustomTreeView : public TWinControl {
   std::unique_ptr<TDragImageList> m_dragImages;
   TPoint m_pressedAt{0, 0};
   // The characters typed so far and when the last came.
-  std::u16string m_typed;
-  DWORD m_typedAt = 0;
+  TTypeAhead m_typeAhead;
 };
 
 class TTreeView : public TCustomTreeView {
@@ -909,9 +909,11 @@ class TCustomListView : public TWinControl {
   TLVEditedEvent OnEdited;
 
   // A click on an item selects it (Ctrl and Shift as in a list box when multi-select), on
-  // a column header clicks the column. F2 edits the focused item's caption.
+  // a column header clicks the column. F2 edits the focused item's caption. Typed
+  // characters move to the item whose caption they start (TTypeAhead).
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
   void Paint() override;
 
   // The bars show while the items do not fit; the report's column headers stay at the top
@@ -972,6 +974,7 @@ class TCustomListView : public TWinControl {
   std::vector<int> m_overlays;
   TListItem* m_focused = nullptr;
   TListItem* m_anchor = nullptr;
+  TTypeAhead m_typeAhead;
   TSortType m_sortType = stNone;
   bool m_showColumnHeaders = true, m_readOnly = false, m_rowSelect = false, m_multiSelect = false;
   bool m_hideSelection = true, m_groupView = false;

@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "platform/base/Collator.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/LabelEditor.h"
 #include "platform/vcl/ScrollBars.h"
+#include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Themes.h"
 
 namespace vcl {
@@ -324,6 +327,8 @@ bool TCustomListView::AllowsChange(TListItem* item, TItemChange change) {
 
 void TCustomListView::SelectionChanged(TListItem* item, bool selected) {
   Invalidate();
+  // The keys moved to the item: a reader hears it there.
+  if (selected && item == m_focused && Focused()) NotifyAccessible(*this, aeFocus);
   if (OnChange) OnChange(this, item, ctState);
   if (OnSelectItem) OnSelectItem(this, item, selected);
 }
@@ -592,6 +597,20 @@ void TCustomListView::KeyDown(WORD& Key, TShiftState Shift) {
   }
   SetItemIndex(at);
   MakeVisible(m_items->m_items[at]);
+}
+
+void TCustomListView::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  if (Key < u' ' || Key == 0x7F || IsEditing()) return;
+  // Alt with a letter is a menu's key (Ctrl with Alt types a character).
+  if (GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0) return;
+  const auto& items = m_items->m_items;
+  const int found = m_typeAhead.Find(Key, static_cast<int>(items.size()), m_focused ? m_focused->Index() : -1,
+                                     [&items](int row) { return items[row]->Caption(); });
+  Key = 0;
+  if (found < 0) return;
+  SetItemIndex(found);
+  MakeVisible(items[found]);
 }
 
 void TCustomListView::DrawItemImages(TCanvas& c, const TListItem& item, TCustomImageList& images, const TRect& r) {

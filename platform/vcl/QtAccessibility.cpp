@@ -62,6 +62,7 @@ QAccessible::Role QtRole(TAccessibleRole role) {
     case arGraphic: return QAccessible::Graphic;
     case arHeading: return QAccessible::Heading;
     case arAlert: return QAccessible::AlertMessage;
+    case arNotification: return QAccessible::Notification;
     case arRow: return QAccessible::Row;
     case arRowHeader: return QAccessible::RowHeader;
       // clang-format on
@@ -216,7 +217,7 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
     return Piece(offset, type, 1, start, end);
   }
-  QRect characterRect(int) const override { return {}; }
+  QRect characterRect(int offset) const override { return CharacterBox(offset); }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
   // No attributes: one run over the whole text (an empty run at each offset had readers
@@ -235,10 +236,14 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
   virtual TAccessibleText Now() const = 0;
   virtual void Edit(int start, int end, const std::u16string& text) = 0;
   virtual void Select(int anchor, int caret) = 0;
+  // The offsets the shown lines start at (a wrapped text's); empty: lines end at line feeds.
+  virtual std::vector<int> LineStarts() const { return {}; }
+  // The character's box on the screen; empty where it is not known.
+  virtual QRect CharacterBox(int /*offset*/) const { return {}; }
   // The span of that boundary's kind holding `offset` (a character; a word with the spaces
-  // after it, up to the next word's start; a line with its line feed; the whole text); an
-  // empty span at the text's end where none is there.
-  static std::pair<int, int> SpanAt(const QString& text, int offset, QAccessible::TextBoundaryType type) {
+  // after it, up to the next word's start; a line as it shows, with its line feed; the whole
+  // text); an empty span at the text's end where none is there.
+  std::pair<int, int> SpanAt(const QString& text, int offset, QAccessible::TextBoundaryType type) const {
     const int length = static_cast<int>(text.size());
     switch (type) {
       case QAccessible::CharBoundary: {
@@ -257,6 +262,14 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
         return {from, std::max(from, std::min(to, length))};
       }
       case QAccessible::NoBoundary: return {0, length};
+      case QAccessible::LineBoundary:
+        if (const std::vector<int> starts = LineStarts(); starts.size() > 1) {
+          // The shown line holding the offset; the text's end belongs to the last line.
+          const auto next = std::upper_bound(starts.begin(), starts.end(), std::min(offset, length - 1));
+          const int from = next == starts.begin() ? 0 : *(next - 1);
+          return {from, next == starts.end() ? length : std::min(*next, length)};
+        }
+        [[fallthrough]];
       default: {  // sentences, paragraphs and lines: a field's lines
         const int from = offset > 0 ? static_cast<int>(text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1 : 0;
         const int feed = static_cast<int>(text.indexOf(QLatin1Char('\n'), offset));
@@ -453,6 +466,17 @@ class PartAccessible final : public QAccessibleInterface,
     const int length = static_cast<int>(Now().text.size());
     if (index >= 0) parts->SelectPartText(index, std::clamp(anchor, 0, length), std::clamp(caret, 0, length));
   }
+  std::vector<int> LineStarts() const override {
+    IAccessibleParts* parts = Parts();
+    const int index = parts ? parts->PartIndex(m_key) : -1;
+    return index >= 0 ? parts->PartLineStarts(index) : std::vector<int>{};
+  }
+  QRect CharacterBox(int offset) const override {
+    IAccessibleParts* parts = Parts();
+    const int index = parts ? parts->PartIndex(m_key) : -1;
+    const std::optional<TRect> box = index >= 0 && m_peer ? parts->PartCharacterBox(index, offset) : std::nullopt;
+    return box ? OnScreen(*m_peer, *box) : QRect();
+  }
   // The menu a bar item opened is named after the item (QtMenus.cpp).
   QWidget* OpenMenu() const {
     auto* bar = m_peer ? dynamic_cast<TTBXToolbar*>(m_peer->Control()) : nullptr;
@@ -537,10 +561,12 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
     return nullptr;
   }
 
-  // An edit's text; an editable control's (IAccessibleEditable) also edited.
+  // An edit's or a combo box's text (its choice); an editable control's (IAccessibleEditable)
+  // also edited.
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface && Control() && DescribeControl(*Control()).role == arEdit)
-      return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::TextInterface && Control())
+      if (const TAccessibleRole role = DescribeControl(*Control()).role; role == arEdit || role == arComboBox)
+        return static_cast<QAccessibleTextInterface*>(this);
     if (t == QAccessible::EditableTextInterface && Editable())
       return static_cast<QAccessibleEditableTextInterface*>(this);
     int rows = 0, columns = 0;

@@ -1224,6 +1224,8 @@ void TCustomComboBox::UserChoose(int index) {
   if (index < 0 || index >= Items().Count()) return;
   TCustomListControl::SetItemIndex(index);
   SetCaption(Items().Strings(index));
+  // A reader hears the choice the keys made where it says the focus is.
+  if (Focused()) NotifyAccessible(*this, aeFocus, index);
   Click();
   Select();
 }

@@ -22,11 +22,6 @@ constexpr int kLabelPadding = 2;
 constexpr int kTextTop = 1;
 constexpr int kBorderWidth = 2;
 
-// Whether the text starts with `start`, either case.
-bool StartsWithText(std::u16string_view text, std::u16string_view start) {
-  return text.size() >= start.size() && platform::StrCmpI(text.substr(0, start.size()), start) == 0;
-}
-
 // A horizontal or vertical line of every other unit from (x0, y0) up to (x1, y1), not
 // including it; the dots keep in step across rows and columns, so lines meet dot to dot.
 void DottedLine(TCanvas& canvas, int x0, int y0, int x1, int y1) {
@@ -875,29 +870,10 @@ void TCustomTreeView::KeyPress(char16_t& Key) {
 }
 
 void TCustomTreeView::SelectByTyping(char16_t c) {
-  const DWORD now = GetTickCount();
-  if (now - m_typedAt > 2 * GetDoubleClickTime()) m_typed.clear();
-  m_typedAt = now;
-  if (m_typed.empty() && c == u' ') return;  // a space starts no search
-  m_typed += c;
   const std::vector<TTreeNode*>& rows = Rows();
-  const int count = static_cast<int>(rows.size());
-  if (count == 0) return;
-  const int current = m_selected ? RowOf(m_selected) : -1;
-  // The first shown node from row `from` on (past the last to the first) that starts so.
-  auto find = [&](std::u16string_view start, int from) -> TTreeNode* {
-    for (int i = 0; i < count; ++i)
-      if (TTreeNode* node = rows[(from + i) % count]; StartsWithText(node->Text(), start)) return node;
-    return nullptr;
-  };
-  // A first character looks past the selected node; more may keep it.
-  TTreeNode* found = find(m_typed, m_typed.size() == 1 ? current + 1 : std::max(current, 0));
-  const std::u16string_view first = std::u16string_view(m_typed).substr(0, 1);
-  const bool sameLetter = std::all_of(m_typed.begin(), m_typed.end(), [&](const char16_t& t) {
-    return platform::StrCmpI(std::u16string_view(&t, 1), first) == 0;
-  });
-  if (!found && m_typed.size() > 1 && sameLetter) found = find(first, current + 1);
-  if (found) Select(found);
+  const int found = m_typeAhead.Find(c, static_cast<int>(rows.size()), m_selected ? RowOf(m_selected) : -1,
+                                     [&rows](int row) { return rows[row]->Text(); });
+  if (found >= 0) Select(rows[found]);
 }
 
 void TCustomTreeView::DrawNode(TTreeNode* node, TCustomDrawState state, bool paintImages) {

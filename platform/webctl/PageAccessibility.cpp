@@ -15,6 +15,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/browser/HtmlBrowser.h"
+#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/webctl/CppWebBrowser.h"
 
@@ -630,6 +631,66 @@ bool TPageParts::EditPartText(int index, int start, int end, std::u16string_view
     input.KeyPress(c, 0);
   }
   return true;
+}
+
+namespace {
+// A field's text longer than this is read by its line feeds alone: following it would ask
+// the layout for every position.
+constexpr size_t kMaxFollowedText = 4000;
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0; }
+}  // namespace
+
+std::vector<html::LayoutRect> TPageParts::CaretBars(int index) const {
+  std::vector<html::LayoutRect> bars;
+  const Entry* entry = EntryAt(index);
+  if (!entry || entry->role != arEdit || !m_document) return bars;
+  html::ILayoutProvider* layout = html::LayoutProviderOf(*m_document);
+  html::browser::EditController& input = m_browser.Browser().Input();
+  std::u16string text;
+  if (!layout || !input.FieldText(*entry->element, text) || text.size() > kMaxFollowedText) return bars;
+  bars.reserve(text.size() + 1);
+  for (size_t position = 0; position <= text.size(); ++position) {
+    html::Point at;
+    html::LayoutRect bar;
+    if (!input.PointInField(*entry->element, static_cast<int>(position), at) || !at.node ||
+        !layout->CaretBar(*at.node, at.offset, bar))
+      return {};
+    bars.push_back(bar);
+  }
+  return bars;
+}
+
+// A line starts where the caret's bar goes down. The caret at a wrap stands either at the end
+// of the line above or at the start of the line below; the text tells which: a line breaks
+// after a blank, so the line starts after the blank.
+std::vector<int> TPageParts::PartLineStarts(int index) const {
+  const std::vector<html::LayoutRect> bars = CaretBars(index);
+  std::u16string text;
+  if (bars.size() < 2 || !m_browser.Browser().Input().FieldText(*EntryAt(index)->element, text)) return {};
+  std::vector<int> starts{0};
+  for (size_t p = 0; p + 1 < bars.size(); ++p) {
+    if (bars[p + 1].top <= bars[p].top) continue;
+    const bool breakBefore = p > 0 && !IsBlank(text[p]) && IsBlank(text[p - 1]);
+    const int start = static_cast<int>(breakBefore ? p : p + 1);
+    if (start > starts.back() && start < static_cast<int>(text.size())) starts.push_back(start);
+  }
+  return starts;
+}
+
+std::optional<TRect> TPageParts::PartCharacterBox(int index, int offset) const {
+  const std::vector<html::LayoutRect> bars = CaretBars(index);
+  if (offset < 0 || offset + 1 >= static_cast<int>(bars.size())) return std::nullopt;
+  const html::LayoutRect& at = bars[offset];
+  const html::LayoutRect& next = bars[offset + 1];
+  // On one line the character lies between its bar and the next; at a wrap it takes half its
+  // line's height beside the bar on its own line.
+  if (next.top == at.top && next.left > at.left)
+    return Rect(int(at.left), int(at.top), int(next.left), int(at.top + at.height));
+  const std::vector<int> starts = PartLineStarts(index);
+  if (std::find(starts.begin(), starts.end(), offset) != starts.end() && next.top > at.top)
+    return Rect(int(next.left - next.height / 2), int(next.top), int(next.left), int(next.top + next.height));
+  return Rect(int(at.left), int(at.top), int(at.left + at.height / 2), int(at.top + at.height));
 }
 
 }  // namespace vcl

@@ -19,7 +19,8 @@
 
 namespace html {
 class Element;
-}
+struct LayoutRect;
+}  // namespace html
 
 namespace vcl {
 
@@ -44,6 +45,9 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   std::optional<TAccessibleText> PartText(int index) const override;
   bool EditPartText(int index, int start, int end, std::u16string_view text) override;
   bool SelectPartText(int index, int anchor, int caret) override;
+  // A field's lines as its text wraps in the page, and its characters' boxes there.
+  std::vector<int> PartLineStarts(int index) const override;
+  std::optional<TRect> PartCharacterBox(int index, int offset) const override;
   // A table's rows hold its cells, a cell or a heading what lies in it.
   int ParentPart(int index) const override;
   int ChildPartCount(int parent) const override;
@@ -99,6 +103,9 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   // An edit entry that takes typing (not disabled, read-only or a password).
   html::Element* TypedField(int index) const;
   static TRect BoxOf(html::Element& element);
+  // The caret's bar at each position of a field's text, from 0 to its length (client units);
+  // empty for a field the layout does not show or one too long to follow.
+  std::vector<html::LayoutRect> CaretBars(int index) const;
   bool IsFocused(html::Element& element) const;
   html::Element* ActiveElement() const;
 

@@ -8,12 +8,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "lv/dialogs/NewViewDialog.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -270,6 +272,52 @@ TEST_F(ScreenReaderOnBus, AFieldGivesTheCharacterWordAndLineAtAnyOffset) {
   }
 }
 
+// A field whose text wraps answers a reader's line as it shows: the lines one after the other
+// make up the text, each a piece of it; and each character has its box on the screen, the
+// first of a line below the last of the line before, as a magnifier follows the caret.
+TEST_F(ScreenReaderOnBus, AWrappedFieldGivesItsShownLinesAndTheBoxOfEachCharacter) {
+  Start();
+  OpenPageView(u"Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
+  const BusObject* problem = vcltest::FindOnBus(page, "text", "Problem statement");
+  ASSERT_NE(problem, nullptr) << DescribeBus(page);
+  const QString whole = QString::fromStdU16String(problem->text);
+  ASSERT_GT(whole.size(), 60) << "the sample's problem statement wraps";
+  std::vector<std::pair<int, int>> lines;
+  QString joined;
+  for (int offset = 0; offset < whole.size() && lines.size() < 20;) {
+    const QJsonObject line = bus.TextAt(problem->path, offset, "line");
+    ASSERT_EQ(bus.Error(), "");
+    const int start = line.value("start").toInt(), end = line.value("end").toInt();
+    ASSERT_EQ(start, offset) << "the line at " << offset;
+    ASSERT_GT(end, start);
+    EXPECT_EQ(line.value("text").toString(), whole.mid(start, end - start));
+    joined += line.value("text").toString();
+    lines.emplace_back(start, end);
+    offset = end;
+  }
+  EXPECT_EQ(joined, whole);
+  ASSERT_GE(lines.size(), 2u) << "the whole text is one line";
+  // The line asked for in its middle is the same line.
+  const QJsonObject middle = bus.TextAt(problem->path, (lines[1].first + lines[1].second) / 2, "line");
+  EXPECT_EQ(middle.value("start").toInt(), lines[1].first);
+
+  auto box = [&](int offset) {
+    const QJsonObject b = bus.CharacterBox(problem->path, offset);
+    EXPECT_EQ(bus.Error(), "") << offset;
+    return QRect(b.value("x").toInt(), b.value("y").toInt(), b.value("width").toInt(), b.value("height").toInt());
+  };
+  const QRect first = box(0), second = box(1), lastOfFirstLine = box(lines[0].second - 2),
+              startOfSecondLine = box(lines[1].first);
+  for (const QRect& r : {first, second, lastOfFirstLine, startOfSecondLine})
+    EXPECT_TRUE(r.width() > 0 && r.height() > 0) << "an empty box";
+  EXPECT_EQ(second.x(), first.x() + first.width()) << "the second character follows the first";
+  EXPECT_GT(lastOfFirstLine.x(), startOfSecondLine.x());
+  EXPECT_GT(startOfSecondLine.y(), first.y() + first.height() / 2) << "the second line lies below the first";
+}
+
 // The Tasks grid is a table: its rows, columns and column headers, each cell's text; the
 // arrow keys move the focus from cell to cell, each move heard, and the current cell is
 // drawn where the focus is.
@@ -425,19 +473,24 @@ TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
   EXPECT_LT(seconds, 2) << "the action's call waited for the menu to close";
 }
 
-// A balloon that refuses a value is an alert, named by its message and heard as it shows.
-TEST_F(ScreenReaderOnBus, ARefusingBalloonIsAnAlertThatIsHeard) {
+// A balloon that refuses a value is a notification, named by its message and heard as it
+// shows (a reader reads an alert only when its window is activated).
+TEST_F(ScreenReaderOnBus, ARefusingBalloonIsANotificationThatIsHeard) {
   Start();
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
   bus.Listen();
   ShowBalloonHintForControl(u"Not a valid number.", bkError, Tree().NodeTree());
   std::vector<BusEvent> heard;
-  EXPECT_TRUE(bus.WaitForEvent([](const BusEvent& e) { return e.role == "alert"; }, heard))
-      << "no event of the alert:\n"
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.role == "notification" && e.type == "object:state-changed:showing" && e.detail1 == 1;
+      },
+      heard))
+      << "no showing of the notification:\n"
       << DescribeBus(heard);
   const std::vector<BusObject> shown = bus.Walk();
-  const BusObject* alert = vcltest::FindOnBus(shown, "alert", "Not a valid number.");
+  const BusObject* alert = vcltest::FindOnBus(shown, "notification", "Not a valid number.");
   EXPECT_NE(alert, nullptr) << DescribeBus(shown);
   for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
     if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
@@ -502,6 +555,8 @@ TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
     const auto said = std::count_if(options.begin(), options.end(),
                                     [](const BusObject& o) { return o.name.rfind("User information", 0) == 0; });
     EXPECT_EQ(said, 1) << DescribeBus(options);
+    for (const BusObject& o : options)
+      EXPECT_TRUE(o.name.empty() || o.name.back() != ' ') << o.role << " \"" << o.name << "\" ends in a blank";
     form.SetModalResult(vcl::mrCancel);
   });
   ClickMenu(u"Tools", u"Options...");
@@ -555,6 +610,118 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogg
       << DescribeBus(heard);
   page = bus.Walk("document frame", "Project Today");
   EXPECT_NE(vcltest::FindOnBus(page, "push button", "Expand Tasks"), nullptr) << DescribeBus(page);
+}
+
+}  // namespace
+
+namespace {
+
+using vcltest::BusEvent;
+using vcltest::BusObject;
+using vcltest::DescribeBus;
+
+class DialogsOnBus : public e2e::E2eTest {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_ACCESSIBILITY_BUS();
+    E2eTest::SetUp();
+  }
+  static std::function<bool(const BusEvent&)> FocusOn(const std::string& role, const std::string& name) {
+    return [role, name](const BusEvent& e) {
+      return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == role && e.name == name;
+    };
+  }
+};
+
+// A combo box reads as its choice (its text and its entries, the chosen one selected), and
+// each choice the arrow keys make is heard as the focus on that entry.
+TEST_F(DialogsOnBus, AComboBoxGivesItsChoiceAndEachChoiceTheKeysMakeIsHeard) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bool looked = false;
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+    looked = true;
+    Pump();
+    std::vector<BusObject> options = bus.Walk("dialog", "Options");
+    const BusObject* units = vcltest::FindOnBus(options, "combo box", "Display units");
+    ASSERT_NE(units, nullptr) << DescribeBus(options);
+    ASSERT_TRUE(units->hasText) << "the combo box has no text";
+    const std::string first = e2e::Utf8(units->text);
+    EXPECT_TRUE(first == "Inches" || first == "Centimeters") << first;
+    const std::string other = first == "Inches" ? "Centimeters" : "Inches";
+    const BusObject* entry = vcltest::FindOnBus(options, "list item", first);
+    ASSERT_NE(entry, nullptr) << "no entry of the choice:\n" << DescribeBus(options);
+    EXPECT_TRUE(entry->Has("selected")) << DescribeBus(options);
+    EXPECT_NE(vcltest::FindOnBus(options, "list item", other), nullptr) << DescribeBus(options);
+
+    bus.Listen();
+    PressKey('I', vcl::ssAlt);  // the label's key: "D&isplay units"
+    std::vector<BusEvent> heard;
+    EXPECT_TRUE(bus.WaitForEvent(FocusOn("combo box", "Display units"), heard)) << DescribeBus(heard);
+    for (const std::string& now : {other, first}) {
+      heard.clear();
+      PressKey(now == other ? (first == "Inches" ? vcl::VK_DOWN : vcl::VK_UP)
+                            : (first == "Inches" ? vcl::VK_UP : vcl::VK_DOWN));
+      EXPECT_TRUE(bus.WaitForEvent(FocusOn("list item", now), heard)) << "to " << now << ":\n" << DescribeBus(heard);
+      options = bus.Walk("dialog", "Options");
+      units = vcltest::FindOnBus(options, "combo box", "Display units");
+      ASSERT_NE(units, nullptr);
+      EXPECT_EQ(e2e::Utf8(units->text), now);
+    }
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Tools", u"Options...");
+  EXPECT_TRUE(looked);
+}
+
+// The New dialog is a dialog whose template list is named and whose view buttons are named by
+// what they show; each item the arrows or a typed letter move to is heard as the focus on it.
+TEST_F(DialogsOnBus, TheNewDialogsTemplatesAreHeardAsTheKeysMoveThroughThem) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bool looked = false;
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    looked = true;
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    Pump();
+    const std::vector<BusObject> shown = bus.Walk("dialog", "New");
+    ASSERT_FALSE(shown.empty()) << "the New dialog is no dialog: " << bus.Error();
+    for (const auto& [role, name] :
+         {std::pair{"list", "Templates"}, std::pair{"push button", "Large Icons"}, std::pair{"push button", "List"}})
+      EXPECT_NE(vcltest::FindOnBus(shown, role, name), nullptr) << role << " " << name << ":\n" << DescribeBus(shown);
+    vcl::TListView& list = *dialog.lvTemplates;
+    ASSERT_EQ(vcltest::QtFocusedControl(), &list);
+    ASSERT_GT(list.Items().Count(), 2);
+    bus.Listen();
+    auto caption = [&list](int i) { return e2e::Utf8(list.Items().Item(i)->Caption()); };
+    const int from = list.ItemFocused() ? list.ItemFocused()->Index() : 0;
+    std::vector<BusEvent> heard;
+    PressKey(vcl::VK_DOWN);
+    EXPECT_TRUE(bus.WaitForEvent(FocusOn("list item", caption(from + 1)), heard)) << "Down:\n" << DescribeBus(heard);
+    // A letter (another than the current item's first) moves to the next item it starts.
+    const int count = list.Items().Count();
+    auto initial = [&](int i) { return std::tolower(static_cast<unsigned char>(caption(i)[0])); };
+    int lettered = -1;
+    for (int i = 0; i < count && lettered < 0; ++i)
+      if (initial(i) != initial(from + 1)) lettered = i;
+    ASSERT_GE(lettered, 0);
+    const int letter = initial(lettered);
+    for (int step = 1; step <= count; ++step)
+      if (initial((from + 1 + step) % count) == letter) {
+        lettered = (from + 1 + step) % count;
+        break;
+      }
+    heard.clear();
+    TypeText(std::u16string(1, static_cast<char16_t>(letter)));
+    EXPECT_TRUE(bus.WaitForEvent(FocusOn("list item", caption(lettered)), heard)) << "the letter:\n"
+                                                                                  << DescribeBus(heard);
+    EXPECT_EQ(list.Selected() ? e2e::Utf8(list.Selected()->Caption()) : "<none>", caption(lettered));
+    vcltest::Click(*dialog.btnCancel);
+  });
+  ClickMenuPath(u"File", {u"New", u"Project..."});
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace

@@ -173,6 +173,9 @@ class EditController {
   // Focuses the field (unless it has the focus) and selects from `anchor` to `caret`,
   // positions in its text (FieldText), as a click and a Shift+click there would.
   bool SelectInField(Element& field, int anchor, int caret);
+  // The point at `position` of the field's text (as FieldText counts it): the end of the
+  // unit before, the field's start at 0; false for an element that takes no typing.
+  bool PointInField(Element& field, int position, Point& point);
   // The browser shows another page (or none): the gestures of the old one end.
   void PageChanged() { Doc(); }
 

@@ -167,21 +167,25 @@ bool EditController::SelectInField(Element& field, int anchor, int caret) {
   Ref<Document> keep(m_doc);
   Ref<Element> held(&field);
   if (FocusedElement() != &field) SetFocus(&field);
-  size_t low = 0, high = 0;
-  const TextMap* map = FieldMap(field, low, high);  // the focus handlers may have changed the page
-  if (!map) return false;
-  // A point inside the field: the end of the unit before, or the field's start.
-  auto at = [&](int position) {
-    const size_t p = std::min(low + size_t(position), high);
-    return p == low ? StartOf(field) : map->EndPointAt(p);
-  };
-  const Point from = at(std::min(anchor, caret)), to = at(std::max(anchor, caret));
+  // The focus handlers may have changed the page.
+  Point from, to;
+  if (!PointInField(field, std::min(anchor, caret), from) || !PointInField(field, std::max(anchor, caret), to))
+    return false;
   EndTypingRun();
   EditContext& ctx = EditOf(*m_doc);
   ctx.SelectText(from, to);
   ctx.Caret().Set(caret < anchor ? from : to);
   ctx.caretVisible = true;
   Changed();
+  return true;
+}
+
+bool EditController::PointInField(Element& field, int position, Point& point) {
+  size_t low = 0, high = 0;
+  const TextMap* map = position >= 0 ? FieldMap(field, low, high) : nullptr;
+  if (!map) return false;
+  const size_t p = std::min(low + size_t(position), high);
+  point = p == low ? StartOf(field) : map->EndPointAt(p);
   return true;
 }
 

@@ -194,6 +194,12 @@ QJsonObject ScreenReaderBus::TextAt(const std::vector<int>& path, int offset, co
               {QStringLiteral("boundary"), QString::fromStdString(boundary)}});
 }
 
+QJsonObject ScreenReaderBus::CharacterBox(const std::vector<int>& path, int offset) {
+  return Ask({{QStringLiteral("cmd"), QStringLiteral("extents")},
+              {QStringLiteral("path"), PathArray(path)},
+              {QStringLiteral("offset"), offset}});
+}
+
 bool ScreenReaderBus::DoAction(const std::vector<int>& path, const std::string& name, double* seconds) {
   const QJsonObject answer = Ask({{QStringLiteral("cmd"), QStringLiteral("action")},
                                   {QStringLiteral("path"), PathArray(path)},

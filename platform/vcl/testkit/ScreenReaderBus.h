@@ -77,6 +77,9 @@ class ScreenReaderBus {
   // for the character, word or line at the caret: {"text", "start", "end"}, with the run of
   // attributes there ("runStart", "runEnd").
   QJsonObject TextAt(const std::vector<int>& path, int offset, const std::string& boundary);
+  // The box of the character at `offset` on the screen, as a magnifier asks for it:
+  // {"x", "y", "width", "height"}.
+  QJsonObject CharacterBox(const std::vector<int>& path, int offset);
   // Does the action of that name; `seconds` is how long the call took the client.
   bool DoAction(const std::vector<int>& path, const std::string& name, double* seconds = nullptr);
   // A table's cell: its text and its column's header name.

@@ -22,6 +22,10 @@
 #   {"cmd": "action", "path": P, "name": A}                  Action.doAction by name
 #   {"cmd": "cell", "path": P, "row": R, "column": C}        Table: a cell, its text and
 #       its column's header
+#   {"cmd": "textat", "path": P, "offset": I, "boundary": "char" | "word" | "line"}
+#       Text.getTextAtOffset, with the run of attributes there
+#   {"cmd": "extents", "path": P, "offset": I}               Text.getCharacterExtents on
+#       the screen
 #   {"cmd": "quit"}
 import json
 import sys
@@ -214,6 +218,9 @@ def command(request):
         text, start, end = reader.getTextAtOffset(request["offset"], boundary)
         _, run_start, run_end = reader.getAttributeRun(request["offset"], False)
         return {"text": text, "start": start, "end": end, "runStart": run_start, "runEnd": run_end}
+    if cmd == "extents":
+        x, y, width, height = acc.queryText().getCharacterExtents(request["offset"], pyatspi.DESKTOP_COORDS)
+        return {"x": x, "y": y, "width": width, "height": height}
     if cmd == "action":
         action = acc.queryAction()
         for i in range(action.nActions):
