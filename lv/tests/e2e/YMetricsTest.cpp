@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "groundwork/Zip.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -449,6 +450,45 @@ TEST_F(YMetrics, AValueLeftWithTabRedrawsTheChartWithoutLayingThePageOut) {
     Pump();
   }
   EXPECT_EQ(Utf8(Text(fields[0])), "3000");
+}
+
+// Dates pasted from a spreadsheet in the forms it shows them (the locale's short date, ISO,
+// a day-month-year with the month's name) are stored in the one form the program writes
+// its dates in, each where it was pasted, the first too though its field had the caret:
+// another locale reads the file as this one does.
+TEST_F(YMetrics, DatesPastedInTheirShownFormsAreStoredInTheStoredForm) {
+  vcltest::TClipboardInPlace clipboard;  // the process's own, not the desktop's
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  std::vector<Row> rows = Rows();
+  ASSERT_GE(rows.size(), 5u);
+  ClickPageElement(Page(), rows[0].dateId);
+  vcl::Clipboard().SetAsText(u"1/5/2026\t6.9\n2026-01-12\t6.7\n2026-02-02\t6.6\n09-Feb-26\t6.2\n2/16/2026\t6.0\n");
+  Pump();
+  PressControlKey('V');
+  Pump();
+  Screenshot("pasted");
+  EXPECT_EQ(Utf8(Text(rows[0].dateId)), "1/5/2026");
+  EXPECT_EQ(Utf8(Text(rows[3].dateId)), "2/9/2026");
+  // The caret leaves the first date's field for another before the save.
+  ClickPageElement(Page(), rows[5].valueId);
+  Pump();
+  PressControlKey('S');
+  Pump();
+  groundwork::CUnZip zip;
+  std::string contents;
+  ASSERT_TRUE(zip.Open(platform::FromUtf8(project).c_str()));
+  const int part = zip.GetPartIndex(u"Contents.xml");
+  ASSERT_TRUE(part >= 0 && zip.ReadPart(part, contents, 64u << 20));
+  zip.Close();
+  std::vector<std::string> dates;
+  for (std::size_t at = contents.find("type=\"dynamic\""); at != std::string::npos;
+       at = contents.find("type=\"dynamic\"", at + 1)) {
+    const std::size_t date = contents.rfind(" date=\"", at);
+    if (date != std::string::npos) dates.push_back(contents.substr(date + 7, contents.find('"', date + 7) - date - 7));
+  }
+  EXPECT_EQ(dates, (std::vector<std::string>{"2026-01-05", "2026-01-12", "2026-02-02", "2026-02-09", "2026-02-16",
+                                             "2026-06-30"}));
 }
 
 }  // namespace
