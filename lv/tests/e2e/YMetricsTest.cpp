@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,13 +26,17 @@
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/PageLayout.h"
+#include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -489,6 +495,46 @@ TEST_F(YMetrics, DatesPastedInTheirShownFormsAreStoredInTheStoredForm) {
   }
   EXPECT_EQ(dates, (std::vector<std::string>{"2026-01-05", "2026-01-12", "2026-02-02", "2026-02-09", "2026-02-16",
                                              "2026-06-30"}));
+}
+
+// Saved as web pages under names with dots, each page gets a parts folder of its own, named
+// by the whole name without its extension, and no later save writes into the folder of an
+// earlier page.
+TEST_F(YMetrics, PagesSavedUnderNamesWithDotsKeepFoldersOfTheirOwn) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  const std::string pages = folder + "pages/";
+  std::filesystem::create_directories(pages);
+  const auto saveAs = [&](const std::string& name) {
+    vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& dialog) {
+      auto& save = dynamic_cast<vcl::TSaveDialog&>(dialog);
+      save.FileName = platform::FromUtf8(pages + name);
+      save.FilterIndex = 1;  // Web Page
+      return true;
+    });
+    ClickMenu(u"File", vcltest::Find<vcl::TMenuItem>(Main(), u"miFileSaveAsTool").Caption());
+    Pump();
+  };
+  const auto folderFiles = [&](const std::string& name) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pages + name, error))
+      files[entry.path().filename().string()] = lvtest::ReadAll(entry.path().string());
+    return files;
+  };
+  saveAs("ym.htm");
+  const std::map<std::string, std::string> first = folderFiles("ym_files");
+  ASSERT_FALSE(first.empty()) << "the page's chart went into ym_files";
+  saveAs("ym.v1.htm");
+  saveAs("ym.v2.htm");
+  for (const char* name : {"ym.v1", "ym.v2"}) {
+    const std::string page = lvtest::ReadAll(pages + name + ".htm");
+    EXPECT_NE(page.find(std::string(name) + "_files/"), std::string::npos) << name;
+    EXPECT_EQ(page.find("ym_files/"), std::string::npos) << name;
+    EXPECT_FALSE(folderFiles(std::string(name) + "_files").empty()) << name;
+  }
+  EXPECT_EQ(folderFiles("ym_files"), first) << "a later save wrote into the first page's folder";
+  EXPECT_NE(lvtest::ReadAll(pages + "ym.htm").find("ym_files/"), std::string::npos);
 }
 
 }  // namespace
