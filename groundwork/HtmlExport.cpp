@@ -156,11 +156,65 @@ std::u16string ThicketFolder(const std::u16string& pagePath) {
   return ExtractFilePath(pagePath) + GetHtmlThicketName(pagePath.c_str());
 }
 
+constexpr std::u16string_view kThicketSuffix = u"_files";
+// A page beside the page is read up to this size to see where it refers; a larger one is
+// taken to refer into every folder it might.
+constexpr std::size_t kMaxReadPage = 32u << 20;
+// So many files beside the page at most are looked at.
+constexpr int kMaxPagesBeside = 100000;
+
+bool IsPageFile(const std::u16string& name) {
+  return HasExtension(name, {u".htm", u".html", u".xhtml", u".xht", u".shtml"});
+}
+
+// The folder name of a page by this rule (the name without its extension) and by the one
+// pages were saved with before (the name up to its first dot).
+std::u16string ThicketOf(const std::u16string& name) {
+  const std::size_t dot = name.rfind(u'.');
+  return name.substr(0, dot == 0 ? std::u16string::npos : dot) + std::u16string(kThicketSuffix);
+}
+std::u16string EarlierThicketOf(const std::u16string& name) {
+  return name.substr(0, name.find(u'.')) + std::u16string(kThicketSuffix);
+}
+
+// Whether a page beside `page` other than it refers into the folder `thicket`: one whose
+// folder the thicket is by either rule and whose text holds a reference into it.
+bool IsOtherPagesThicket(const std::filesystem::path& folder, const std::u16string& page,
+                         const std::u16string& thicket) {
+  std::error_code error;
+  int looked = 0;
+  const std::string raw = ToUtf8(thicket) + "/";
+  const std::string escaped = HttpEscapeExcept(ToUtf8(thicket), kFileNameSafe, /*keepEscapes=*/false) + "/";
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (++looked > kMaxPagesBeside) return true;
+    const std::u16string name = FromUtf8(it->path().filename().string());
+    if (name == page || !IsPageFile(name) || (ThicketOf(name) != thicket && EarlierThicketOf(name) != thicket))
+      continue;
+    std::string text;
+    const platform::FileRead read = platform::ReadFileCapped(it->path().string(), kMaxReadPage, text);
+    if (read == platform::FileRead::kTooLarge) return true;
+    if (read == platform::FileRead::kRead &&
+        (text.find(raw) != std::string::npos || text.find(escaped) != std::string::npos))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::u16string GetHtmlThicketName(const char16_t* pagePath) {
-  std::u16string name = ExtractFileName(pagePath ? pagePath : u"");
-  return name.substr(0, name.find(u'.')) + u"_files";
+  const std::u16string path = pagePath ? pagePath : u"";
+  const std::u16string name = ExtractFileName(path);
+  const std::filesystem::path folder(ToNativePath(ExtractFilePath(path).empty() ? u"." : ExtractFilePath(path)));
+  // The name without its extension; when another page uses that folder, the whole name,
+  // then that with a number.
+  std::u16string thicket = ThicketOf(name);
+  if (!IsOtherPagesThicket(folder, name, thicket)) return thicket;
+  const std::u16string whole = name + std::u16string(kThicketSuffix);
+  thicket = whole;
+  for (int n = 2; n < 100 && IsOtherPagesThicket(folder, name, thicket); ++n)
+    thicket = whole + u"(" + FromUtf8(std::to_string(n)) + u")";
+  return thicket;
 }
 
 std::u16string CreateHtmlThicket(const char16_t* pagePath) {

@@ -1,6 +1,6 @@
 #pragma once
 // Saving an HTML view as a stand-alone web page: one XHTML file and, beside it, the
-// "thicket" folder (the page's name up to its first "." followed by "_files") holding the
+// "thicket" folder (the page's name without its extension followed by "_files") holding the
 // pictures, style sheets and scripts that the page refers to, with the references
 // rewritten to point into it.
 
@@ -24,8 +24,11 @@ using HtmlPageCallback = std::function<void(_xmlDoc* doc, const char16_t* pageFo
 
 namespace groundwork {
 
-// "Report_files" for ".../Report.htm", "a_files" for ".../a.b.htm", "page_files" for
-// ".../page".
+// "Report_files" for ".../Report.htm", "a.b_files" for ".../a.b.htm", "page_files" for
+// ".../page". No page shares its folder with another: when a page beside it (another
+// ".htm", ".html", ".xhtml", ".xht" or ".shtml" file) refers into that folder (also one
+// saved when folders were named from the text before the first dot), the folder is the
+// whole name and "_files" ("a.htm_files"), then that with "(2)", "(3)" and so on.
 std::u16string GetHtmlThicketName(const char16_t* pagePath);
 // Creates the thicket folder beside the page (and every missing folder above it) and
 // returns the thicket name.

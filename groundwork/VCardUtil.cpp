@@ -143,9 +143,12 @@ bool ContainsNoCaseAscii(std::string_view text, std::string_view word) {
   return false;
 }
 
+// Names and parameters are short: what decides how a line is read lies in its first bytes.
+constexpr std::size_t kHeadBytes = 1024;
+
 bool IsQuotedPrintableHead(std::string_view line) {
-  // Names and parameters are short; a longer head is no property line worth joining.
-  line = line.substr(0, 1024);
+  // A longer head is no property line worth joining.
+  line = line.substr(0, kHeadBytes);
   const std::size_t colon = FindUnquoted(line, ':');
   if (colon == std::string_view::npos) return false;
   return ContainsNoCaseAscii(line.substr(0, colon), "QUOTED-PRINTABLE");
@@ -167,14 +170,14 @@ bool IsAscii(std::string_view bytes) {
 // Whether a record takes anything of the line: its property is one a card's fields come from,
 // or it opens or ends a card. Any other (a photo, a logo, a key, a sound) is passed over.
 bool IsTakenLine(std::string_view line) {
-  line = line.substr(0, 1024);
+  line = line.substr(0, kHeadBytes);
   const std::size_t end = line.find_first_of(";:");
   if (end == std::string_view::npos) return false;
   std::string_view name = line.substr(0, end);
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
   name = Trim(name);
-  for (const std::string_view taken :
-       {"BEGIN", "END", "FN", "N", "TEL", "EMAIL", "TITLE", "ROLE", "ORG", "NOTE", "ADR"})
+  for (const std::string_view taken : {"BEGIN", "END", "FN", "N", "TEL", "EMAIL", "TITLE", "ROLE", "ORG", "NOTE", "ADR",
+                                       "KIND", "X-ADDRESSBOOKSERVER-KIND"})
     if (EqualsNoCaseAscii(name, taken)) return true;
   return false;
 }
@@ -184,12 +187,13 @@ bool IsTakenLine(std::string_view line) {
 // quoted-printable value that ends in "=" goes on in the next line. This runs on the bytes,
 // so that a line folded inside a character comes together before it is decoded. Each
 // logical line goes to `take` once it is whole, in order; a line no record takes, or one that
-// grows past VCardParser::kMaxLineSize, is passed over without being kept. The text may come
-// in pieces, each ending at a line feed but the last.
+// grows past `maxLine`, is passed over without being kept, and so is a physical line longer
+// than that bound, up to its line feed. The text may come in pieces, each ending at a line
+// feed but the last; a physical line too long for a piece comes through Overlong.
 template <class Take>
 class LineUnfolder {
  public:
-  explicit LineUnfolder(Take take) : take_(std::move(take)) {}
+  LineUnfolder(Take take, std::size_t maxLine) : take_(std::move(take)), maxLine_(maxLine) {}
 
   // The physical lines of the piece. Unless it is the last, the line being built is then
   // copied out of it, since the piece does not outlive the call.
@@ -207,6 +211,22 @@ class LineUnfolder {
     if (last && any_ && !dropped_) take_(Current());
   }
 
+  // A physical line longer than the bound, known by its first bytes and its last (a CR
+  // before its line feed taken off): it is passed over, as is the logical line it continues,
+  // and the line after it is read as the next.
+  void Overlong(std::string_view head, char lastByte) {
+    const bool continues = any_ && (softBreak_ || head.front() == ' ' || head.front() == '\t');
+    if (!continues) {
+      if (any_ && !dropped_) take_(Current());
+      any_ = true;
+      printableHead_ = IsQuotedPrintableHead(head);
+    } else if (!dropped_) {
+      printableHead_ = IsQuotedPrintableHead(Current());
+    }
+    Drop();
+    softBreak_ = lastByte == '=' && printableHead_;
+  }
+
  private:
   std::string_view Current() const { return owned_ ? std::string_view(joined_) : last_; }
   void Own() {
@@ -214,7 +234,17 @@ class LineUnfolder {
     owned_ = true;
   }
 
+  void Drop() {
+    dropped_ = true;
+    std::string().swap(joined_);
+    owned_ = true;
+  }
+
   void Physical(std::string_view line) {
+    if (line.size() > maxLine_) {
+      Overlong(line.substr(0, kHeadBytes), line.back());
+      return;
+    }
     // A soft break never swallows the line that ends or opens a card.
     if (softBreak_ && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak_ = false;
     if (any_ && softBreak_) {
@@ -244,11 +274,9 @@ class LineUnfolder {
 
   void Continue(std::string_view more) {
     if (dropped_) return;
-    if (Current().size() + more.size() > VCardParser::kMaxLineSize) {
+    if (Current().size() + more.size() > maxLine_) {
       printableHead_ = IsQuotedPrintableHead(Current());
-      dropped_ = true;
-      std::string().swap(joined_);
-      owned_ = true;
+      Drop();
       return;
     }
     if (!owned_) Own();
@@ -256,6 +284,7 @@ class LineUnfolder {
   }
 
   Take take_;
+  const std::size_t maxLine_;
   // The line being built stays a view into the text until a continuation is joined to it.
   std::string joined_;
   std::string_view last_;
@@ -434,17 +463,17 @@ void AppendUnescaped(std::basic_string_view<Char> text, std::u16string& out) {
   }
 }
 
-// Each part of a compound value, split at its unescaped ";", to `take(index, part)`. A
-// backslash that ends the value takes the last part with it.
+// Each part of a compound value, split at its unescaped ";" (or `separator`), to
+// `take(index, part)`. A backslash that ends the value takes the last part with it.
 template <class Char, class Take>
-void ForEachPart(std::basic_string_view<Char> value, Take take) {
+void ForEachPart(std::basic_string_view<Char> value, Take take, char separator = ';') {
   std::size_t start = 0, index = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
     if (i < value.size() && value[i] == Char('\\')) {
       ++i;
       continue;
     }
-    if (i == value.size() || value[i] == Char(';')) {
+    if (i == value.size() || value[i] == Char(separator)) {
       take(index++, value.substr(start, i - start));
       start = i + 1;
     }
@@ -490,7 +519,13 @@ class CardReader {
         Open();
       return false;
     }
-    if (ParseProperty(line, property_)) Take(open_.back());
+    if (!ParseProperty(line, property_)) return false;
+    if (property_.Is("KIND") || property_.Is("X-ADDRESSBOOKSERVER-KIND")) {
+      // A 4.0 group (and Apple's 3.0 one) names its members by MEMBER lines; it is no person.
+      if (EqualsNoCaseAscii(Trim(property_.value), "group")) open_.back().record.Kind = CardKind::kGroup;
+      return false;
+    }
+    Take(open_.back());
     return false;
   }
   // The lines have ended: every card still open ends here, innermost first.
@@ -503,7 +538,9 @@ class CardReader {
  private:
   struct OpenCard {
     TeamMemberData record;
-    std::u16string firstEmail;
+    // E-mail as numbers and addresses: the PREF one, else the first WORK one, else the first
+    // not HOME, else the first.
+    std::u16string workEmail, otherEmail, homeEmail;
     bool prefEmail = false;
     // A number without a type, or only with others than WORK, CELL, FAX, HOME and PAGER (a
     // labelled or preferred one, as address books write it) is the business phone when the
@@ -517,7 +554,13 @@ class CardReader {
 
   bool Close() {
     OpenCard& card = open_.back();
-    if (!card.prefEmail) card.record.Email = std::move(card.firstEmail);
+    if (!card.prefEmail) {
+      for (std::u16string* email : {&card.workEmail, &card.otherEmail, &card.homeEmail}) {
+        if (email->empty()) continue;
+        card.record.Email = std::move(*email);
+        break;
+      }
+    }
     if (!card.workPhone) card.record.BusinessPhone = std::move(card.otherPhone);
     if (!card.workAddress) card.record.Address = std::move(card.otherAddress);
     if (card.record.Name.empty()) card.record.Name = std::move(card.structuredName);
@@ -552,7 +595,10 @@ class CardReader {
         card.prefEmail = true;
         return &record.Email;
       }
-      return card.firstEmail.empty() ? &card.firstEmail : nullptr;
+      std::u16string& kind = HasType(property, "WORK")   ? card.workEmail
+                             : HasType(property, "HOME") ? card.homeEmail
+                                                         : card.otherEmail;
+      return kind.empty() ? &kind : nullptr;
     }
     if (property.Is("TITLE")) return &record.JobTitle;
     if (property.Is("ROLE")) return &record.Role;
@@ -669,14 +715,25 @@ class CardReader {
     line(parts_[6]);
   }
 
-  // N's given, additional and family names, in that order, joined by blanks.
+  // N's given, additional and family names, in that order, joined by blanks; so are the
+  // several values of one part ("José,María"), split at their unescaped commas.
   template <class Char>
   void AppendStructuredName(std::basic_string_view<Char> value, std::u16string& name) {
-    TakeParts(value, 3);
+    std::array<std::basic_string_view<Char>, 3> parts;
+    ForEachPart(value, [&](std::size_t index, std::basic_string_view<Char> part) {
+      if (index < parts.size()) parts[index] = part;
+    });
     for (const std::size_t i : {1, 2, 0}) {
-      if (parts_[i].empty()) continue;
-      if (!name.empty()) name += u' ';
-      name += parts_[i];
+      ForEachPart(
+          parts[i],
+          [&](std::size_t, std::basic_string_view<Char> one) {
+            parts_[0].clear();
+            AppendText(one, parts_[0]);
+            if (parts_[0].empty()) return;
+            if (!name.empty()) name += u' ';
+            name += parts_[0];
+          },
+          ',');
     }
   }
 
@@ -741,7 +798,30 @@ class Utf16Pieces {
   std::string held_, out_;
 };
 
-constexpr std::size_t kPieceSize = 1u << 20;
+// A physical line of the stream that has grown past the bound: what is kept of it until its
+// line feed comes.
+class OverlongLine {
+ public:
+  void Start(std::string_view text) {
+    head_.assign(text.substr(0, kHeadBytes));
+    tail_.clear();
+    See(text);
+  }
+  void See(std::string_view more) {
+    tail_.append(more.substr(more.size() - std::min<std::size_t>(more.size(), 2)));
+    if (tail_.size() > 2) tail_.erase(0, tail_.size() - 2);
+  }
+  std::string_view Head() const { return head_; }
+  // The last byte before the line feed, a CR before it not counted.
+  char Last() const {
+    std::string_view tail = tail_;
+    if (tail.size() == 2 && tail.back() == '\r') tail.remove_suffix(1);
+    return tail.back();
+  }
+
+ private:
+  std::string head_, tail_;
+};
 
 }  // namespace
 
@@ -753,7 +833,7 @@ VCardRead VCardParser::ParseFile(const char16_t* path) {
   switch (platform::ReadFileCapped(native, kMaxFileSize, bytes)) {
     case platform::FileRead::kRead: ParseBuffer(bytes); break;
     case platform::FileRead::kTooLarge: {
-      const VCardRead streamed = ParseStream(native);
+      const VCardRead streamed = ParseLargeFile(native);
       if (streamed != VCardRead::kRead) return streamed;
       break;
     }
@@ -762,23 +842,27 @@ VCardRead VCardParser::ParseFile(const char16_t* path) {
   return records_.size() > before ? VCardRead::kRead : VCardRead::kNoCard;
 }
 
-// A file over the whole-file bound, a piece at a time: the pieces end at line feeds, and
-// what follows the last one waits for the next piece.
-VCardRead VCardParser::ParseStream(const std::string& path) {
+VCardRead VCardParser::ParseLargeFile(const std::string& path) {
   const platform::FileFacts facts = platform::InspectFile(path);
   if (!facts.regular) return VCardRead::kUnreadable;
   std::error_code error;
   if (std::filesystem::file_size(facts.resolvedPath, error) > kMaxStreamedSize) return VCardRead::kTooLarge;
   std::ifstream file(facts.resolvedPath, std::ios::binary);
   if (!file) return VCardRead::kUnreadable;
-  std::string piece(kPieceSize, '\0'), pending;
+  return ParseStream(file);
+}
+
+VCardRead VCardParser::ParseStream(std::istream& in) {
+  std::string piece(std::max<std::size_t>(bounds_.pieceSize, 1), '\0'), pending;
   std::size_t total = 0;
   std::optional<Utf16Pieces> utf16;
   bool first = true, eightBit = true, ended = false;
   CardReader reader(records_, /*keepOutermost=*/false, eightBit);
-  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); });
-  while (!ended && file.read(piece.data(), static_cast<std::streamsize>(piece.size())).gcount() > 0) {
-    std::string_view text(piece.data(), static_cast<std::size_t>(file.gcount()));
+  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); }, bounds_.maxLineSize);
+  // A line that outgrows the bound before its line feed is passed over to that line feed.
+  std::optional<OverlongLine> overlong;
+  while (!ended && in.read(piece.data(), static_cast<std::streamsize>(piece.size())).gcount() > 0) {
+    std::string_view text(piece.data(), static_cast<std::size_t>(in.gcount()));
     if ((total += text.size()) > kMaxStreamedSize) return VCardRead::kTooLarge;
     if (first && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
       utf16.emplace(/*bigEndian=*/text[0] == '\xFE');
@@ -795,15 +879,27 @@ VCardRead VCardParser::ParseStream(const std::string& path) {
       text = text.substr(0, nul);
       ended = true;
     }
+    if (overlong) {
+      const std::size_t lineFeed = text.find('\n');
+      overlong->See(text.substr(0, lineFeed));
+      if (lineFeed == std::string_view::npos) continue;
+      unfolder.Overlong(overlong->Head(), overlong->Last());
+      overlong.reset();
+      text.remove_prefix(lineFeed + 1);
+    }
     pending.append(text);
-    const std::size_t lineEnd = pending.rfind('\n');
-    if (lineEnd == std::string::npos && pending.size() <= kMaxLineSize) continue;
-    // A physical line longer than the bound is given in its piece, and passed over.
-    const std::size_t fed = lineEnd == std::string::npos ? pending.size() : lineEnd + 1;
-    unfolder.Feed(std::string_view(pending).substr(0, fed), /*last=*/false);
-    pending.erase(0, fed);
+    if (const std::size_t lineEnd = pending.rfind('\n'); lineEnd != std::string::npos) {
+      unfolder.Feed(std::string_view(pending).substr(0, lineEnd + 1), /*last=*/false);
+      pending.erase(0, lineEnd + 1);
+    }
+    // (One byte more than the bound may still be a line of the bound and its CR.)
+    if (pending.size() > bounds_.maxLineSize + 1) {
+      overlong.emplace().Start(pending);
+      pending.clear();
+    }
   }
-  if (file.bad()) return VCardRead::kUnreadable;
+  if (in.bad()) return VCardRead::kUnreadable;
+  if (overlong) unfolder.Overlong(overlong->Head(), overlong->Last());
   unfolder.Feed(pending, /*last=*/true);
   reader.Finish();
   return VCardRead::kRead;
@@ -819,7 +915,7 @@ void VCardParser::ParseBuffer(std::string_view bytes) {
     records_.reserve(std::max(room, 2 * records_.size()));
   // Each line is read as it is unfolded: no line outlives the next.
   CardReader reader(records_, /*keepOutermost=*/false, eightBit);
-  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); });
+  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); }, bounds_.maxLineSize);
   unfolder.Feed(text, /*last=*/true);
   reader.Finish();
 }

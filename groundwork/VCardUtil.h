@@ -7,17 +7,21 @@
 // file, one over the size limit or one without a card yields no records.
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace groundwork {
 
+// What a card stands for: a person, or a group that names its members (a 4.0 KIND:group).
+enum class CardKind { kPerson, kGroup };
+
 // One card. The field order is a contract with the team view, which copies the fields by
 // position into a new team member.
 struct TeamMemberData {
   std::u16string Name;           // FN
-  std::u16string Email;          // EMAIL with PREF, else the card's first EMAIL
+  std::u16string Email;          // EMAIL with PREF, else of type WORK, else the first not HOME, else the first
   std::u16string JobTitle;       // TITLE
   std::u16string BusinessPhone;  // TEL of type WORK and not FAX, else the first TEL not CELL, FAX, HOME or PAGER
   std::u16string MobilePhone;    // TEL of type CELL
@@ -25,6 +29,7 @@ struct TeamMemberData {
   std::u16string Role;           // ROLE
   std::u16string Address;        // ADR of type WORK and not FAX, its lines joined by CR LF
   std::u16string Comments;       // NOTE, its lines joined by CR LF
+  CardKind Kind = CardKind::kPerson;
 };
 
 // What a vCard file gave.
@@ -46,8 +51,18 @@ class VCardParser {
   static constexpr std::size_t kMaxLineSize = 1u << 20;
   // Cards nested deeper than this are skipped with their lines.
   static constexpr int kMaxDepth = 8;
+  // A file over kMaxFileSize is read in pieces of this size.
+  static constexpr std::size_t kPieceSize = 1u << 20;
+
+  // The bounds of a read: the file's read keeps the constants; tests and the fuzz target give
+  // small ones, so that a small input meets them.
+  struct Bounds {
+    std::size_t pieceSize = kPieceSize;
+    std::size_t maxLineSize = kMaxLineSize;
+  };
 
   VCardParser() = default;
+  explicit VCardParser(Bounds bounds) : bounds_(bounds) {}
 
   // Appends one record per card of the file; a null path reads nothing (kUnreadable).
   VCardRead ParseFile(const char16_t* path);
@@ -56,6 +71,10 @@ class VCardParser {
   // its value in the character set the line names, else as UTF-8 when valid and as
   // Windows-1252 when not.
   void ParseBuffer(std::string_view bytes);
+  // The read of a file over kMaxFileSize, on the stream's bytes: a piece at a time, with what
+  // follows a piece's last line feed waiting for the next. It gives the records ParseBuffer
+  // gives on the same bytes. kTooLarge past kMaxStreamedSize.
+  VCardRead ParseStream(std::istream& in);
 
   // Decodes one card of `lines` (unfolded logical lines). `pos` stands on the first line after
   // the card's BEGIN line; on return it stands on the card's END line, or on the end of the
@@ -68,8 +87,9 @@ class VCardParser {
   void Next() { ++cursor_; }
 
  private:
-  VCardRead ParseStream(const std::string& path);
+  VCardRead ParseLargeFile(const std::string& path);
 
+  Bounds bounds_;
   std::vector<TeamMemberData> records_;
   std::size_t cursor_ = 0;
 };

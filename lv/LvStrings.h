@@ -649,7 +649,7 @@ enum LvStringId : unsigned int {
   IDS_TEAM_VCARD_TOO_LARGE = 12602,   // %s the file
   IDS_TEAM_VCARD_NO_CARD = 12603,     // %s the file
   IDS_TEAM_VCARD_UNREADABLE = 12604,  // %s the file
-  IDS_TEAM_VCARD_UNNAMED = 12605,     // %s the number of cards without a name
+  IDS_TEAM_VCARD_UNNAMED = 12605,     // %s the number of cards without a name or of groups
   IDS_TEAM_ADD_FROM_FILE_FILTER = 10830,
   IDS_METRICS_CAPTION = 10550,
   IDS_METRICS_SAVE_AS_COMMAND = 10551,

@@ -244,7 +244,11 @@ bool ValidateMetricXMLData(std::string& xml, std::u16string& message) {
   bool valid = true;
   for (xmlNode* measurement : Select("//measurement[@type='dynamic']", doc.get())) {
     const std::u16string date = groundwork::FromUtf8(GetNodeAttrib(measurement, "date"));
-    if (!date.empty() && !groundwork::IsDateFormat(date.c_str(), LOCALE_USER_DEFAULT)) {
+    // A date accepted in another form (the locale's short date, a month's name) is stored in
+    // the stored form, as the table's own dates are.
+    if (const std::u16string stored = metricxml::StoredDate(date); !stored.empty()) {
+      if (stored != date) SetNodeAttrib(measurement, "date", groundwork::ToUtf8(stored).c_str());
+    } else if (!date.empty()) {
       SetNodeAttrib(measurement, "date", "");
       std::u16string today;
       groundwork::ConvertDateToStr(groundwork::GetCurrentDate(), u"ddddd", today, LOCALE_USER_DEFAULT);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -38,6 +39,14 @@ std::string NewId() {
   GUID guid{};
   platform::CoCreateGuid(&guid);
   return groundwork::ToUtf8(groundwork::GUIDToString(guid, /*withoutBraces=*/true));
+}
+
+std::u16string StoredDate(const std::u16string& text) {
+  double date = 0;
+  std::u16string stored;
+  if (text.empty() || !groundwork::ConvertStrToDate(text.c_str(), &date, LOCALE_USER_DEFAULT)) return {};
+  groundwork::ConvertDateToStr(date, u"yyyy-MM-dd", stored, LOCALE_USER_DEFAULT);
+  return stored;
 }
 
 double LeadingNumber(const std::string& text) {

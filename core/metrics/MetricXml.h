@@ -31,6 +31,10 @@ std::string DynamicMeasurement(int n);
 // A new id: a fresh GUID in its 36-character form without braces.
 std::string NewId();
 
+// A date text (in any form the user's locale reads) in the one form the metric XML stores
+// dates in, "yyyy-MM-dd", which every locale reads alike; empty for a text that is no date.
+std::u16string StoredDate(const std::u16string& text);
+
 // The leading decimal number of a text (white space, a sign, digits with "." and an
 // exponent), as the C library reads it; 0 when the text does not begin with one.
 double LeadingNumber(const std::string& text);

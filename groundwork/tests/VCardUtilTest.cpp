@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,21 @@ TEST(VCardParser, ACardOfManyProperties) {
   EXPECT_EQ(U8(record.Email), "one@x");
 }
 
+// A group card (4.0's KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND) is told from a person's.
+TEST(VCardParser, GroupCardsAreToldApart) {
+  const std::vector<TeamMemberData> records = Parse(
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:The Doe family\r\n"
+      "MEMBER:urn:uuid:03a0e51f-d1aa-4385-8a53-e29025acd8af\r\nMEMBER:mailto:jane@example.com\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Team\r\nX-ADDRESSBOOKSERVER-KIND:Group\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:individual\r\nFN:Jane\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nEND:VCARD\r\n");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].Kind, groundwork::CardKind::kGroup);
+  EXPECT_EQ(records[1].Kind, groundwork::CardKind::kGroup);
+  EXPECT_EQ(records[2].Kind, groundwork::CardKind::kPerson);
+  EXPECT_EQ(records[3].Kind, groundwork::CardKind::kPerson);
+}
+
 TEST(VCardParser, CardsAndNesting) {
   EXPECT_TRUE(Parse("").empty());
   EXPECT_TRUE(Parse("FN:Stray\nEND:VCARD\n").empty());
@@ -346,6 +362,24 @@ TEST(VCardParser, NamesFromNAndAddressesWithoutWork) {
       {"ADR;HOME:;;Home 1;Town", &TeamMemberData::Address, ""},
       {"ADR:;;Other;Town\r\nADR;WORK:;;Work;Town\r\nADR:;;Later;Town", &TeamMemberData::Address, "Work\r\nTown"},
       {"ADR:;;First;Town\r\nADR:;;Second;Town", &TeamMemberData::Address, "First\r\nTown"},
+      // The several values of one name part are joined by blanks, an escaped comma kept.
+      {"N:Garc\xC3\xAD"
+       "a M\xC3\xA1rquez;Jos\xC3\xA9,Mar\xC3\xAD"
+       "a;;;Jr.",
+       &TeamMemberData::Name,
+       "Jos\xC3\xA9 Mar\xC3\xAD"
+       "a Garc\xC3\xAD"
+       "a M\xC3\xA1rquez"},
+      {"N:Doe;Jane,,Ann;Lee,Kim", &TeamMemberData::Name, "Jane Ann Lee Kim Doe"},
+      {"N:Doe\\, Jr.;Jane", &TeamMemberData::Name, "Jane Doe, Jr."},
+      // E-mail as the phones: PREF, then WORK, then the first not HOME, then the first.
+      {"EMAIL;TYPE=INTERNET;TYPE=HOME:home@x\r\nEMAIL;TYPE=INTERNET;TYPE=WORK:work@x", &TeamMemberData::Email,
+       "work@x"},
+      {"EMAIL;TYPE=HOME:home@x\r\nEMAIL:plain@x\r\nEMAIL;TYPE=WORK:work@x", &TeamMemberData::Email, "work@x"},
+      {"EMAIL;TYPE=HOME:home@x\r\nEMAIL;TYPE=INTERNET:plain@x", &TeamMemberData::Email, "plain@x"},
+      {"EMAIL;TYPE=WORK:work@x\r\nEMAIL;TYPE=HOME,PREF:pref@x", &TeamMemberData::Email, "pref@x"},
+      {"EMAIL;PREF=1:pref@x\r\nEMAIL;TYPE=WORK:work@x", &TeamMemberData::Email, "pref@x"},
+      {"EMAIL;TYPE=HOME:home@x\r\nEMAIL;TYPE=HOME:second@x", &TeamMemberData::Email, "home@x"},
   };
   for (const FieldCase& c : cases) EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
 }
@@ -527,6 +561,70 @@ TEST(VCardParser, LargeFilesAreStreamedAndAFileOfNoCardSaysWhy) {
     EXPECT_TRUE(Records(parser).empty());
   }
   std::filesystem::remove(huge);
+}
+
+// A physical line longer than the line bound is passed over to its line feed, whole or
+// streamed, however the pieces cut it: text inside it at a piece's edge never starts a line,
+// and the line after it is read as its own. Through small bounds, then as a file of the
+// size that streams.
+TEST(VCardParser, ALineOverTheBoundIsPassedOverToItsLineFeed) {
+  // `prefix`, then a value of `size` bytes with lines of a card planted at the edges of
+  // pieces of `piece` bytes after the prefix.
+  const auto planted = [](const std::string& prefix, std::size_t size, std::size_t piece) {
+    std::string text = prefix + std::string(size, 'v');
+    std::size_t at = (prefix.size() / piece + 1) * piece;
+    for (const std::string_view line : {"EMAIL;PREF:evil@example.com", "BEGIN:VCARD", "FN:Injected Member"}) {
+      text.replace(at, line.size(), line);
+      at += piece;
+    }
+    return text;
+  };
+  const std::string head = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Victim\r\n";
+  const std::string after = "TITLE:After\r\nEND:VCARD\r\n";
+  const VCardParser::Bounds bounds{64, 256};
+  const struct {
+    const char* what;
+    std::string card;
+  } cases[] = {
+      {"a long NOTE", planted(head + "NOTE:", 1000, 64) + "\r\n" + after},
+      {"a long NOTE folded on", planted(head + "NOTE:", 1000, 64) + "\r\n more\r\n" + after},
+      {"a NOTE grown long by a fold", planted(head + "NOTE:short\r\n ", 1000, 64) + "\r\n" + after},
+      {"a long soft-broken value",
+       planted(head + "NOTE;ENCODING=QUOTED-PRINTABLE:", 900, 64) + "=\r\nFN:Injected\r\n" + after},
+      {"a long photo", planted(head + "PHOTO;ENCODING=b:", 700, 64) + "\r\n" + after},
+      {"a long line cut before its CR", planted(head + "NOTE:", 252, 64) + "\r\n" + after},
+  };
+  for (const auto& c : cases) {
+    VCardParser whole(bounds), streamed(bounds);
+    whole.ParseBuffer(c.card);
+    std::istringstream in(c.card);
+    EXPECT_EQ(streamed.ParseStream(in), groundwork::VCardRead::kRead);
+    for (VCardParser* parser : {&whole, &streamed}) {
+      const std::vector<TeamMemberData> records = Records(*parser);
+      ASSERT_EQ(records.size(), 1u) << c.what;
+      EXPECT_EQ(U8(records[0].Name), "Victim") << c.what;
+      EXPECT_EQ(U8(records[0].Email), "") << c.what;
+      EXPECT_EQ(U8(records[0].Comments), "") << c.what;
+      EXPECT_EQ(U8(records[0].JobTitle), "After") << c.what;
+    }
+  }
+
+  // A file that streams: a NOTE of 7 MiB with the planted lines at the edges of the
+  // mebibyte pieces, and a second card after it.
+  const std::string path = lvtest::Scratch("overlong.vcf");
+  std::string file = planted(head + "NOTE:", 7u << 20, VCardParser::kPieceSize) + "\r\n" + after;
+  file += "BEGIN:VCARD\r\nFN:Second\r\nEND:VCARD\r\n" + std::string(VCardParser::kMaxFileSize, '\n');
+  lvtest::WriteAll(path, file);
+  VCardParser parser;
+  EXPECT_EQ(parser.ParseFile(platform::FromUtf8(path).c_str()), groundwork::VCardRead::kRead);
+  const std::vector<TeamMemberData> records = Records(parser);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(U8(records[0].Name), "Victim");
+  EXPECT_EQ(U8(records[0].Email), "");
+  EXPECT_EQ(records[0].Comments.size(), 0u);
+  EXPECT_EQ(U8(records[0].JobTitle), "After");
+  EXPECT_EQ(U8(records[1].Name), "Second");
+  std::filesystem::remove(path);
 }
 
 TEST(VCardParser, QuotedPrintableAgreesWithQuopri) {

@@ -62,15 +62,6 @@ bool IsContentEditable(IHTMLElement* element) {
   return element3 && SUCCEEDED(element3->get_isContentEditable(&editable)) && editable;
 }
 
-// A date text in storage form ("yyyy-MM-dd"); empty for a text that is no date.
-std::u16string StoredDate(const std::u16string& text) {
-  double date = 0;
-  std::u16string stored;
-  if (text.empty() || !groundwork::ConvertStrToDate(text.c_str(), &date, LOCALE_USER_DEFAULT)) return {};
-  groundwork::ConvertDateToStr(date, u"yyyy-MM-dd", stored, LOCALE_USER_DEFAULT);
-  return stored;
-}
-
 platform::ComPtr<IHTMLElement> AsElement(IUnknown* object) {
   return webtext::QueryAs<IHTMLElement>(object, IID_IHTMLElement);
 }
@@ -118,12 +109,12 @@ void TMetricsView::RefocusRefusedCell() {
 
 bool TMetricsView::ValidateCell(IHTMLElement* element) {
   const std::u16string control = GetHTMLNodeAttributeText(element, u"clv:control");
-  if ((control != u"text" && control != u"date") || !IsContentEditable(element)) return true;
+  if ((control != u"text" && control != u"date") || !IsContentEditable(element) || !IsShownField(element)) return true;
   const std::u16string text = groundwork::Trim(InnerText(element).c_str());
   if (text.empty()) return true;
   if (control == u"date") {
     if (groundwork::IsDateFormat(text.c_str(), LOCALE_USER_DEFAULT)) {
-      const std::u16string shown = FormatDateForDisplay(element, StoredDate(text).c_str());
+      const std::u16string shown = FormatDateForDisplay(element, metricxml::StoredDate(text).c_str());
       if (!shown.empty() && shown != text) SetInnerText(element, shown);
       return true;
     }
@@ -143,7 +134,8 @@ bool TMetricsView::ValidateCell(IHTMLElement* element) {
 }
 
 bool TMetricsView::CommitCell(IHTMLElement* element) {
-  if (!element) return true;
+  // What a field the table was drawn again without holds is no edit.
+  if (!element || !IsShownField(element)) return true;
   metricsview::SCellId cell;
   if (!metricsview::ParseCellId(webtext::ElementId(element), cell)) return false;
   std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
@@ -156,7 +148,7 @@ bool TMetricsView::CommitCell(IHTMLElement* element) {
   std::u16string message;
   std::u16string value = text;
   switch (cell.kind) {
-    case metricsview::ECellKind::kDate: value = StoredDate(groundwork::Trim(text.c_str())); break;
+    case metricsview::ECellKind::kDate: value = metricxml::StoredDate(groundwork::Trim(text.c_str())); break;
     case metricsview::ECellKind::kVariable:
       if (groundwork::Trim(text.c_str()).empty()) {
         ShowMessageBox(LoadLvString(IDS_METRICS_BLANK_VARIABLE), mtError, {mbOK});
@@ -300,6 +292,11 @@ void TMetricsView::CollapseSelection() {
 }
 
 // ---- Tab ------------------------------------------------------------------------------------
+
+bool TMetricsView::IsShownField(IHTMLElement* element) const {
+  const std::u16string id = element ? webtext::ElementId(element) : u"";
+  return !id.empty() && webtext::SameObject(PageElement(id.c_str()).get(), element);
+}
 
 bool TMetricsView::IsInTable(IHTMLElement* element) const {
   platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);

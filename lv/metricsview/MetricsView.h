@@ -287,6 +287,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   void WireControls(IHTMLElement* root);
   void LeaveLabelsOutOfTabOrder(IHTMLElement* root);
   bool IsInTable(IHTMLElement* element) const;
+  // Whether the field is the one the page shows under its id: a field the table was drawn
+  // again without (a paste or an undo under the caret) still holds what the table held.
+  bool IsShownField(IHTMLElement* element) const;
   platform::ComPtr<IHTMLTable> RebuildTable(IHTMLElement* table);
   bool AskLineCount(int mode, vcl::TObject* sender, int& count, EPlace& place);
   void FocusFirstControlOfRow(int tableRow);

@@ -163,8 +163,9 @@ void FillFromCard(CTeamMember& member, const groundwork::TeamMemberData& card) {
   set(card.Comments, [&](const char16_t* v) { member.SetComments(v, /*rich=*/false); });
 }
 
-// What the file gave nobody is said: a file of no cards, or cards without a name.
-void ReportVCards(groundwork::VCardRead read, const std::u16string& path, int unnamed) {
+// What the file gave nobody is said: a file of no cards, or cards of nobody (without a name,
+// or of a group).
+void ReportVCards(groundwork::VCardRead read, const std::u16string& path, int leftOut) {
   const auto show = [](const std::u16string& text, vcl::TMsgDlgType type) {
     ShowMessageBox(text, type, MsgDlgSet({mbOK}));
   };
@@ -177,25 +178,25 @@ void ReportVCards(groundwork::VCardRead read, const std::u16string& path, int un
       return show(FormatMessageResource(IDS_TEAM_VCARD_NO_CARD, {path}), mtInformation);
     case groundwork::VCardRead::kRead: break;
   }
-  if (unnamed > 0)
-    show(FormatStringResource(IDS_TEAM_VCARD_UNNAMED, {platform::FromUtf8(std::to_string(unnamed))}), mtInformation);
+  if (leftOut > 0)
+    show(FormatStringResource(IDS_TEAM_VCARD_UNNAMED, {platform::FromUtf8(std::to_string(leftOut))}), mtInformation);
 }
 
 }  // namespace
 
-// Every card with a name becomes a new member, but a card of a member already in the team
+// Every card of a person with a name becomes a new member, but a card of a member already in the team
 // updates that member, so that a role only one may hold stays with that one.
 void TTeamView::AddFromVCard(const std::u16string& path) {
   if (!m_document) return;
   groundwork::VCardParser parser;
   const groundwork::VCardRead read = parser.ParseFile(path.c_str());
-  int unnamed = 0;
+  int leftOut = 0;
   BeginRecording(ERecordChanges::kYes);
   for (parser.First(); !parser.IsLast(); parser.Next()) {
     groundwork::TeamMemberData card = parser.GetCurrent();
     card.Name = OneLineName(std::move(card.Name));
-    if (card.Name.empty()) {
-      ++unnamed;
+    if (card.Name.empty() || card.Kind == groundwork::CardKind::kGroup) {
+      ++leftOut;
       continue;
     }
     if (CTeamMember* member = MemberOfCard(*m_document->GetTeamMembers(), card)) {
@@ -208,7 +209,7 @@ void TTeamView::AddFromVCard(const std::u16string& path) {
     if (m_document->GetTeamMembers()->Add(member.get())) member.release();
   }
   EndRecording(EKeepRecords::kPush);
-  ReportVCards(read, path, unnamed);
+  ReportVCards(read, path, leftOut);
 }
 
 // The project service merges the file's members into the project; whatever it adds or

@@ -90,10 +90,11 @@ std::array<std::u16string, 3> PlaceParts(const std::u16string& place) {
   return parts;
 }
 
-// The value after the empty post-office box: extended address; street; locality; region;
+// The value after the empty post-office box and extended address: street; locality; region;
 // postal code; country. With three lines or more the last is the country unless it holds a
-// digit or a comma (a place line typed last); the line before it is the place; of the street
-// lines before that, the first of two or more is the extended address.
+// digit or a comma (a place line typed last); the line before it is the place; the lines
+// before that are the street, each on its own line (most address books show the street
+// alone, so a second street line kept in the extended address would be lost to them).
 std::string AddressValue(const std::u16string& address) {
   std::vector<std::u16string> lines = AddressLines(address);
   std::u16string country, place;
@@ -105,14 +106,11 @@ std::string AddressValue(const std::u16string& address) {
     place = std::move(lines.back());
     lines.pop_back();
   }
-  std::u16string extended, street;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::u16string& into = lines.size() >= 2 && i == 0 ? extended : street;
-    into += (into.empty() ? u"" : u"\r\n") + lines[i];
-  }
+  std::u16string street;
+  for (const std::u16string& line : lines) street += (street.empty() ? u"" : u"\r\n") + line;
   const std::array<std::u16string, 3> parts = PlaceParts(place);
-  return Escaped(extended) + ";" + Escaped(street) + ";" + Escaped(parts[0]) + ";" + Escaped(parts[1]) + ";" +
-         Escaped(parts[2]) + ";" + Escaped(country);
+  return ";" + Escaped(street) + ";" + Escaped(parts[0]) + ";" + Escaped(parts[1]) + ";" + Escaped(parts[2]) + ";" +
+         Escaped(country);
 }
 
 // Lines longer than 75 octets are folded: each continuation starts with a blank, and no

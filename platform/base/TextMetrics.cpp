@@ -95,6 +95,24 @@ int RoundPixels(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 
+std::string InstalledFontFileOf(const std::string& postScriptName) {
+  static bool initialised = FcInit() == FcTrue;
+  if (!initialised || postScriptName.empty()) return {};
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return {};
+  FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(postScriptName.c_str()));
+  FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet* fonts = wanted ? FcFontList(nullptr, pattern, wanted) : nullptr;
+  std::string path;
+  FcChar8* file = nullptr;
+  if (fonts && fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &file) == FcResultMatch && file)
+    path = reinterpret_cast<const char*>(file);
+  if (fonts) FcFontSetDestroy(fonts);
+  if (wanted) FcObjectSetDestroy(wanted);
+  FcPatternDestroy(pattern);
+  return path;
+}
+
 int ScreenDpiX() {
   static const int dpi = ReadDpi();
   return dpi;

@@ -36,6 +36,9 @@ int ScreenDpiX();
 int ScreenDpiY();
 // The family names of the installed fonts, each once, in no particular order.
 std::vector<std::u16string> InstalledFontFamilies();
+// The file of the installed font of that PostScript name ("DejaVuSans-Bold"); empty when
+// none has it.
+std::string InstalledFontFileOf(const std::string& postScriptName);
 
 // The longest face name a font takes, as in the platform's font record (31 characters).
 constexpr size_t kMaxFaceNameLength = 31;

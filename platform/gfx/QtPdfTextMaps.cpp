@@ -1,12 +1,20 @@
 #include "platform/gfx/QtPdfTextMaps.h"
 
+#include <QByteArray>
+#include <QFont>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
+
+#include "platform/base/TextMetrics.h"
 
 namespace gfx {
 
@@ -160,12 +168,17 @@ std::string Hex(uint32_t value, size_t digits) {
   return buffer;
 }
 
-// The map's text with its presentation forms replaced, its entries written as single
-// codes; nothing when it holds none.
-std::optional<std::string> MendedTextMap(std::string_view text) {
+using MapEntries = std::vector<std::pair<uint32_t, std::u16string>>;
+
+// The map's text with its presentation forms replaced and the entries `added` (glyphs it
+// left out) put in, its entries written as single codes; nothing when it needs neither.
+std::optional<std::string> MendedTextMap(std::string_view text, const MapEntries& added) {
   std::optional<TextMap> map = ReadTextMap(text);
   if (!map) return std::nullopt;
-  bool mended = false;
+  bool mended = !added.empty();
+  map->entries.insert(map->entries.end(), added.begin(), added.end());
+  std::stable_sort(map->entries.begin(), map->entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [code, characters] : map->entries) {
     if (std::none_of(characters.begin(), characters.end(), IsPresentationForm)) continue;
     std::u16string typed;
@@ -256,9 +269,202 @@ struct Replacement {
   std::string text;
 };
 
+// ---- Glyphs beyond U+FFFF ----
+// Qt's writer finds each glyph's character among the codes up to U+FFFF alone, and leaves a
+// glyph of a character beyond them (an emoji, two units of UTF-16) out of its font's map:
+// readers then gave nothing for it. Such a glyph is known by its outline, the same in the
+// font subset the file holds as in the installed font it was taken from.
+
+// Where "/<key>" stands in `text` as a whole name, or npos.
+size_t FindKey(std::string_view text, std::string_view key) {
+  for (size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
+    const size_t after = at + key.size();
+    if (after >= text.size() || !std::isalnum(static_cast<unsigned char>(text[after]))) return at;
+  }
+  return std::string_view::npos;
+}
+
+// The object number of the reference "/<key> N G R" (or "/<key> [N G R]").
+std::optional<int> Reference(std::string_view text, std::string_view key) {
+  size_t at = FindKey(text, key);
+  if (at == std::string_view::npos) return std::nullopt;
+  at += key.size();
+  ReadWord(text, at, "[");
+  const auto number = ReadNumber(text, at), generation = ReadNumber(text, at);
+  if (!number || !generation || !ReadWord(text, at, "R") || *number >= 10000000) return std::nullopt;
+  return static_cast<int>(*number);
+}
+
+// The start of object `number` in the file, or npos.
+size_t ObjectStart(std::string_view pdf, const Xref& xref, int number) {
+  const auto entry = std::find_if(xref.entries.begin(), xref.entries.end(),
+                                  [&](const auto& e) { return e.first == number && e.second.used; });
+  if (entry == xref.entries.end() || static_cast<size_t>(entry->second.offset) >= pdf.size())
+    return std::string_view::npos;
+  size_t at = static_cast<size_t>(entry->second.offset);
+  const auto read = ReadNumber(pdf, at);
+  return read == number ? static_cast<size_t>(entry->second.offset) : std::string_view::npos;
+}
+
+// An object's dictionary: from its start to the first ">>" that closes no inner "<<".
+std::string_view Dictionary(std::string_view pdf, const Xref& xref, int number) {
+  const size_t start = ObjectStart(pdf, xref, number);
+  if (start == std::string_view::npos) return {};
+  int depth = 0;
+  for (size_t at = start; at + 1 < pdf.size() && at < start + 65536; ++at) {
+    if (pdf.substr(at, 2) == "<<") {
+      ++depth;
+      ++at;
+    } else if (pdf.substr(at, 2) == ">>") {
+      if (--depth == 0) return pdf.substr(start, at + 2 - start);
+      ++at;
+    }
+  }
+  return {};
+}
+
+// A number written directly, or as a reference to an object that holds it.
+std::optional<long long> NumberOf(std::string_view pdf, const Xref& xref, std::string_view dictionary,
+                                  std::string_view key) {
+  if (const auto object = Reference(dictionary, key)) {
+    size_t at = ObjectStart(pdf, xref, *object);
+    if (at == std::string_view::npos) return std::nullopt;
+    ReadNumber(pdf, at);
+    ReadNumber(pdf, at);
+    if (!ReadWord(pdf, at, "obj")) return std::nullopt;
+    return ReadNumber(pdf, at);
+  }
+  size_t at = FindKey(dictionary, key);
+  if (at == std::string_view::npos) return std::nullopt;
+  at += key.size();
+  return ReadNumber(dictionary, at);
+}
+
+// The bytes of a stream object, inflated when they are deflated; nothing for another filter.
+std::optional<QByteArray> StreamBytes(std::string_view pdf, const Xref& xref, int number) {
+  const std::string_view dictionary = Dictionary(pdf, xref, number);
+  const auto length = NumberOf(pdf, xref, dictionary, "/Length");
+  if (dictionary.empty() || !length || *length <= 0) return std::nullopt;
+  size_t at = static_cast<size_t>(dictionary.data() - pdf.data()) + dictionary.size();
+  if (!ReadWord(pdf, at, "stream")) return std::nullopt;
+  if (at < pdf.size() && pdf[at] == '\r') ++at;
+  if (at >= pdf.size() || pdf[at] != '\n' || at + 1 + static_cast<size_t>(*length) > pdf.size()) return std::nullopt;
+  QByteArray bytes(pdf.data() + at + 1, static_cast<qsizetype>(*length));
+  if (FindKey(dictionary, "/Filter") == std::string_view::npos) return bytes;
+  if (dictionary.find("/FlateDecode") == std::string_view::npos) return std::nullopt;
+  // qUncompress reads the size the data inflate to from four bytes before them.
+  const long long inflated = NumberOf(pdf, xref, dictionary, "/Length1").value_or(*length * 4);
+  if (inflated <= 0 || inflated > (64 << 20)) return std::nullopt;
+  const uint32_t size = static_cast<uint32_t>(inflated);
+  const char head[4] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+  QByteArray inflatedBytes = qUncompress(QByteArray(head, 4) + bytes);
+  if (inflatedBytes.isEmpty()) return std::nullopt;
+  return inflatedBytes;
+}
+
+// The glyphs of a font the file holds, by outline, beside the installed font it came from.
+struct FontPair {
+  QRawFont subset, installed;
+};
+
+// The font whose text map is object `map`: its embedded subset and the installed font of
+// its name; nothing when either cannot be had.
+std::optional<FontPair> FontsOfMap(std::string_view pdf, const Xref& xref, int map) {
+  const std::string reference = std::string(kToUnicode) + std::to_string(map) + " ";
+  for (size_t at = pdf.find(reference); at != std::string_view::npos; at = pdf.find(reference, at + 1)) {
+    const size_t object = pdf.rfind(" obj", at);
+    if (object == std::string_view::npos) continue;
+    const std::string_view font = pdf.substr(object, at - object);
+    const auto descendant = Reference(font, "/DescendantFonts");
+    const auto descriptor =
+        descendant ? Reference(Dictionary(pdf, xref, *descendant), "/FontDescriptor") : std::nullopt;
+    const std::string_view described = descriptor ? Dictionary(pdf, xref, *descriptor) : std::string_view();
+    const auto file = Reference(described, "/FontFile2");
+    size_t name = FindKey(described, "/FontName");
+    if (!file || name == std::string_view::npos) continue;
+    name += 9;
+    while (name < described.size() && (IsSpace(described[name]) || described[name] == '/')) ++name;
+    size_t nameEnd = name;
+    while (nameEnd < described.size() && !IsSpace(described[nameEnd]) && described[nameEnd] != '/') ++nameEnd;
+    std::string_view fontName = described.substr(name, nameEnd - name);
+    if (const size_t plus = fontName.find('+'); plus != std::string_view::npos) fontName.remove_prefix(plus + 1);
+    const std::string installed = platform::InstalledFontFileOf(std::string(fontName));
+    const std::optional<QByteArray> bytes = installed.empty() ? std::nullopt : StreamBytes(pdf, xref, *file);
+    if (!bytes) continue;
+    FontPair fonts{QRawFont(*bytes, 1000, QFont::PreferNoHinting),
+                   QRawFont(QString::fromStdString(installed), 1000, QFont::PreferNoHinting)};
+    if (fonts.subset.isValid() && fonts.installed.isValid()) return fonts;
+  }
+  return std::nullopt;
+}
+
+// How far apart two outlines drawn at the same size lie: the largest distance of their
+// points along an axis; nothing when their elements differ.
+std::optional<double> OutlineDistance(const QPainterPath& a, const QPainterPath& b) {
+  if (a.elementCount() != b.elementCount()) return std::nullopt;
+  double distance = 0;
+  for (int i = 0; i < a.elementCount(); ++i) {
+    const QPainterPath::Element p = a.elementAt(i), q = b.elementAt(i);
+    if (p.type != q.type) return std::nullopt;
+    distance = std::max({distance, std::abs(p.x - q.x), std::abs(p.y - q.y)});
+  }
+  return distance;
+}
+// Qt's writer makes the subset's outlines again from its own paths, so that their control
+// points come out a little apart from the installed font's: the nearest outline within a
+// twentieth of the em is the glyph's (fonts are read at 1000 pixels to the em).
+constexpr double kSameOutline = 50;
+
+// The planes beyond U+FFFF in which characters are looked for.
+constexpr std::pair<char32_t, char32_t> kPlanesBeyondBmp[] = {{0x10000, 0x3FFFF}, {0xE0000, 0xE01EF}};
+
+// The entries for the glyphs of the font beyond those the map names, each the character
+// beyond U+FFFF whose glyph in the installed font has its outline.
+MapEntries GlyphsBeyondBmp(std::string_view pdf, const Xref& xref, int mapNumber, std::string_view mapText) {
+  const std::optional<TextMap> map = ReadTextMap(mapText);
+  if (!map) return {};
+  std::set<uint32_t> named;
+  for (const auto& entry : map->entries) named.insert(entry.first);
+  const std::optional<FontPair> fonts = FontsOfMap(pdf, xref, mapNumber);
+  if (!fonts) return {};
+  // The subset's glyphs, numbered from 0 (the missing glyph, which stands for nothing).
+  const QByteArray maxp = fonts->subset.fontTable("maxp");
+  const uint32_t glyphs = maxp.size() >= 6 ? (uint8_t(maxp[4]) << 8 | uint8_t(maxp[5])) : 0;
+  MapEntries added;
+  std::map<quint32, char32_t> candidates;  // installed glyph, its first character
+  for (uint32_t code = 1; code < glyphs; ++code) {
+    if (named.count(code)) continue;
+    const QPainterPath outline = fonts->subset.pathForGlyph(code);
+    if (outline.isEmpty()) continue;
+    if (candidates.empty()) {
+      for (const auto& [first, last] : kPlanesBeyondBmp)
+        for (char32_t c = first; c <= last; ++c) {
+          if (!fonts->installed.supportsCharacter(c)) continue;
+          const QList<quint32> glyph = fonts->installed.glyphIndexesForString(QString::fromUcs4(&c, 1));
+          if (!glyph.isEmpty()) candidates.emplace(glyph.front(), c);
+        }
+      if (candidates.empty()) return {};
+    }
+    // The nearest outline of the installed font's, when near enough.
+    std::optional<char32_t> best;
+    double nearest = kSameOutline;
+    for (const auto& [glyph, c] : candidates) {
+      const std::optional<double> distance = OutlineDistance(fonts->installed.pathForGlyph(glyph), outline);
+      if (!distance || *distance > nearest) continue;
+      nearest = *distance;
+      best = c;
+    }
+    if (!best) continue;
+    const QString units = QString::fromUcs4(&*best, 1);
+    added.emplace_back(code, std::u16string(reinterpret_cast<const char16_t*>(units.utf16()), units.size()));
+  }
+  return added;
+}
+
 // The object at `offset` written again with its map mended; nothing when its map holds no
-// presentation form or it is not an uncompressed stream of a direct length.
-std::optional<Replacement> MendedMapObject(std::string_view pdf, int number, const XrefEntry& entry) {
+// presentation form and leaves no glyph out, or it is not an uncompressed stream of a direct
+// length.
+std::optional<Replacement> MendedMapObject(std::string_view pdf, const Xref& xref, int number, const XrefEntry& entry) {
   size_t at = static_cast<size_t>(entry.offset);
   if (at >= pdf.size()) return std::nullopt;
   const auto read = ReadNumber(pdf, at), generation = ReadNumber(pdf, at);
@@ -281,7 +487,8 @@ std::optional<Replacement> MendedMapObject(std::string_view pdf, int number, con
   if (content + static_cast<size_t>(*size) > pdf.size()) return std::nullopt;
   const size_t end = pdf.find("endobj", content + static_cast<size_t>(*size));
   if (end == std::string_view::npos) return std::nullopt;
-  const std::optional<std::string> mended = MendedTextMap(pdf.substr(content, static_cast<size_t>(*size)));
+  const std::string_view mapText = pdf.substr(content, static_cast<size_t>(*size));
+  const std::optional<std::string> mended = MendedTextMap(mapText, GlyphsBeyondBmp(pdf, xref, number, mapText));
   if (!mended) return std::nullopt;
   Replacement replacement;
   replacement.start = static_cast<size_t>(entry.offset);
@@ -301,7 +508,7 @@ std::optional<std::string> WithTypedCharactersInTextMaps(std::string_view pdf) {
   std::vector<Replacement> replacements;
   for (const auto& [number, entry] : xref->entries)
     if (entry.used && maps.count(number))
-      if (std::optional<Replacement> replacement = MendedMapObject(pdf, number, entry))
+      if (std::optional<Replacement> replacement = MendedMapObject(pdf, *xref, number, entry))
         replacements.push_back(std::move(*replacement));
   if (replacements.empty()) return std::nullopt;
   std::sort(replacements.begin(), replacements.end(),

@@ -9,7 +9,10 @@
 // readers gave those forms in place of the letters typed, and a search for the word as
 // typed found nothing. The maps are written again with each such form as the characters
 // it stands for: its compatibility decomposition, composed again, without the space that
-// the isolated form of a mark holds.
+// the isolated form of a mark holds. The writer also looks for a glyph's character among
+// the codes up to U+FFFF alone, and leaves the glyph of a character beyond them (an emoji)
+// out of the map; the map written again gives it the character (two units of UTF-16) whose
+// glyph in the installed font of the subset's name has the glyph's outline.
 
 #include <optional>
 #include <string>
@@ -17,10 +20,9 @@
 
 namespace gfx {
 
-// The file with every presentation form in its text maps replaced; nothing when no map
-// holds one, and nothing when the file is not laid out as Qt's writer lays one out (one
-// cross-reference table at its end, the maps uncompressed with a direct length), which is
-// then kept as it is.
+// The file with every presentation form in its text maps replaced and the glyphs beyond
+// U+FFFF put in; nothing when no map needs either, and nothing when the file is not laid out as Qt's writer lays one
+// out (one cross-reference table at its end, the maps uncompressed with a direct length), which is then kept as it is.
 std::optional<std::string> WithTypedCharactersInTextMaps(std::string_view pdf);
 
 }  // namespace gfx

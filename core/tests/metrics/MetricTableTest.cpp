@@ -213,7 +213,11 @@ TEST_F(MetricPaste, InvalidTextIsClearedAndNamed) {
       // A spreadsheet's percentage stands for another number than the column's own: refused
       // and named, never stored as its fraction.
       {1, u"12.5%", false, u"12.5% is an invalid format.  Enter a numeric value.", ""},
-      {0, u"3/14/2026", true, u"", "3/14/2026"},
+      // A date in another form than the stored one is kept in the stored form, which every
+      // locale reads alike.
+      {0, u"3/14/2026", true, u"", "2026-03-14"},
+      {0, u"2026-01-12", true, u"", "2026-01-12"},
+      {0, u"09-Feb-26", true, u"", "2026-02-09"},
       {0, u"not a date", false, u"not a date is an invalid date format, use format: 3/14/2026.", ""},
   };
   for (const Case& c : cases) {

@@ -118,8 +118,8 @@ std::string ReadWords(const std::string& pdf, const std::vector<std::string>& wo
   return lvtest::RunTool(command);
 }
 
-// Tasks named in Arabic, Hebrew and Chinese, printed into a PDF file: a search of the file
-// for each word as typed finds it. Arabic was extracted as the presentation forms of its
+// Tasks named in Arabic, Hebrew and Chinese and one with an emoji, printed into a PDF file:
+// a search of the file for each word as typed finds it. Arabic was extracted as the presentation forms of its
 // joined letters (U+FExx), which a search for the letters typed does not find; it still
 // prints joined, a word of three strokes (the first four letters joined, then two that
 // stand alone), never six letters apart.
@@ -139,6 +139,9 @@ TEST_F(PrintedPdf, TasksInArabicHebrewAndChineseAreFoundInThePdfAsTyped) {
     view.RowTask(static_cast<int>(i))->SetSubject(subjects[i].c_str());
     words.push_back(e2e::Utf8(subjects[i]));
   }
+  // A character beyond U+FFFF, two units of UTF-16, in the last task.
+  view.RowTask(static_cast<int>(subjects.size()))->SetSubject(u"Ship it \U0001F600");
+  words.push_back("\U0001F600");
   const std::string pdf = folder + "tasks.pdf";
   PrintIntoPdfFile(pdf);
   ASSERT_TRUE(std::filesystem::exists(pdf));

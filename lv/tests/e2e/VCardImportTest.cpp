@@ -65,7 +65,7 @@ TEST_F(VCardImport, CardsOfOtherProgramsComeInNamedAndACardOfAMemberUpdatesThatM
                 "EMAIL:aino@example.org\r\nROLE:Project Leader\r\nEND:VCARD\r\n"
                 "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL:+358 9 3\r\nEND:VCARD\r\n",
                 EMessage::kOne),
-            u"Cards without a name were left out: 1.");
+            u"Cards without a name and group cards were left out: 1.");
   std::vector<CTeamMember*> aino = Named(*team, u"Aino Virtanen");
   ASSERT_EQ(aino.size(), 1u);
   EXPECT_EQ(std::u16string(aino[0]->GetRole()), u"Project Leader");

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "groundwork/Zip.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -23,13 +26,17 @@
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/PageLayout.h"
+#include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -487,6 +494,85 @@ TEST_F(YMetrics, AValueLeftWithTabRedrawsTheChartWithoutLayingThePageOut) {
     Pump();
   }
   EXPECT_EQ(Utf8(Text(fields[0])), "3000");
+}
+
+// Dates pasted from a spreadsheet in the forms it shows them (the locale's short date, ISO,
+// a day-month-year with the month's name) are stored in the one form the program writes
+// its dates in, each where it was pasted, the first too though its field had the caret:
+// another locale reads the file as this one does.
+TEST_F(YMetrics, DatesPastedInTheirShownFormsAreStoredInTheStoredForm) {
+  vcltest::TClipboardInPlace clipboard;  // the process's own, not the desktop's
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  std::vector<Row> rows = Rows();
+  ASSERT_GE(rows.size(), 5u);
+  ClickPageElement(Page(), rows[0].dateId);
+  vcl::Clipboard().SetAsText(u"1/5/2026\t6.9\n2026-01-12\t6.7\n2026-02-02\t6.6\n09-Feb-26\t6.2\n2/16/2026\t6.0\n");
+  Pump();
+  PressControlKey('V');
+  Pump();
+  Screenshot("pasted");
+  EXPECT_EQ(Utf8(Text(rows[0].dateId)), "1/5/2026");
+  EXPECT_EQ(Utf8(Text(rows[3].dateId)), "2/9/2026");
+  // The caret leaves the first date's field for another before the save.
+  ClickPageElement(Page(), rows[5].valueId);
+  Pump();
+  PressControlKey('S');
+  Pump();
+  groundwork::CUnZip zip;
+  std::string contents;
+  ASSERT_TRUE(zip.Open(platform::FromUtf8(project).c_str()));
+  const int part = zip.GetPartIndex(u"Contents.xml");
+  ASSERT_TRUE(part >= 0 && zip.ReadPart(part, contents, 64u << 20));
+  zip.Close();
+  std::vector<std::string> dates;
+  for (std::size_t at = contents.find("type=\"dynamic\""); at != std::string::npos;
+       at = contents.find("type=\"dynamic\"", at + 1)) {
+    const std::size_t date = contents.rfind(" date=\"", at);
+    if (date != std::string::npos) dates.push_back(contents.substr(date + 7, contents.find('"', date + 7) - date - 7));
+  }
+  EXPECT_EQ(dates, (std::vector<std::string>{"2026-01-05", "2026-01-12", "2026-02-02", "2026-02-09", "2026-02-16",
+                                             "2026-06-30"}));
+}
+
+// Saved as web pages under names with dots, each page gets a parts folder of its own, named
+// by the whole name without its extension, and no later save writes into the folder of an
+// earlier page.
+TEST_F(YMetrics, PagesSavedUnderNamesWithDotsKeepFoldersOfTheirOwn) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  const std::string pages = folder + "pages/";
+  std::filesystem::create_directories(pages);
+  const auto saveAs = [&](const std::string& name) {
+    vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& dialog) {
+      auto& save = dynamic_cast<vcl::TSaveDialog&>(dialog);
+      save.FileName = platform::FromUtf8(pages + name);
+      save.FilterIndex = 1;  // Web Page
+      return true;
+    });
+    ClickMenu(u"File", vcltest::Find<vcl::TMenuItem>(Main(), u"miFileSaveAsTool").Caption());
+    Pump();
+  };
+  const auto folderFiles = [&](const std::string& name) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pages + name, error))
+      files[entry.path().filename().string()] = lvtest::ReadAll(entry.path().string());
+    return files;
+  };
+  saveAs("ym.htm");
+  const std::map<std::string, std::string> first = folderFiles("ym_files");
+  ASSERT_FALSE(first.empty()) << "the page's chart went into ym_files";
+  saveAs("ym.v1.htm");
+  saveAs("ym.v2.htm");
+  for (const char* name : {"ym.v1", "ym.v2"}) {
+    const std::string page = lvtest::ReadAll(pages + name + ".htm");
+    EXPECT_NE(page.find(std::string(name) + "_files/"), std::string::npos) << name;
+    EXPECT_EQ(page.find("ym_files/"), std::string::npos) << name;
+    EXPECT_FALSE(folderFiles(std::string(name) + "_files").empty()) << name;
+  }
+  EXPECT_EQ(folderFiles("ym_files"), first) << "a later save wrote into the first page's folder";
+  EXPECT_NE(lvtest::ReadAll(pages + "ym.htm").find("ym_files/"), std::string::npos);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "lv/teamview/TeamView.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "lv/tests/htmlview/ChartsInBrowser.h"
+#include "lv/tests/services/ServiceTestSupport.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
@@ -383,18 +384,60 @@ TEST_F(InteropTest, ForeignCardsComeInWithNamesAndAddressesAndGoOutFieldByField)
       lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("teamview/read_vcard_fields.py")) +
                          " " + lvtest::ShellQuoted(folder + "once.vcf"));
   ASSERT_EQ(read.status, 0) << read.output;
-  ExpectHolds(read.output,
-              {"{\"fn\": \"Aino Virtanen\", \"n\": [\"Aino\", \"Virtanen\"], \"adr\": [], \"note\": \"\"}",
-               "{\"fn\": \"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xA1\xA8\xE7\xA4\xBA\"",
-               "\"adr\": [\"\", \"\", \"1 Infinite Loop\", \"Cupertino\", \"CA\", \"95014\", \"USA\"]",
-               "\"adr\": [\"\", \"\", \"Ermou 5\", \"Athens\", \"\", \"115 26\", \"Greece\"]",
-               "{\"fn\": \"Pat Lee\", \"n\": [\"Pat\", \"Lee\"], "
-               "\"adr\": [\"\", \"Suite 2\", \"5 Main St\", \"Springfield\", \"IL\", \"62704\", \"USA\"]"},
-              "the export of the imported cards");
+  ExpectHolds(
+      read.output,
+      {"{\"fn\": \"Aino Virtanen\", \"n\": [\"Aino\", \"Virtanen\"], \"adr\": [], \"note\": \"\", \"email\": \"\"}",
+       "{\"fn\": \"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xA1\xA8\xE7\xA4\xBA\"",
+       "\"adr\": [\"\", \"\", \"1 Infinite Loop\", \"Cupertino\", \"CA\", \"95014\", \"USA\"]",
+       "\"adr\": [\"\", \"\", \"Ermou 5\", \"Athens\", \"\", \"115 26\", \"Greece\"]",
+       "{\"fn\": \"Pat Lee\", \"n\": [\"Pat\", \"Lee\"], "
+       "\"adr\": [\"\", \"\", \"Suite 2\\n5 Main St\", \"Springfield\", \"IL\", \"62704\", \"USA\"]"},
+      "the export of the imported cards");
 
   team->AddFromVCard(U(folder + "once.vcf"));
   EXPECT_EQ(project.GetTeamDoc()->GetTeamMembers()->GetCount(), 6);
   EXPECT_EQ(exported("twice.vcf"), once);
+}
+
+// Cards of other address books come in by the rules of their kinds: a work e-mail after a
+// home one is the member's, a group card (4.0 KIND:group with MEMBER lines) is no member and
+// is counted among the cards left out, the several given names of a 4.0 N without FN are
+// one name; the export keeps an address's two street lines in the street. python3-vobject
+// reads the export.
+TEST_F(InteropTest, CardsComeInByTheirKindsAndGoOutWithTheirStreetLines) {
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import vobject'").status != 0)
+    return lvtest::ReportMissingTool("python3 with vobject (python3-vobject)");
+  lvtest::WriteAll(folder + "kinds.vcf",
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Lia Rossi\r\nEMAIL;TYPE=INTERNET;TYPE=HOME:lia@home.example\r\n"
+                   "EMAIL;TYPE=INTERNET;TYPE=WORK:lia@work.example\r\n"
+                   "ADR;TYPE=WORK:;;Via Roma 1\\nScala B\\, interno 4;Roma;RM;00184;Italia\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:The Doe family\r\n"
+                   "MEMBER:urn:uuid:03a0e51f-d1aa-4385-8a53-e29025acd8af\r\nMEMBER:mailto:jane@example.com\r\n"
+                   "END:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Garc\xC3\xAD"
+                   "a M\xC3\xA1rquez;Jos\xC3\xA9,Mar\xC3\xAD"
+                   "a;;;Jr.\r\n"
+                   "END:VCARD\r\n");
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(vcl::mrOk, shown);
+  team->AddFromVCard(U(folder + "kinds.vcf"));
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Cards without a name and group cards were left out: 1."});
+  ASSERT_EQ(project.GetTeamDoc()->GetTeamMembers()->GetCount(), 3);
+
+  team->SaveAs().SaveVCardFile(U(folder + "kinds-out.vcf").c_str(), satAll);
+  const lvtest::CommandResult read =
+      lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("teamview/read_vcard_fields.py")) +
+                         " " + lvtest::ShellQuoted(folder + "kinds-out.vcf"));
+  ASSERT_EQ(read.status, 0) << read.output;
+  ExpectHolds(read.output,
+              {"{\"fn\": \"Lia Rossi\", \"n\": [\"Lia\", \"Rossi\"], \"adr\": [\"\", \"\", "
+               "\"Via Roma 1\\nScala B, interno 4\", \"Roma\", \"RM\", \"00184\", \"Italia\"], \"note\": \"\", "
+               "\"email\": \"lia@work.example\"}",
+               "{\"fn\": \"Jos\xC3\xA9 Mar\xC3\xAD"
+               "a Garc\xC3\xAD"
+               "a M\xC3\xA1rquez\""},
+              "the export of the imported cards");
+  EXPECT_EQ(read.output.find("Doe family"), std::string::npos) << read.output;
 }
 
 }  // namespace

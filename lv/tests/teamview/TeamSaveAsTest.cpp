@@ -138,7 +138,8 @@ TEST_F(TeamSaveAsTest, TheVCardFileHoldsTheChosenRows) {
 
 // A card of a member already in the team (the same name and e-mail) updates that member,
 // so a role only one may hold stays with that one; other named cards are added, a card
-// without a name is left out and said so, and the whole import is one undo group.
+// without a name and a group's card are left out and said so, and the whole import is one
+// undo group.
 TEST_F(TeamSaveAsTest, AVCardImportAddsNewCardsAndUpdatesMembersAsOneUndoGroup) {
   ann->SetRole(u"Project Leader");
   Open();
@@ -147,11 +148,13 @@ TEST_F(TeamSaveAsTest, AVCardImportAddsNewCardsAndUpdatesMembersAsOneUndoGroup) 
                    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTITLE:Second Ann\r\nROLE:Project Leader\r\n"
                    "EMAIL;TYPE=PREF:ann@example.org\r\nEND:VCARD\r\n"
                    "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:nobody@example.org\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:Everyone\r\nMEMBER:mailto:ann@example.org\r\n"
+                   "END:VCARD\r\n"
                    "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Cy;Dee\r\nROLE:Lead\r\nEND:VCARD\r\n");
   std::vector<std::u16string> shown;
   lvtest::AnswerMessageBox(vcl::mrOk, shown);
   view->AddFromVCard(U(path));
-  EXPECT_EQ(shown, std::vector<std::u16string>{u"Cards without a name were left out: 1."});
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Cards without a name and group cards were left out: 2."});
   EXPECT_EQ(Names(Grid(), *view), (std::vector<std::u16string>{u"Ann", u"Bob", u"Dee Cy"}));
   EXPECT_EQ(std::u16string(ann->GetJobTitle()), u"Second Ann");
   EXPECT_EQ(std::u16string(ann->GetRole()), u"Project Leader");

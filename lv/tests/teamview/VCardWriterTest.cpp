@@ -103,11 +103,14 @@ TEST(VCardWriterTest, TheAddressGivesStreetLocalityRegionAndPostalCode) {
       {u"12 Main St\r\n62704", "ADR;TYPE=WORK:;;12 Main St;;;62704;\r\n"},
       // A code of two words, and a country line after the place.
       {u"Ermou 5\r\nAthens, 115 26\r\nGreece", "ADR;TYPE=WORK:;;Ermou 5;Athens;;115 26;Greece\r\n"},
+      // Street lines stay in the street together, where address books show them.
       {u"Suite D2-630\r\n2875 Laurier\r\nQuebec, QC G1V 2M2\r\nCanada",
-       "ADR;TYPE=WORK:;Suite D2-630;2875 Laurier;Quebec;QC;G1V 2M2;Canada\r\n"},
+       "ADR;TYPE=WORK:;;Suite D2-630\\n2875 Laurier;Quebec;QC;G1V 2M2;Canada\r\n"},
+      {u"Via Roma 1\r\nScala B, interno 4\r\nRoma, RM 00184\r\nItalia",
+       "ADR;TYPE=WORK:;;Via Roma 1\\nScala B\\, interno 4;Roma;RM;00184;Italia\r\n"},
       // A place line typed last is no country.
       {u"Building 5\r\n12 Main St\r\nSpringfield, IL 62704",
-       "ADR;TYPE=WORK:;Building 5;12 Main St;Springfield;IL;62704;\r\n"},
+       "ADR;TYPE=WORK:;;Building 5\\n12 Main St;Springfield;IL;62704;\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Body({.address = c.address}), c.line) << std::string(c.line);
 }
@@ -196,14 +199,16 @@ TEST(VCardWriterTest, AddressesGoOutFieldByFieldAndRoundTripsAreStable) {
   EXPECT_EQ(
       read.output,
       "[{\"fn\": \"Eleni Pappa\", \"n\": [\"Eleni\", \"Pappa\"], "
-      "\"adr\": [\"\", \"\", \"Ermou 5\", \"Athens\", \"\", \"115 26\", \"Greece\"], \"note\": \"\"}, "
+      "\"adr\": [\"\", \"\", \"Ermou 5\", \"Athens\", \"\", \"115 26\", \"Greece\"], \"note\": \"\", \"email\": \"\"}, "
       "{\"fn\": \"Simon Perreault\", \"n\": [\"Simon\", \"Perreault\"], "
-      "\"adr\": [\"\", \"Suite D2-630\", \"2875 Laurier\", \"Quebec\", \"QC\", \"G1V 2M2\", \"Canada\"], "
-      "\"note\": \"\"}, "
+      "\"adr\": [\"\", \"\", \"Suite D2-630\\n2875 Laurier\", \"Quebec\", \"QC\", \"G1V 2M2\", \"Canada\"], "
+      "\"note\": \"\", \"email\": \"\"}, "
       "{\"fn\": \"Aino Virtanen\", \"n\": [\"Aino\", \"Virtanen\"], "
-      "\"adr\": [\"\", \"\", \"Mannerheimintie 1\", \"Helsinki\", \"\", \"00100\", \"Finland\"], \"note\": \"\"}, "
+      "\"adr\": [\"\", \"\", \"Mannerheimintie 1\", \"Helsinki\", \"\", \"00100\", \"Finland\"], \"note\": \"\", "
+      "\"email\": \"\"}, "
       "{\"fn\": \"Pat Lee\", \"n\": [\"Pat\", \"Lee\"], "
-      "\"adr\": [\"\", \"\", \"1 Infinite Loop\", \"Cupertino\", \"CA\", \"95014\", \"USA\"], \"note\": \"\"}]\n");
+      "\"adr\": [\"\", \"\", \"1 Infinite Loop\", \"Cupertino\", \"CA\", \"95014\", \"USA\"], \"note\": \"\", "
+      "\"email\": \"\"}]\n");
 }
 
 // Lines over 75 octets are folded, never inside a character, and read back whole by both

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -104,6 +108,28 @@ TEST(QtPdfTextMaps, OtherFilesStayAsTheyAre) {
       {"no table", Stream(arabic)},
   };
   for (const auto& c : cases) EXPECT_FALSE(WithTypedCharactersInTextMaps(c.pdf)) << c.what;
+}
+
+// Qt's writer leaves the glyph of a character beyond U+FFFF out of its font's map; the map
+// written again gives it its two units, found by the glyph's outline in the installed font.
+TEST(QtPdfTextMaps, AGlyphBeyondTheBmpGetsItsTwoUnits) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    QFont font(u"DejaVu Sans"_qs);
+    font.setPixelSize(200);
+    painter.setFont(font);
+    painter.drawText(QPointF(100, 400), QString::fromUtf16(u"Go \U0001F600 \U0001F603"));
+  }
+  const std::string pdf = buffer.data().toStdString();
+  ASSERT_EQ(pdf.find("D83DDE00"), std::string::npos) << "the writer now maps the glyph itself";
+  const std::optional<std::string> after = WithTypedCharactersInTextMaps(pdf);
+  ASSERT_TRUE(after);
+  EXPECT_NE(after->find("<D83DDE00>"), std::string::npos);
+  EXPECT_NE(after->find("<D83DDE03>"), std::string::npos);
+  EXPECT_NE(after->find("<0047>"), std::string::npos) << "the other entries stay";
 }
 
 }  // namespace
