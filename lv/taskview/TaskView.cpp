@@ -29,11 +29,11 @@
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/commands/Command.h"
 #include "presenters/tools/ToolViewModel.h"
@@ -321,8 +321,10 @@ void TTaskView::BuildMenus() {
 void TTaskView::BuildTaskMenu() {
   gvTasks->SetPopupMenu(pmTask);
   gvTasks->SetHeaderPopupMenu(pmHeaderMenu);
-  gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
-  gvTasks->OnClick = [this](TObject*) { OnGridClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
+  // A click is handled where it was given, not where the pointer has gone since: a busy
+  // program hears it late.
+  gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(input::LastMousePos())); };
+  gvTasks->OnClick = [this](TObject*) { OnGridClickAt(gvTasks->ScreenToClient(input::LastMousePos())); };
   tmrClick = new TTimer(this);
   tmrClick->SetEnabled(false);
   tmrClick->OnTimer = [this](TObject*) { OnClickTimer(); };

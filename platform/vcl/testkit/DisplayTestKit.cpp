@@ -169,6 +169,11 @@ void ClickOnScreen(vcl::TPoint at) {
   RunQuietly("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " sleep 0.1 click 1");
 }
 
+void ClickOnScreenAndMoveOn(vcl::TPoint at, vcl::TPoint to) {
+  RunQuietly("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) +
+             " sleep 0.1 click 1 mousemove " + std::to_string(to.X) + " " + std::to_string(to.Y));
+}
+
 void PressKeysOnScreen(const std::string& keys) { RunQuietly("xdotool key " + keys); }
 
 void MaximiseByWindowManager(vcl::TCustomForm& form) {

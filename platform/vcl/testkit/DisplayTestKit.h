@@ -76,6 +76,9 @@ vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
 void ClickOnScreen(vcl::TPoint at);
 void DoubleClickOnScreen(vcl::TPoint at);
 void PressKeysOnScreen(const std::string& keys);
+// A click at `at`, the pointer moved on to `to` at once, as a hand goes on while a busy
+// program has not heard the click yet: the program hears both only as it delivers events.
+void ClickOnScreenAndMoveOn(vcl::TPoint at, vcl::TPoint to);
 // The window manager's own maximise and minimise of a window (as its title bar's buttons
 // ask it), through wmctrl and xdotool.
 void MaximiseByWindowManager(vcl::TCustomForm& form);
