@@ -954,6 +954,12 @@ TNxHitInfo TNextGrid::HitTest(int x, int y) const {
   return hit;
 }
 
+bool TNextGrid::InputEmpty() const {
+  return std::all_of(m_columns.m_items.begin(), m_columns.m_items.end(), [](const TNxCustomColumn* col) {
+    return col->InputValue().empty() || col->InputValue() == col->DefaultValue();
+  });
+}
+
 void TNextGrid::SetShowInput(bool v) {
   m_showInput = v;
   if (!v) {
@@ -1744,10 +1750,7 @@ void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
   TRect r{0, bottom, width, ClientHeight()};
   c.Brush().SetColor(clBtnFace);
   c.FillRect(r);
-  bool empty = true;
-  for (TNxCustomColumn* col : m_columns.m_items)
-    empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
-  const bool prompt = empty && !(m_inputSelected && Editing()) && !m_inputCaption.empty();
+  const bool prompt = InputEmpty() && !(m_inputSelected && Editing()) && !m_inputCaption.empty();
   if (!prompt || m_inputSelected)
     for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
   if (prompt) {

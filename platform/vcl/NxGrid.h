@@ -434,6 +434,9 @@ class TNextGrid : public TCustomControl {
   bool ShowInput() const { return m_showInput; }
   void SetShowInput(bool v);
   const std::u16string& InputCaption() const { return m_inputCaption; }
+  // Whether nothing is typed on the input row: every column's input value is empty or its
+  // default (the caption shows there then).
+  bool InputEmpty() const;
   void SetInputCaption(std::u16string_view c);
   // Puts `text` into the input cell of `col` and opens its editor with the caret after
   // the text, the input row selected.

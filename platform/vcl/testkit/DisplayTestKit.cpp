@@ -238,6 +238,11 @@ ScreenTypist& ScreenTypist::Key(std::string_view names) {
   return *this;
 }
 
+ScreenTypist& ScreenTypist::Click(vcl::TPoint at) {
+  m_arguments += " mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1";
+  return *this;
+}
+
 ScreenTypist& ScreenTypist::Pause(int ms) {
   m_arguments += " sleep " + std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100);
   return *this;

@@ -97,6 +97,8 @@ class ScreenTypist {
   // Printable ASCII only (FindError for any other character).
   ScreenTypist& Type(std::string_view ascii);
   ScreenTypist& Key(std::string_view names);
+  // The pointer's left click at a screen point (pixels), in its turn among the keys.
+  ScreenTypist& Click(vcl::TPoint at);
   // The typist stops for a moment (real time).
   ScreenTypist& Pause(int ms);
   void Run() const;
