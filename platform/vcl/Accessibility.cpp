@@ -396,13 +396,16 @@ class GridParts final : public IAccessibleParts {
   struct Shape {
     int columns = 0, rows = 0, headerRows = 0;
   };
+  // `rowDescription` tells what a row is for (the input row's caption); none: nothing.
   GridParts(std::function<Shape()> shape, std::function<std::u16string(int, int)> text,
-            std::function<TRect(int, int)> rect, std::function<bool(int, int)> select, std::function<TPoint()> current)
+            std::function<TRect(int, int)> rect, std::function<bool(int, int)> select, std::function<TPoint()> current,
+            std::function<std::u16string(int)> rowDescription = {})
       : m_shape(std::move(shape)),
         m_text(std::move(text)),
         m_rect(std::move(rect)),
         m_select(std::move(select)),
-        m_current(std::move(current)) {}
+        m_current(std::move(current)),
+        m_rowDescription(std::move(rowDescription)) {}
   int PartCount() const override {
     const Shape s = m_shape();
     return std::min(kMaxGridParts, s.columns * s.rows);
@@ -420,6 +423,7 @@ class GridParts final : public IAccessibleParts {
     if (!header) {
       info.states = asSelectable | asFocusable | (m_current() == TPoint{col, row} ? asSelected | asFocused : asNone);
       info.actions = aaPress;
+      if (m_rowDescription) info.description = m_rowDescription(row);
     }
     return info;
   }
@@ -475,33 +479,41 @@ class GridParts final : public IAccessibleParts {
   std::function<TRect(int, int)> m_rect;
   std::function<bool(int, int)> m_select;
   std::function<TPoint()> m_current;
+  std::function<std::u16string(int)> m_rowDescription;
 };
 
 std::unique_ptr<IAccessibleParts> NextGridParts(TNextGrid& grid) {
-  // Row 0 stands for the header; the grid's rows follow it.
+  // Row 0 stands for the header; the grid's rows follow it, then the input row when it
+  // shows: a row of the table whose cells hold what is typed there.
   auto shown = [&grid] {
     std::vector<int> columns;
     for (int i = 0; i < grid.Columns().Count(); ++i)
       if (grid.Columns()[i]->Visible()) columns.push_back(i);
     return columns;
   };
+  auto gridRow = [&grid](int row) { return row - 1 == grid.RowCount() ? kNxInputRow : row - 1; };
   return std::make_unique<GridParts>(
       [&grid, shown] {
-        return GridParts::Shape{static_cast<int>(shown().size()), grid.RowCount() + 1, 1};
+        return GridParts::Shape{static_cast<int>(shown().size()), grid.RowCount() + 1 + (grid.ShowInput() ? 1 : 0), 1};
       },
-      [&grid, shown](int col, int row) -> std::u16string {
+      [&grid, shown, gridRow](int col, int row) -> std::u16string {
         TNxCustomColumn& column = *grid.Columns()[shown()[col]];
         if (row == 0) return PlainCaption(column.Header().Caption());
-        return column.DisplayText(grid.Cell(shown()[col], row - 1));
+        if (gridRow(row) != kNxInputRow) return column.DisplayText(grid.Cell(shown()[col], row - 1));
+        TCell typed;
+        typed.SetAsString(column.InputValue());
+        return column.DisplayText(typed);
       },
-      [&grid, shown](int col, int row) { return grid.GetCellRect(shown()[col], row - 1); },
-      [&grid, shown](int col, int row) { return grid.SelectCell(shown()[col], row - 1); },
+      [&grid, shown, gridRow](int col, int row) { return grid.GetCellRect(shown()[col], gridRow(row)); },
+      [&grid, shown, gridRow](int col, int row) { return grid.SelectCell(shown()[col], gridRow(row)); },
       [&grid, shown] {
         const auto columns = shown();
         auto at = std::find(columns.begin(), columns.end(), grid.SelectedColumn());
-        if (at == columns.end() || grid.SelectedRow() < 0) return TPoint{-1, -1};
-        return TPoint{static_cast<int>(at - columns.begin()), grid.SelectedRow() + 1};
-      });
+        const int row = grid.InputSelected() ? grid.RowCount() : grid.SelectedRow();
+        if (at == columns.end() || row < 0) return TPoint{-1, -1};
+        return TPoint{static_cast<int>(at - columns.begin()), row + 1};
+      },
+      [&grid](int row) { return row - 1 == grid.RowCount() ? PlainCaption(grid.InputCaption()) : std::u16string(); });
 }
 
 std::unique_ptr<IAccessibleParts> StringGridParts(TStringGrid& grid) {
