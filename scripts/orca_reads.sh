@@ -3,9 +3,10 @@
 # display and accessibility bus (scripts/on_bus.sh) Orca starts with its speech written to a
 # debug file, the program opens a copy of the sample project, the keys open the Project
 # Charter from the project tree and Tab through its fields, then go back to the tree and open
-# Tasks and move in its grid with the arrow keys. Prints what Orca spoke and fails when the
-# charter's labels and values, the tree's current node as the keys come back to it or the
-# grid's cells are not in it. Needs orca (apt-get install orca); not part of
+# Tasks and move in its grid with the arrow keys, down to its input row, where a key opens the
+# editor of the current column. Prints what Orca spoke and fails when the charter's labels and
+# values, the tree's current node as the keys come back to it, the grid's cells or the input
+# row's editor by its column's name are not in it. Needs orca (apt-get install orca); not part of
 # the test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
@@ -104,6 +105,12 @@ for _ in $(seq 8); do key Tab; done
 open_node 4 # Tasks
 for k in Down Down Right Right Up Left; do key "$k"; done
 sleep 1
+# Down past the last task to the input row ("Click here to add a task"), and a key typed
+# there opens the editor of the current cell's column, heard by the column's name.
+for _ in $(seq 6); do key Down; done
+key x
+key Escape
+key Escape
 
 # The texts of the grid's first rows, as the program gives them to a reader.
 cells=$(timeout 60 /usr/bin/python3 - "$lv" <<'PY'
@@ -162,4 +169,10 @@ grep -q "^Project Charter" <<<"$on_tree" || {
 grid=$(sed -n '/^table with /,$p' <<<"$heard" | sed 's/\.$//')
 read_cells=$(grep -cxFf <(sort -u <<<"$cells") <<<"$grid")
 [ "$read_cells" -ge 4 ] || { echo "Orca read $read_cells of the grid's cells (4 or more expected)" >&2; fail=1; }
+# The input row: its editor is heard by its column's name with its role.
+input=$(sed -n '/Click here to add a task/,$p' <<<"$heard")
+grep -qE "^(Priority|Subject|Assigned To|Planned Start Date|Due Date|Status|% Complete) (text|combo box)" <<<"$input" || {
+  echo "the input row's editor: Orca read \"$(tr '\n' '|' <<<"$input" | head -c 300)\", not its column's name" >&2
+  fail=1
+}
 exit $fail
