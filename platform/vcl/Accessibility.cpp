@@ -482,36 +482,50 @@ class GridParts final : public IAccessibleParts {
   std::function<std::u16string(int)> m_rowDescription;
 };
 
+// The grid's shown columns, counted and found in place: a reader asks many questions of each
+// cell, and a list made for each would cost more than the answers.
+int ShownColumnCount(const TNextGrid& grid) {
+  const auto& all = grid.Columns().All();
+  return static_cast<int>(std::count_if(all.begin(), all.end(), [](const TNxCustomColumn* c) { return c->Visible(); }));
+}
+// The index of the `n`th shown column (-1: none), and the place among the shown of a column.
+int ShownColumn(const TNextGrid& grid, int n) {
+  const auto& all = grid.Columns().All();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i]->Visible() && n-- == 0) return static_cast<int>(i);
+  return -1;
+}
+int ShownPlace(const TNextGrid& grid, int column) {
+  const auto& all = grid.Columns().All();
+  if (column < 0 || column >= static_cast<int>(all.size()) || !all[column]->Visible()) return -1;
+  return static_cast<int>(
+      std::count_if(all.begin(), all.begin() + column, [](const TNxCustomColumn* c) { return c->Visible(); }));
+}
+
 std::unique_ptr<IAccessibleParts> NextGridParts(TNextGrid& grid) {
   // Row 0 stands for the header; the grid's rows follow it, then the input row when it
   // shows: a row of the table whose cells hold what is typed there.
-  auto shown = [&grid] {
-    std::vector<int> columns;
-    for (int i = 0; i < grid.Columns().Count(); ++i)
-      if (grid.Columns()[i]->Visible()) columns.push_back(i);
-    return columns;
-  };
   auto gridRow = [&grid](int row) { return row - 1 == grid.RowCount() ? kNxInputRow : row - 1; };
   return std::make_unique<GridParts>(
-      [&grid, shown] {
-        return GridParts::Shape{static_cast<int>(shown().size()), grid.RowCount() + 1 + (grid.ShowInput() ? 1 : 0), 1};
+      [&grid] {
+        return GridParts::Shape{ShownColumnCount(grid), grid.RowCount() + 1 + (grid.ShowInput() ? 1 : 0), 1};
       },
-      [&grid, shown, gridRow](int col, int row) -> std::u16string {
-        TNxCustomColumn& column = *grid.Columns()[shown()[col]];
+      [&grid, gridRow](int col, int row) -> std::u16string {
+        const int index = ShownColumn(grid, col);
+        TNxCustomColumn& column = *grid.Columns()[index];
         if (row == 0) return PlainCaption(column.Header().Caption());
-        if (gridRow(row) != kNxInputRow) return column.DisplayText(grid.Cell(shown()[col], row - 1));
+        if (gridRow(row) != kNxInputRow) return column.DisplayText(grid.Cell(index, row - 1));
         TCell typed;
         typed.SetAsString(column.InputValue());
         return column.DisplayText(typed);
       },
-      [&grid, shown, gridRow](int col, int row) { return grid.GetCellRect(shown()[col], gridRow(row)); },
-      [&grid, shown, gridRow](int col, int row) { return grid.SelectCell(shown()[col], gridRow(row)); },
-      [&grid, shown] {
-        const auto columns = shown();
-        auto at = std::find(columns.begin(), columns.end(), grid.SelectedColumn());
+      [&grid, gridRow](int col, int row) { return grid.GetCellRect(ShownColumn(grid, col), gridRow(row)); },
+      [&grid, gridRow](int col, int row) { return grid.SelectCell(ShownColumn(grid, col), gridRow(row)); },
+      [&grid] {
+        const int place = ShownPlace(grid, grid.SelectedColumn());
         const int row = grid.InputSelected() ? grid.RowCount() : grid.SelectedRow();
-        if (at == columns.end() || row < 0) return TPoint{-1, -1};
-        return TPoint{static_cast<int>(at - columns.begin()), row + 1};
+        if (place < 0 || row < 0) return TPoint{-1, -1};
+        return TPoint{place, row + 1};
       },
       [&grid](int row) { return row - 1 == grid.RowCount() ? PlainCaption(grid.InputCaption()) : std::u16string(); });
 }

@@ -314,6 +314,8 @@ class TNxColumns {
   int Count() const { return static_cast<int>(m_items.size()); }
   TNxCustomColumn* Item(int index) const;
   TNxCustomColumn* operator[](int index) const { return Item(index); }
+  // Every column in index order, for walks that ask each one.
+  const std::vector<TNxCustomColumn*>& All() const { return m_items; }
   // Appends the column (it takes the last position); the grid owns it from now on.
   TNxCustomColumn* AddColumn(TNxCustomColumn* column);
   // Frees the column of that index; the columns after it move down.
