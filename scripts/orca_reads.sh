@@ -3,14 +3,15 @@
 # display and accessibility bus (scripts/on_bus.sh) Orca starts with its speech written to a
 # debug file, the program opens a copy of the sample project, the keys open the Project
 # Charter from the project tree and Tab through its fields, then go back to the tree and open
-# Tasks and move in its grid with the arrow keys, then open File > New > Project... and move
-# in its template list, and Tools > Options and change its Display units with the arrows. In
-# the charter the keys also go down the Problem statement's lines and type a date the Start
-# date refuses. Prints what Orca spoke and fails when the charter's labels and values, the
-# Problem statement's lines, the refused date's reason, the tree's current node as the keys
-# come back to it, the grid's cells, the New dialog's list and items or the Display units
-# box's choices are not in it. Needs orca (apt-get install orca); not part of
-# the test suite, which installs no screen reader.
+# Tasks and move in its grid with the arrow keys, down to its input row, where a key opens the
+# editor of the current column, then open File > New > Project... and move in its template
+# list, and Tools > Options and change its Display units with the arrows. In the charter the
+# keys also go down the Problem statement's lines and type a date the Start date refuses.
+# Prints what Orca spoke and fails when the charter's labels and values, the Problem
+# statement's lines, the refused date's reason, the tree's current node as the keys come back
+# to it, the grid's cells, the input row's editor by its column's name, the New dialog's list
+# and items or the Display units box's choices are not in it. Needs orca (apt-get install
+# orca); not part of the test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
 #     --bin DIR   the build's bin folder (default: build/bin)
@@ -122,6 +123,12 @@ key Tab
 open_node 4 # Tasks
 for k in Down Down Right Right Up Left; do key "$k"; done
 sleep 1
+# Down past the last task to the input row ("Click here to add a task"), and a key typed
+# there opens the editor of the current cell's column, heard by the column's name.
+for _ in $(seq 6); do key Down; done
+key x
+key Escape
+key Escape
 # File > New > Project...: the template list, Down to its next item, then Escape.
 key alt+f
 key n
@@ -224,6 +231,12 @@ done
 units=$(sed -n '/^Display units combo box/,/^escape/p' <<<"$heard" | sed -n '2,4p' | sed 's/\.$//' | tr '\n' '|')
 [ "$units" = "Inches|Centimeters|Inches|" ] || {
   echo "the Display units box: after its name Orca read \"$units\", not \"Inches|Centimeters|Inches|\"" >&2
+  fail=1
+}
+# The input row: its editor is heard by its column's name with its role.
+input=$(sed -n '/Click here to add a task/,$p' <<<"$heard")
+grep -qE "^(Priority|Subject|Assigned To|Planned Start Date|Due Date|Status|% Complete) (text|combo box)" <<<"$input" || {
+  echo "the input row's editor: Orca read \"$(tr '\n' '|' <<<"$input" | head -c 300)\", not its column's name" >&2
   fail=1
 }
 exit $fail

@@ -167,11 +167,12 @@ void TTaskView::ValidateToolLinks() {
 
 void TTaskView::OnGridClickAt(TPoint clientPoint) {
   if (!InGridBody(clientPoint)) return;
-  // A click that started the input row has opened the editor of its field: it stays, so
-  // that the typing and Tab go on from that field.
-  if (gvTasks->InputSelected()) return;
-  if (gvTasks->Editing()) gvTasks->EndEditing();
+  // What counts is the row clicked, not the one selected before. A click on the input row
+  // has opened the editor of its field: it stays, so that the typing and Tab go on from
+  // that field.
   const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+  if (hit.area == TNxHitInfo::Area::Input) return;
+  if (gvTasks->Editing()) gvTasks->EndEditing();
   if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return;
   if (gvTasks->Columns()[hit.col]->Position() != gvTasks->Columns()[tcTool]->Position()) return;
   tmrClick->SetInterval(static_cast<std::uint32_t>(GetDoubleClickTime() * kClickTimeFactor));

@@ -29,11 +29,11 @@
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/commands/Command.h"
 #include "presenters/tools/ToolViewModel.h"
@@ -321,8 +321,10 @@ void TTaskView::BuildMenus() {
 void TTaskView::BuildTaskMenu() {
   gvTasks->SetPopupMenu(pmTask);
   gvTasks->SetHeaderPopupMenu(pmHeaderMenu);
-  gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
-  gvTasks->OnClick = [this](TObject*) { OnGridClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
+  // A click is handled where it was given, not where the pointer has gone since: a busy
+  // program hears it late.
+  gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(input::LastMousePos())); };
+  gvTasks->OnClick = [this](TObject*) { OnGridClickAt(gvTasks->ScreenToClient(input::LastMousePos())); };
   tmrClick = new TTimer(this);
   tmrClick->SetEnabled(false);
   tmrClick->OnTimer = [this](TObject*) { OnClickTimer(); };
@@ -330,12 +332,27 @@ void TTaskView::BuildTaskMenu() {
   // A click or a key on the input row where its column takes no input goes to the subject
   // (after the click's own handling).
   gvTasks->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (button == TMouseButton::mbLeft) StartGridInputAt(*gvTasks, {x, y}, tcSubject);
+    if (button == TMouseButton::mbLeft) StartInputAt({x, y});
   };
   gvTasks->OnKeyPress = [this](TObject*, char16_t& key) {
     if (key >= u' ' && gvTasks->InputSelected() && !gvTasks->Editing())
       gvTasks->SetSelectedColumn(GridInputColumnAt(*gvTasks, gvTasks->SelectedColumn(), tcSubject));
   };
+}
+
+// While nothing is typed on the input row its caption covers the Priority picture and
+// invites the task's subject: a click there starts the subject, so that what is typed next
+// lands in the field whose caret shows. Once the row holds a value, the click chooses the
+// priority.
+void TTaskView::StartInputAt(TPoint clientPoint) {
+  const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+  const bool onCaption = hit.area == TNxHitInfo::Area::Input && hit.col == tcPriority && gvTasks->InputEmpty();
+  if (!onCaption || gvTasks->EditingColumn() != tcPriority) {
+    StartGridInputAt(*gvTasks, clientPoint, tcSubject);
+    return;
+  }
+  gvTasks->EndEditing();
+  if (gvTasks->SelectCell(tcSubject, kNxInputRow)) gvTasks->EditCell(tcSubject, kNxInputRow);
 }
 
 // The choices of a combo column from the task category: the list's names, each with its

@@ -196,6 +196,8 @@ class TTaskView : public TBaseView {
   // A single click at a client point of the grid: on a task's Tool cell the link dialog
   // follows once the double-click time has passed without a double click.
   void OnGridClickAt(vcl::TPoint clientPoint);
+  // The input row's own start at a click's point (after the grid's handling).
+  void StartInputAt(vcl::TPoint clientPoint);
   void OnClickTimer();
   vcl::TTimer* ClickTimer() const { return tmrClick; }
   void OnDocumentNotify(CDocument* document, int hint);

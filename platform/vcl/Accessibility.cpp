@@ -418,13 +418,16 @@ class GridParts final : public IAccessibleParts {
   struct Shape {
     int columns = 0, rows = 0, headerRows = 0;
   };
+  // `rowDescription` tells what a row is for (the input row's caption); none: nothing.
   GridParts(std::function<Shape()> shape, std::function<std::u16string(int, int)> text,
-            std::function<TRect(int, int)> rect, std::function<bool(int, int)> select, std::function<TPoint()> current)
+            std::function<TRect(int, int)> rect, std::function<bool(int, int)> select, std::function<TPoint()> current,
+            std::function<std::u16string(int)> rowDescription = {})
       : m_shape(std::move(shape)),
         m_text(std::move(text)),
         m_rect(std::move(rect)),
         m_select(std::move(select)),
-        m_current(std::move(current)) {}
+        m_current(std::move(current)),
+        m_rowDescription(std::move(rowDescription)) {}
   int PartCount() const override {
     const Shape s = m_shape();
     return std::min(kMaxGridParts, s.columns * s.rows);
@@ -442,6 +445,7 @@ class GridParts final : public IAccessibleParts {
     if (!header) {
       info.states = asSelectable | asFocusable | (m_current() == TPoint{col, row} ? asSelected | asFocused : asNone);
       info.actions = aaPress;
+      if (m_rowDescription) info.description = m_rowDescription(row);
     }
     return info;
   }
@@ -497,33 +501,55 @@ class GridParts final : public IAccessibleParts {
   std::function<TRect(int, int)> m_rect;
   std::function<bool(int, int)> m_select;
   std::function<TPoint()> m_current;
+  std::function<std::u16string(int)> m_rowDescription;
 };
 
+// The grid's shown columns, counted and found in place: a reader asks many questions of each
+// cell, and a list made for each would cost more than the answers.
+int ShownColumnCount(const TNextGrid& grid) {
+  const auto& all = grid.Columns().All();
+  return static_cast<int>(std::count_if(all.begin(), all.end(), [](const TNxCustomColumn* c) { return c->Visible(); }));
+}
+// The index of the `n`th shown column (-1: none), and the place among the shown of a column.
+int ShownColumn(const TNextGrid& grid, int n) {
+  const auto& all = grid.Columns().All();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i]->Visible() && n-- == 0) return static_cast<int>(i);
+  return -1;
+}
+int ShownPlace(const TNextGrid& grid, int column) {
+  const auto& all = grid.Columns().All();
+  if (column < 0 || column >= static_cast<int>(all.size()) || !all[column]->Visible()) return -1;
+  return static_cast<int>(
+      std::count_if(all.begin(), all.begin() + column, [](const TNxCustomColumn* c) { return c->Visible(); }));
+}
+
 std::unique_ptr<IAccessibleParts> NextGridParts(TNextGrid& grid) {
-  // Row 0 stands for the header; the grid's rows follow it.
-  auto shown = [&grid] {
-    std::vector<int> columns;
-    for (int i = 0; i < grid.Columns().Count(); ++i)
-      if (grid.Columns()[i]->Visible()) columns.push_back(i);
-    return columns;
-  };
+  // Row 0 stands for the header; the grid's rows follow it, then the input row when it
+  // shows: a row of the table whose cells hold what is typed there.
+  auto gridRow = [&grid](int row) { return row - 1 == grid.RowCount() ? kNxInputRow : row - 1; };
   return std::make_unique<GridParts>(
-      [&grid, shown] {
-        return GridParts::Shape{static_cast<int>(shown().size()), grid.RowCount() + 1, 1};
+      [&grid] {
+        return GridParts::Shape{ShownColumnCount(grid), grid.RowCount() + 1 + (grid.ShowInput() ? 1 : 0), 1};
       },
-      [&grid, shown](int col, int row) -> std::u16string {
-        TNxCustomColumn& column = *grid.Columns()[shown()[col]];
+      [&grid, gridRow](int col, int row) -> std::u16string {
+        const int index = ShownColumn(grid, col);
+        TNxCustomColumn& column = *grid.Columns()[index];
         if (row == 0) return PlainCaption(column.Header().Caption());
-        return column.DisplayText(grid.Cell(shown()[col], row - 1));
+        if (gridRow(row) != kNxInputRow) return column.DisplayText(grid.Cell(index, row - 1));
+        TCell typed;
+        typed.SetAsString(column.InputValue());
+        return column.DisplayText(typed);
       },
-      [&grid, shown](int col, int row) { return grid.GetCellRect(shown()[col], row - 1); },
-      [&grid, shown](int col, int row) { return grid.SelectCell(shown()[col], row - 1); },
-      [&grid, shown] {
-        const auto columns = shown();
-        auto at = std::find(columns.begin(), columns.end(), grid.SelectedColumn());
-        if (at == columns.end() || grid.SelectedRow() < 0) return TPoint{-1, -1};
-        return TPoint{static_cast<int>(at - columns.begin()), grid.SelectedRow() + 1};
-      });
+      [&grid, gridRow](int col, int row) { return grid.GetCellRect(ShownColumn(grid, col), gridRow(row)); },
+      [&grid, gridRow](int col, int row) { return grid.SelectCell(ShownColumn(grid, col), gridRow(row)); },
+      [&grid] {
+        const int place = ShownPlace(grid, grid.SelectedColumn());
+        const int row = grid.InputSelected() ? grid.RowCount() : grid.SelectedRow();
+        if (place < 0 || row < 0) return TPoint{-1, -1};
+        return TPoint{place, row + 1};
+      },
+      [&grid](int row) { return row - 1 == grid.RowCount() ? PlainCaption(grid.InputCaption()) : std::u16string(); });
 }
 
 std::unique_ptr<IAccessibleParts> StringGridParts(TStringGrid& grid) {

@@ -330,9 +330,14 @@ class TNextGrid::Editor {
 namespace {
 
 template <class Base>
-class FilteredEditor : public Base {
+class FilteredEditor : public Base, public IAccessibleControl {
  public:
   explicit FilteredEditor(TNextGrid& grid) : Base(nullptr), m_grid(grid) {}
+  // A reader names the editor by the column it edits.
+  void DescribeAccessible(TAccessibleInfo& info) const override {
+    const int col = m_grid.EditingColumn();
+    if (col >= 0 && col < m_grid.Columns().Count()) info.name = PlainCaption(m_grid.Columns()[col]->Header().Caption());
+  }
   void KeyDown(WORD& Key, TShiftState Shift) override {
     m_keyUsed = false;
     if (m_grid.OnCellEditorKeyDown) m_grid.OnCellEditorKeyDown(&m_grid, Key, Shift);
@@ -816,10 +821,14 @@ void TNextGrid::ClearSelection() {
 
 void TNextGrid::SetInputSelected(bool selected) {
   if (selected && !m_showInput) return;
-  // As for a row, only what changes is painted again: the rows that lose their selection
-  // and the input row (its focused cell may have moved too).
-  if (selected) SetSelectedRow(-1);
+  const bool inputBefore = m_inputSelected;
+  const int rowBefore = m_selectedRow;
+  // The focus a row loses is told as the input row's, so it is selected first. As for a
+  // row, only what changes is painted again: the rows that lose their selection and the
+  // input row (its focused cell may have moved too).
   m_inputSelected = selected;
+  if (selected) SetSelectedRow(-1);
+  if (selected != inputBefore && !(selected && rowBefore >= 0)) NotifyAccessible(*this, aeFocus);
   RedrawRow(kNxInputRow);
 }
 
@@ -834,7 +843,9 @@ bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
   const int columnBefore = m_selectedColumn, rowBefore = m_selectedRow;
   m_selectedColumn = col;
   if (toInput) {
+    const bool along = m_inputSelected && col != columnBefore;
     SetInputSelected(true);
+    if (along) NotifyAccessible(*this, aeFocus);
     if (OnInputSelectCell) OnInputSelectCell(this, col);
     return true;
   }
@@ -952,6 +963,12 @@ TNxHitInfo TNextGrid::HitTest(int x, int y) const {
     left = right;
   }
   return hit;
+}
+
+bool TNextGrid::InputEmpty() const {
+  return std::all_of(m_columns.m_items.begin(), m_columns.m_items.end(), [](const TNxCustomColumn* col) {
+    return col->InputValue().empty() || col->InputValue() == col->DefaultValue();
+  });
 }
 
 void TNextGrid::SetShowInput(bool v) {
@@ -1744,10 +1761,7 @@ void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
   TRect r{0, bottom, width, ClientHeight()};
   c.Brush().SetColor(clBtnFace);
   c.FillRect(r);
-  bool empty = true;
-  for (TNxCustomColumn* col : m_columns.m_items)
-    empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
-  const bool prompt = empty && !(m_inputSelected && Editing()) && !m_inputCaption.empty();
+  const bool prompt = InputEmpty() && !(m_inputSelected && Editing()) && !m_inputCaption.empty();
   if (!prompt || m_inputSelected)
     for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
   if (prompt) {

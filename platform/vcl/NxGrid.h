@@ -314,6 +314,8 @@ class TNxColumns {
   int Count() const { return static_cast<int>(m_items.size()); }
   TNxCustomColumn* Item(int index) const;
   TNxCustomColumn* operator[](int index) const { return Item(index); }
+  // Every column in index order, for walks that ask each one.
+  const std::vector<TNxCustomColumn*>& All() const { return m_items; }
   // Appends the column (it takes the last position); the grid owns it from now on.
   TNxCustomColumn* AddColumn(TNxCustomColumn* column);
   // Frees the column of that index; the columns after it move down.
@@ -434,6 +436,9 @@ class TNextGrid : public TCustomControl {
   bool ShowInput() const { return m_showInput; }
   void SetShowInput(bool v);
   const std::u16string& InputCaption() const { return m_inputCaption; }
+  // Whether nothing is typed on the input row: every column's input value is empty or its
+  // default (the caption shows there then).
+  bool InputEmpty() const;
   void SetInputCaption(std::u16string_view c);
   // Puts `text` into the input cell of `col` and opens its editor with the caret after
   // the text, the input row selected.

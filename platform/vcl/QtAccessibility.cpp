@@ -314,7 +314,9 @@ class PartAccessible final : public QAccessibleInterface,
                              public TableAccess,
                              public TextAccess {
  public:
-  PartAccessible(ControlPeer& peer, TPartKey key) : m_peer(&peer), m_key(key) {}
+  // The owner frees its parts' interfaces as it goes, so a part's hold on it never dangles.
+  PartAccessible(ControlAccessible& owner, ControlPeer& peer, TPartKey key)
+      : m_owner(&owner), m_peer(&peer), m_key(key) {}
 
   TPartKey Key() const { return m_key; }
   bool isValid() const override { return Index() >= 0; }
@@ -489,6 +491,7 @@ class PartAccessible final : public QAccessibleInterface,
         return menu;
     return nullptr;
   }
+  ControlAccessible* m_owner;
   QPointer<ControlPeer> m_peer;
   TPartKey m_key;
 };
@@ -599,7 +602,9 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
     const TPartKey key = parts->PartKey(index);
     if (!key) return nullptr;
     auto [at, made] = m_partIds.try_emplace(key, 0);
-    if (made) at->second = QAccessible::registerAccessibleInterface(new PartAccessible(*m_peer, key));
+    if (made)
+      at->second = QAccessible::registerAccessibleInterface(
+          new PartAccessible(*const_cast<ControlAccessible*>(this), *m_peer, key));
     return QAccessible::accessibleInterface(at->second);
   }
   // The index of the part an interface of this control stands for (-1: none of its parts).
@@ -635,8 +640,14 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
   IAccessibleParts* Parts() const {
     TControl* control = Control();
     if (!control) return nullptr;
-    if (auto* own = dynamic_cast<IAccessibleControl*>(control))
-      if (IAccessibleParts* parts = own->AccessibleParts()) return parts;
+    // A reader asks many questions of each part: the control's own description is looked
+    // for once.
+    if (m_castFor != control) {
+      m_castFor = control;
+      m_own = dynamic_cast<IAccessibleControl*>(control);
+    }
+    if (m_own)
+      if (IAccessibleParts* parts = m_own->AccessibleParts()) return parts;
     if (!m_libraryParts) m_libraryParts = MakeParts(*control);
     return m_libraryParts.get();
   }
@@ -701,11 +712,11 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
   QPointer<ControlPeer> m_peer;
   mutable std::unordered_map<TPartKey, QAccessible::Id> m_partIds;
   mutable std::unique_ptr<IAccessibleParts> m_libraryParts;
+  mutable const TControl* m_castFor = nullptr;
+  mutable IAccessibleControl* m_own = nullptr;
 };
 
-ControlAccessible* PartAccessible::Owner() const {
-  return m_peer ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(m_peer.data())) : nullptr;
-}
+ControlAccessible* PartAccessible::Owner() const { return m_peer ? m_owner : nullptr; }
 
 IAccessibleParts* PartAccessible::Parts() const {
   ControlAccessible* owner = Owner();

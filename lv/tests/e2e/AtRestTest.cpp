@@ -163,13 +163,13 @@ TEST_F(AtRest, ACaretBlinkingInAPageFieldRepaintsItsBarAlone) {
 }
 
 // The states in which the program was seen to spin, and their neighbours: a row selected
-// in each kind of grid.
+// in each kind of grid (the task's by its Subject: a click on its Tool cell offers the link).
 TEST_F(AtRest, ASelectedRowOfEachKindOfGridIsNoWorkAtRest) {
   struct Row {
     const char16_t* node;
     const char16_t* grid;
     int column, row;
-  } const rows[] = {{u"Tasks", u"gvTasks", 2, 0},
+  } const rows[] = {{u"Tasks", u"gvTasks", 4, 0},
                     {u"Process Map Data", u"gvInput", 0, 0},
                     {u"Team Members", u"gvTeam", 0, 0},
                     {u"Late Orders", u"gvGrid", 1, 0}};

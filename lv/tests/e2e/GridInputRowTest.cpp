@@ -238,27 +238,32 @@ TEST_F(GridInputRow, RowsTypedAtSpeedAreEachKeptWhole) {
   }
 }
 
-// A row started by a click on the Priority part of the input row: Tab goes on from there,
-// field by field, and each typed value is kept in its own field.
-TEST_F(GridInputRow, TabGoesOnFromWhereTheClickStartedTheTaskRow) {
+// A click on the Priority picture of the empty input row, where the row's caption shows,
+// starts the subject: what is typed then is the subject, and Tab goes on field by field,
+// each value kept in its own field. Once the row holds a value a click there chooses the
+// priority.
+TEST_F(GridInputRow, AClickOnThePriorityOfTheEmptyTaskRowStartsTheSubject) {
   Start();
   DoubleClickTreeNode(u"Tasks");
   vcl::TNextGrid& grid = Grid(u"gvTasks");
-  ClickAt(grid, InputCell(grid, Column(grid, u"Priority")));
+  const int priority = Column(grid, u"Priority");
+  ClickAt(grid, InputCell(grid, priority));
   Screenshot("clicked");
-  PressKey(vcl::VK_TAB);
-  TypeText(u"Order labels");
-  PressKey(vcl::VK_TAB);
-  TypeText(u"Ana Ruiz");
-  PressKey(vcl::VK_TAB);
-  TypeText(u"1/4/2027");
+  EXPECT_EQ(grid.EditingColumn(), Column(grid, u"Subject")) << "the caption's click starts the subject";
+  const std::vector<std::u16string> row = {u"Order labels", u"Ana Ruiz", u"1/4/2027", u"1/8/2027"};
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i > 0) PressKey(vcl::VK_TAB);
+    TypeText(row[i]);
+  }
+  PressKey(vcl::VK_TAB);  // the due date kept before the grid scrolls back to the priority
+  ClickAt(grid, InputCell(grid, priority));
+  EXPECT_EQ(grid.EditingColumn(), priority) << "the row holds values: the click chooses the priority";
   Screenshot("typed");
   PressKey(vcl::VK_RETURN);
   vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
-  const std::vector<std::u16string> row = {u"Order labels", u"Ana Ruiz", u"1/4/2027"};
-  ExpectEachRowOnce(
-      Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"), Column(saved, u"Planned Start Date")}),
-      {row});
+  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
+                                 Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
+                    {row});
 }
 
 // One Escape on an input row whose first value Tab already kept clears the row: Enter then
@@ -386,27 +391,34 @@ class GridInputRowOnDisplay : public GridInputRow {
   }
 };
 
-// A click on the Priority part of the input row starts the row there: Tab goes on to the
-// subject and on from it, each value in its own field.
-TEST_F(GridInputRowOnDisplay, TabGoesOnFromAClickOnThePriorityOfTheTaskRow) {
-  for (const Pace& pace : kPaces) {
-    SCOPED_TRACE(pace.what);
-    vcl::TNextGrid& grid = ShownTasks();
-    ClickInputCell(grid, Column(grid, u"Priority"));
-    Screenshot("clicked");
-    vcltest::ScreenTypist typist(pace.delayMs);
-    typist.Key("Tab");
-    const std::vector<std::u16string> row = {u"Order labels " + Utf16(pace.delayMs), u"Ana Ruiz", u"1/4/2027"};
-    Typed(typist, row);
-    EXPECT_TRUE(TypeAt(pace, typist));
-    Screenshot("typed");
-    vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
-    ExpectEachRowOnce(
-        Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"), Column(saved, u"Planned Start Date")}),
-        {row});
-    ASSERT_TRUE(Exit());
-    Stop();
+// Twenty tasks, each started by the pointer's click on the Priority picture of the empty
+// input row and typed at 30 ms a key with every core busy (subject, owner, start and due
+// with Tab, Enter): every value is saved in its own column, and no priority changes.
+TEST_F(GridInputRowOnDisplay, TwentyTasksStartedOnThePriorityPictureKeepEachValueInItsColumn) {
+  const Pace pace{"30 ms a key under load", 30, true};
+  vcl::TNextGrid& grid = ShownTasks();
+  const int rowsBefore = grid.RowCount();
+  Pump();
+  const vcl::TPoint priority = ShownOnScreen(grid, InputCell(grid, Column(grid, u"Priority")));
+  std::vector<std::vector<std::u16string>> typed;
+  const char16_t* owners[] = {u"Ann Lee", u"Ben Ode", u"Carla Diaz"};
+  vcltest::ScreenTypist typist(pace.delayMs);
+  for (int i = 1; i <= 20; ++i) {
+    typed.push_back({u"T" + Utf16(i) + u" Register walk-ins", owners[i % 3], u"1/" + Utf16(i) + u"/2027",
+                     u"2/" + Utf16(i) + u"/2027"});
+    typist.Click(priority);
+    Typed(typist, typed.back());
   }
+  EXPECT_TRUE(TypeAt(pace, typist));
+  Screenshot("typed");
+  EXPECT_EQ(grid.RowCount(), rowsBefore + 20);
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
+                                 Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
+                    typed);
+  const int priorityColumn = Column(saved, u"Priority");
+  for (int row = rowsBefore; row < saved.RowCount(); ++row)
+    EXPECT_EQ(Utf8(saved.Cells(priorityColumn, row)), "Normal") << "row " << row;
 }
 
 // Forty tasks typed without a pause (subject, owner, start and due with Tab, Enter): every

@@ -333,7 +333,7 @@ TEST_F(ScreenReaderOnBus, TheTasksGridIsATableWhoseArrowKeysAreHeard) {
   for (const BusObject& o : window)
     if (o.role == "table" && o.rows >= 0) table = &o;
   ASSERT_NE(table, nullptr) << "no table with the Table interface:\n" << DescribeBus(window);
-  EXPECT_EQ(table->rows, grid.RowCount());
+  EXPECT_EQ(table->rows, grid.RowCount() + 1) << "the tasks and the input row";
   int shown = 0;
   for (int i = 0; i < grid.Columns().Count(); ++i) shown += grid.Columns()[i]->Visible() ? 1 : 0;
   EXPECT_EQ(table->columns, shown);
@@ -359,6 +359,59 @@ TEST_F(ScreenReaderOnBus, TheTasksGridIsATableWhoseArrowKeysAreHeard) {
   const std::optional<vcl::TRect> mark = vcl::FocusMarkRect(grid);
   ASSERT_TRUE(mark.has_value());
   EXPECT_EQ(*mark, grid.GetCellRect(grid.SelectedColumn(), grid.SelectedRow())) << "the current cell is drawn";
+}
+
+// The task grid's input row is the table's last row: Down from the last task goes to its
+// cell, heard as a cell of the Subject column, its caption told and the cell drawn as the
+// current one; what is typed there opens an editor named by its column, and Tab goes on to
+// the next field's editor, named by its own.
+TEST_F(ScreenReaderOnBus, TheTaskInputRowIsARowOfTheTableAndItsEditorsAreNamedByTheirColumns) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTasks");
+  int subject = 0;
+  while (grid.Columns()[subject]->Header().Caption() != u"Subject") ++subject;
+  int shownBefore = 0;
+  for (int i = 0; i < subject; ++i) shownBefore += grid.Columns()[i]->Visible() ? 1 : 0;
+  vcltest::ClickCell(grid, subject, grid.RowCount() - 1);
+  Pump();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  PressKey(vcl::VK_DOWN);
+  // The bridge hands the key to the listening reader first and delivers it after.
+  EXPECT_TRUE(vcltest::WaitOnDisplay([&] { return grid.InputSelected(); }, "Down to the input row", 15000));
+  std::vector<BusEvent> heard;
+  auto focusOn = [](const std::string& role, const std::string& name) {
+    return [role, name](const BusEvent& e) {
+      return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == role && e.name == name;
+    };
+  };
+  EXPECT_TRUE(bus.WaitForEvent(focusOn("table cell", ""), heard)) << "Down to the input row:\n" << DescribeBus(heard);
+  const std::vector<BusObject> window = bus.Walk();
+  const BusObject* table = nullptr;
+  for (const BusObject& o : window)
+    if (o.role == "table" && o.rows >= 0) table = &o;
+  ASSERT_NE(table, nullptr) << DescribeBus(window);
+  ASSERT_EQ(table->rows, grid.RowCount() + 1);
+  const QJsonObject cell = bus.Cell(table->path, grid.RowCount(), shownBefore);
+  EXPECT_EQ(cell.value("header").toString().toStdString(), "Subject") << bus.Error();
+  const std::optional<vcl::TRect> mark = vcl::FocusMarkRect(grid);
+  ASSERT_TRUE(mark.has_value());
+  EXPECT_EQ(*mark, grid.GetCellRect(subject, vcl::kNxInputRow)) << "the input row's current cell is drawn";
+  const BusObject* focused = nullptr;
+  for (const BusObject& o : window)
+    if (o.role == "table cell" && o.Has("focused")) focused = &o;
+  ASSERT_NE(focused, nullptr) << DescribeBus(window);
+  EXPECT_EQ(focused->description, "Click here to add a task");
+
+  heard.clear();
+  TypeText(u"Order labels");
+  EXPECT_TRUE(bus.WaitForEvent(focusOn("text", "Subject"), heard)) << "the subject's editor:\n" << DescribeBus(heard);
+  heard.clear();
+  PressKey(vcl::VK_TAB);
+  EXPECT_TRUE(bus.WaitForEvent(focusOn("combo box", "Assigned To"), heard)) << "the next field's editor:\n"
+                                                                            << DescribeBus(heard);
 }
 
 // A reader's press on a tree node selects it and gives the tree the keyboard focus, as a

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "core/catalog/CatalogItem.h"
@@ -14,6 +15,7 @@
 #include "lv/dialogs/ToolHyperlinkDialog.h"
 #include "lv/formdialogs/CustomDataPanel.h"
 #include "lv/formdialogs/NewFieldDialog.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BaseView.h"
@@ -21,6 +23,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 
 namespace {
 
@@ -86,6 +89,110 @@ TEST_F(TaskToolAndFields, ALinkedTaskShowsItsToolsPictureInTheToolColumn) {
   for (int y = 0; y < linked.height(); ++y)
     for (int x = 0; x < linked.width(); ++x) differing += linked.pixel(x, y) != unlinked.pixel(x, y);
   EXPECT_GT(differing, 20) << "the linked task's Tool cell shows no picture";
+}
+
+// A click on the Tool cell of any task row offers its link dialog, whatever was selected
+// before: the input row with its editor open (a click on it), the input row reached by Down
+// from the last row, the input row after a task was added there, or another task.
+TEST_F(TaskToolAndFields, AClickOnAToolCellOffersTheLinkWhateverRowWasSelected) {
+  struct Case {
+    const char* what;
+    std::function<void(vcl::TNextGrid&)> before;
+    bool typed = false;
+  };
+  const Case cases[] = {
+      {"the input row clicked",
+       [this](vcl::TNextGrid& grid) {
+         const vcl::TRect input = grid.GetCellRect(ColumnOf(grid, u"Subject"), vcl::kNxInputRow);
+         ClickAt(grid, Middle(input));
+         ASSERT_TRUE(grid.InputSelected() && grid.Editing());
+       }},
+      {"the input row reached by Down",
+       [this](vcl::TNextGrid& grid) {
+         ClickAt(grid, Middle(grid.GetCellRect(ColumnOf(grid, u"Subject"), grid.RowCount() - 1)));
+         Wait(2000);
+         PressKey(vcl::VK_DOWN);
+         ASSERT_TRUE(grid.InputSelected());
+       }},
+      {"a task just added on the input row",
+       [this](vcl::TNextGrid& grid) {
+         ClickAt(grid, Middle(grid.GetCellRect(ColumnOf(grid, u"Subject"), vcl::kNxInputRow)));
+         TypeText(u"Count the labels");
+         PressKey(vcl::VK_RETURN);
+         Wait(500);
+       },
+       true},
+      {"another task",
+       [this](vcl::TNextGrid& grid) {
+         ClickAt(grid, Middle(grid.GetCellRect(ColumnOf(grid, u"Subject"), 0)));
+         Wait(2000);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    DoubleClickTreeNode(u"Tasks");
+    vcl::TNextGrid& grid = Tasks();
+    ASSERT_GE(grid.RowCount(), 2);
+    c.before(grid);
+    int shown = 0;
+    vcltest::ExpectModal(u"TToolHyperlinkDialog", [&shown](vcl::TCustomForm& form) {
+      ++shown;
+      form.SetModalResult(vcl::mrCancel);
+    });
+    grid.ScrollToColumn(ColumnOf(grid, u"Tool"));  // as a user scrolls back to it
+    ClickAt(grid, Middle(grid.GetCellRect(ColumnOf(grid, u"Tool"), 1)));
+    Wait(2000);  // the click timer
+    EXPECT_EQ(shown, 1) << "no link dialog";
+    EXPECT_EQ(grid.SelectedRow(), 1) << "the clicked task is selected";
+    EXPECT_FALSE(grid.InputSelected());
+    Screenshot("tool-clicked");
+    if (c.typed) vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the typed task is not kept
+    ASSERT_TRUE(Exit());
+    Stop();
+  }
+}
+
+// Through the X server: the pointer's click on a task's Tool cell, the hand moving on to the
+// project tree before the program hears the click, offers that task's link all the same,
+// from the input row selected as the view opens and from the input row's open editor.
+class TaskToolLinkOnDisplay : public TaskToolAndFields {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_REAL_DISPLAY();
+    TaskToolAndFields::SetUp();
+  }
+};
+
+TEST_F(TaskToolLinkOnDisplay, AClickOnAToolCellIsTakenWhereItWasGiven) {
+  for (const bool fromEditor : {false, true}) {
+    SCOPED_TRACE(fromEditor ? "from the input row's editor" : "from the input row as the view opens");
+    Start();
+    ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    DoubleClickTreeNode(u"Tasks");
+    vcl::TNextGrid& grid = Tasks();
+    ASSERT_GE(grid.RowCount(), 2);
+    const vcl::TPoint away = ShownOnScreen(*Tree().NodeTree(), {10, 10});
+    if (fromEditor) {
+      vcltest::ClickOnScreen(
+          ShownOnScreen(grid, Middle(grid.GetCellRect(ColumnOf(grid, u"Subject"), vcl::kNxInputRow))));
+      ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return grid.Editing(); }, "the input row's editor", 10000));
+    }
+    ASSERT_TRUE(grid.InputSelected());
+    int shown = 0;
+    vcltest::ExpectModal(u"TToolHyperlinkDialog", [&shown](vcl::TCustomForm& form) {
+      ++shown;
+      form.SetModalResult(vcl::mrCancel);
+    });
+    vcltest::ClickOnScreenAndMoveOn(ShownOnScreen(grid, Middle(grid.GetCellRect(ColumnOf(grid, u"Tool"), 1))), away);
+    vcltest::WaitOnDisplay([&] { return grid.SelectedRow() == 1; }, "the clicked task selected", 10000);
+    Wait(2000);  // the click timer
+    EXPECT_EQ(shown, 1) << "no link dialog";
+    EXPECT_EQ(grid.SelectedRow(), 1);
+    Screenshot("tool-clicked");
+    ASSERT_TRUE(Exit());
+    Stop();
+  }
 }
 
 // New Task: on the Custom Data tab "Add..." makes a field, and the value typed into it is the

@@ -169,6 +169,11 @@ void ClickOnScreen(vcl::TPoint at) {
   RunQuietly("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " sleep 0.1 click 1");
 }
 
+void ClickOnScreenAndMoveOn(vcl::TPoint at, vcl::TPoint to) {
+  RunQuietly("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) +
+             " sleep 0.1 click 1 mousemove " + std::to_string(to.X) + " " + std::to_string(to.Y));
+}
+
 void PressKeysOnScreen(const std::string& keys) { RunQuietly("xdotool key " + keys); }
 
 void MaximiseByWindowManager(vcl::TCustomForm& form) {
@@ -230,6 +235,11 @@ ScreenTypist& ScreenTypist::Type(std::string_view ascii) {
 
 ScreenTypist& ScreenTypist::Key(std::string_view names) {
   m_arguments += " key --delay " + m_delay + " " + std::string(names);
+  return *this;
+}
+
+ScreenTypist& ScreenTypist::Click(vcl::TPoint at) {
+  m_arguments += " mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1";
   return *this;
 }
 

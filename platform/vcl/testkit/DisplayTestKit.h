@@ -76,6 +76,9 @@ vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
 void ClickOnScreen(vcl::TPoint at);
 void DoubleClickOnScreen(vcl::TPoint at);
 void PressKeysOnScreen(const std::string& keys);
+// A click at `at`, the pointer moved on to `to` at once, as a hand goes on while a busy
+// program has not heard the click yet: the program hears both only as it delivers events.
+void ClickOnScreenAndMoveOn(vcl::TPoint at, vcl::TPoint to);
 // The window manager's own maximise and minimise of a window (as its title bar's buttons
 // ask it), through wmctrl and xdotool.
 void MaximiseByWindowManager(vcl::TCustomForm& form);
@@ -94,6 +97,8 @@ class ScreenTypist {
   // Printable ASCII only (FindError for any other character).
   ScreenTypist& Type(std::string_view ascii);
   ScreenTypist& Key(std::string_view names);
+  // The pointer's left click at a screen point (pixels), in its turn among the keys.
+  ScreenTypist& Click(vcl::TPoint at);
   // The typist stops for a moment (real time).
   ScreenTypist& Pause(int ms);
   void Run() const;
