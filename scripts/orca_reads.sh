@@ -129,6 +129,7 @@ for _ in $(seq 6); do key Down; done
 key x
 key Escape
 key Escape
+sleep 1
 # File > New > Project...: the template list, Down to its next item, then Escape.
 key alt+f
 key n
