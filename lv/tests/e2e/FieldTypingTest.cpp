@@ -20,7 +20,6 @@
 #include <string>
 #include <tuple>
 
-#include "groundwork/Zip.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -90,16 +89,6 @@ class FieldTyping : public e2e::E2eTest {
     vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
     ClickAt(server, server.ScreenToClient({field.Left + 40, field.Top + 26}));
     PressKey(vcl::VK_END);
-  }
-  // The saved project's document, as the file has it; empty when it cannot be read.
-  std::string SavedDocument() {
-    groundwork::CUnZip zip;
-    std::string xml;
-    if (!zip.Open(platform::FromUtf8(project).c_str())) return {};
-    const int part = zip.GetPartIndex(u"Contents.xml");
-    if (part < 0 || !zip.ReadPart(part, xml, 64u << 20)) xml.clear();
-    zip.Close();
-    return xml;
   }
   // The value the saved file keeps for the form field of that id (its markup, escaped,
   // for rich text): the content of the first of its "Field" elements that has any (the
