@@ -45,6 +45,7 @@ using e2e::Utf8;
 constexpr char16_t kInScope[] = u"D8D976F5-2AAD-5BBD-B921-BEDB1460B184";
 constexpr char16_t kOutOfScope[] = u"8A481C47-AFFD-5EAB-90CF-5E2D135437CE";
 constexpr char16_t kSponsor[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";
+constexpr char16_t kProcessOwner[] = u"91E4A389-6D4D-56B6-B79C-78E8DD54831B";
 
 // The pause of a typist between an Enter and the next click.
 constexpr unsigned kAfterEnterMs = 400;
@@ -226,6 +227,31 @@ TEST_F(FieldTyping, ALongTextScrollsInsideItsOneLineFieldAndThePageStays) {
   PressKey(vcl::VK_TAB);
   PressKey('S', vcl::ssCtrl);
   EXPECT_EQ(SavedField(kSponsor), Utf8(typed));
+  EXPECT_TRUE(Exit());
+}
+
+// A click on a part of the page that is no field (a row's label) leaves the field, also
+// after the keyboard went to the tree and came back with the click: what is typed then
+// shows in no field, and what each field shows is what the save writes.
+TEST_F(FieldTyping, AClickBesideTheFieldsLeavesTheFieldAndWhatItShowsIsSaved) {
+  Start();
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey(vcl::VK_TAB);
+  const std::u16string owner = Text(view, kProcessOwner);
+  for (const bool viaTree : {true, false}) {
+    SCOPED_TRACE(viaTree ? "after a click on the tree" : "from the field");
+    ClickPageElement(*view.wbBrowser, kProcessOwner);
+    if (viaTree) ClickTreeNode(u"SIPOC");
+    ClickPageElement(*view.wbBrowser, u"Out of scope");
+    TypeText(u"QQ3");
+    Screenshot(viaTree ? "typed after the tree" : "typed beside the fields");
+    EXPECT_EQ(Utf8(Text(view, kProcessOwner)), Utf8(owner)) << "the typing went into the field left";
+    EXPECT_EQ(Utf8(Text(view, kSponsor)).find("QQ3"), std::string::npos);
+  }
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kProcessOwner), Utf8(Text(view, kProcessOwner))) << "what the field shows is saved";
+  EXPECT_EQ(SavedDocument().find("QQ3"), std::string::npos) << "nothing typed beside the fields is kept";
   EXPECT_TRUE(Exit());
 }
 
