@@ -46,6 +46,7 @@ constexpr char16_t kInScope[] = u"D8D976F5-2AAD-5BBD-B921-BEDB1460B184";
 constexpr char16_t kOutOfScope[] = u"8A481C47-AFFD-5EAB-90CF-5E2D135437CE";
 constexpr char16_t kSponsor[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";
 constexpr char16_t kProcessOwner[] = u"91E4A389-6D4D-56B6-B79C-78E8DD54831B";
+constexpr char16_t kBusinessCase[] = u"79447000-6133-56B5-A0E7-CD6DABE6713D";
 
 // The pause of a typist between an Enter and the next click.
 constexpr unsigned kAfterEnterMs = 400;
@@ -227,6 +228,51 @@ TEST_F(FieldTyping, ALongTextScrollsInsideItsOneLineFieldAndThePageStays) {
   PressKey(vcl::VK_TAB);
   PressKey('S', vcl::ssCtrl);
   EXPECT_EQ(SavedField(kSponsor), Utf8(typed));
+  EXPECT_TRUE(Exit());
+}
+
+// Ctrl+End in a rich-text field goes to the end of its last line: what is typed there goes on
+// that line, inside the field's last paragraph, on the page and in the saved value. The
+// field's text alone, and with a second line made by Return.
+TEST_F(FieldTyping, CtrlEndInARichTextFieldTypesAtTheEndOfItsLastLine) {
+  Start();
+  THtmlView& view = Charter();
+  std::u16string expected[2];
+  for (int i = 0; i < 2; ++i) {
+    const char16_t* id = i == 0 ? kBusinessCase : kOutOfScope;
+    SCOPED_TRACE(Utf8(id));
+    std::u16string& text = expected[i];
+    text = Text(view, id);
+    ASSERT_FALSE(text.empty()) << "the sample's charter fills the field";
+    ClickPageElement(*view.wbBrowser, id);
+    PressKey(vcl::VK_END, vcl::ssCtrl);
+    TypeText(u" Zed");
+    text += u" Zed";
+    EXPECT_EQ(Utf8(Text(view, id)), Utf8(text)) << "on the last line, not on a new one";
+    PressKey(vcl::VK_RETURN);
+    TypeText(u"Line two");
+    PressKey(vcl::VK_HOME, vcl::ssCtrl);
+    PressKey(vcl::VK_END, vcl::ssCtrl);
+    TypeText(u" Yak");
+    text += u"\r\nLine two Yak";
+    EXPECT_EQ(Utf8(Text(view, id)), Utf8(text)) << "at the end of the second line";
+  }
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('S', vcl::ssCtrl);
+  for (const char16_t* id : {kBusinessCase, kOutOfScope}) {
+    const std::string saved = SavedField(id);
+    EXPECT_NE(saved.find(" Zed"), std::string::npos) << saved;
+    const size_t yak = saved.find("Line two Yak"), close = saved.rfind("</div>");
+    EXPECT_TRUE(yak != std::string::npos && close != std::string::npos && yak < close)
+        << "inside the last paragraph: " << saved;
+    EXPECT_EQ(saved.find_first_not_of(" \r\n", close + 6), std::string::npos) << "nothing after it: " << saved;
+  }
+  EXPECT_TRUE(Exit());
+  Stop();
+  Start();
+  THtmlView& again = Charter();
+  EXPECT_EQ(Utf8(Text(again, kBusinessCase)), Utf8(expected[0]));
+  EXPECT_EQ(Utf8(Text(again, kOutOfScope)), Utf8(expected[1]));
   EXPECT_TRUE(Exit());
 }
 

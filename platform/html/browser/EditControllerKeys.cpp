@@ -265,8 +265,25 @@ void EditController::Move(WORD key, unsigned modifiers) {
                  map.PositionOf(caret),
                  CaretKeyOf(key),
                  ctrl ? CaretReach::kFar : CaretReach::kNear};
-  PlaceCaret(InsideField(caret, map, CaretTarget(move)), extend);
+  Point to = InsideField(caret, map, CaretTarget(move));
+  if (key == VK_END && ctrl) to = AtEndOfLastLine(to);
+  PlaceCaret(to, extend);
   ScrollCaretIntoView();
+}
+
+// The end of an element's content as the end of its last line: inside its last paragraph
+// (a block the field's lines are made of), before the break that only keeps an empty line
+// open, where what is typed goes on that line and not on a new one below.
+Point EditController::AtEndOfLastLine(const Point& end) {
+  Node* at = end.node;
+  if (!As<Element>(at) || end.offset != int(at->Children().size())) return end;
+  for (Element* last = As<Element>(at->LastChild()); last && IsBlockElement(*last) && EditableAt(last);
+       last = As<Element>(at->LastChild()))
+    at = last;
+  const int count = int(at->Children().size());
+  const Element* closing = As<Element>(at->LastChild());
+  const bool placeholder = closing && closing->Is(Tag::Br);
+  return Point{at, placeholder ? count - 1 : count};
 }
 
 // A page's field keeps the caret that the keys move: Home, End and the arrows reach the
