@@ -276,6 +276,38 @@ TEST_F(FieldTyping, CtrlEndInARichTextFieldTypesAtTheEndOfItsLastLine) {
   EXPECT_TRUE(Exit());
 }
 
+// A space typed at the end of a field shows at once: the caret moves on by it, as in a line
+// edit, before the next letter comes; and the text keeps a plain space between the words.
+TEST_F(FieldTyping, ASpaceTypedAtTheEndOfAFieldMovesTheCaretAtOnce) {
+  Start();
+  THtmlView& view = Charter();
+  auto caretX = [&] {
+    int x = 0, y = 0;
+    EXPECT_TRUE(GetCaretPosition(view.wbBrowser->Document(), &x, &y));
+    return x;
+  };
+  for (const char16_t* id : {kSponsor, kInScope}) {
+    SCOPED_TRACE(Utf8(id));
+    const std::u16string before = Text(view, id);
+    ClickPageElement(*view.wbBrowser, id);
+    PressKey(vcl::VK_END, vcl::ssCtrl);
+    const int end = caretX();
+    TypeText(u" ");
+    const int spaced = caretX();
+    EXPECT_GT(spaced, end) << "the caret moved on by the space";
+    TypeText(u" ");
+    EXPECT_GT(caretX(), spaced) << "and by a second one";
+    PressKey(vcl::VK_BACK);
+    TypeText(u"Kim");
+    EXPECT_EQ(Utf8(Text(view, id)), Utf8(before + u" Kim")) << "a plain space between the words";
+  }
+  ClickPageElement(*view.wbBrowser, kOutOfScope);
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kSponsor), Utf8(Text(view, kSponsor)));
+  EXPECT_NE(SavedField(kInScope).find(Utf8(Text(view, kInScope))), std::string::npos) << SavedField(kInScope);
+  EXPECT_TRUE(Exit());
+}
+
 // A click on a part of the page that is no field (a row's label) leaves the field, also
 // after the keyboard went to the tree and came back with the click: what is typed then
 // shows in no field, and what each field shows is what the save writes.
