@@ -155,6 +155,9 @@ void CHtmlTableKeyboardHandlerCore::RunCommand(int key, bool ctrl, const TCurren
   if (!source || !current.cell || !current.row || !current.table || !m_actions) return;
   auto table = webtext::QueryAs<IDispatch>(current.table.get(), IID_IDispatch);
   if ((key == kKeyHome || key == kKeyEnd) && ctrl) {
+    // A row's ends are a data table's; in a table that only lays out the page the keys
+    // are the field's own, to the start or the end of its text.
+    if (!IsDataTable(current.table.get())) return;
     CDataTableHelper grid(current.table.get());
     int row = -1, column = -1, rows = 0, columns = 0;
     grid.FindTableCell(current.cell.get(), &row, &column, &rows, &columns);

@@ -267,11 +267,20 @@ std::u16string CHtmlTableCopyGroupedTable::GetText() const {
 
 // The first field.
 
-CHtmlElemFocusOnFirstCtrl::CHtmlElemFocusOnFirstCtrl() { m_TagNames = {u"DIV", u"SPAN"}; }
+// The fields in the page's order, the order Tab follows: rich-text boxes (DIV) and text
+// boxes (SPAN) mixed as they stand.
+CHtmlElemFocusOnFirstCtrl::CHtmlElemFocusOnFirstCtrl() {
+  m_TagNames = {u"DIV", u"SPAN"};
+  m_bSortBySourceIndex = true;
+}
 
 bool CHtmlElemFocusOnFirstCtrl::OnElementFound(IHTMLElement* element) {
   const ESelectedHtmlItem kind = CheckSelectedControlType(element, nullptr);
   if (kind < eSelTextBox || kind > eSelDate || IsControlReadOnly(element)) return true;
+  // The field becomes the page's focused element before it gets the caret: Tab goes on
+  // from it, and leaving it stores what was typed, as after a click into it. Its focus
+  // handler may write its text anew, so the caret's range is made afterwards.
+  if (auto focusable = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) focusable->focus();
   IHTMLTxtRange* range = nullptr;
   CreateTxtRange(element, &range);
   if (range) {

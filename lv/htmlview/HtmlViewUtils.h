@@ -117,8 +117,8 @@ class CHtmlTableCopyGroupedTable : public CHtmlTableAccess {
   std::vector<std::map<int, std::u16string>> m_result;
 };
 
-// Walked over DIV and SPAN elements: puts the caret at the start of the first text,
-// rich-text or date field that is not locked.
+// Walked over DIV and SPAN elements in the page's order: focuses the first text, rich-text
+// or date field that is not locked and puts the caret at its start.
 class CHtmlElemFocusOnFirstCtrl : public CHtmlElemAccess {
  public:
   CHtmlElemFocusOnFirstCtrl();

@@ -609,6 +609,9 @@ std::optional<TAccessibleText> TPageParts::PartText(int index) const {
     now.caret = caret;
     now.anchor = anchor;
   }
+  // A space the field shows while it ends the text is a no-break one until the next letter
+  // makes it plain: a reader hears a space either way, and nothing when it turns plain.
+  std::replace(now.text.begin(), now.text.end(), char16_t(0xA0), u' ');
   return now;
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "groundwork/Zip.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -83,13 +82,7 @@ class AddedRows : public e2e::E2eTest {
   }
   // The saved form's data: each body row of the data table, its fields' texts by `fields`.
   Table SavedTable(const std::string& tableId, const std::vector<std::string>& fields) {
-    groundwork::CUnZip zip;
-    std::string xml;
-    if (zip.Open(platform::FromUtf8(project).c_str())) {
-      const int part = zip.GetPartIndex(u"Contents.xml");
-      if (part < 0 || !zip.ReadPart(part, xml, 64u << 20)) xml.clear();
-      zip.Close();
-    }
+    const std::string xml = SavedDocument();
     const std::string marker = "<DataTable id=\"" + tableId + "\"";
     for (size_t at = xml.find("<Name>data-xml</Name>"); at != std::string::npos;
          at = xml.find("<Name>data-xml</Name>", at + 1)) {

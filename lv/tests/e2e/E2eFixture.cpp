@@ -14,6 +14,7 @@
 #include "core/document/CustomHelp.h"
 #include "core/project/Phase.h"
 #include "groundwork/ResourceUtil.h"
+#include "groundwork/Zip.h"
 #include "lv/dialogs/NewCategoryDialog.h"
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/htmlview/HtmlView.h"
@@ -801,6 +802,16 @@ THtmlView& E2eTest::OpenPageView(std::u16string_view node) {
   auto* view = dynamic_cast<THtmlView*>(ActiveView());
   if (!view) throw vcltest::FindError("\"" + Utf8(node) + "\" shows no page");
   return *view;
+}
+
+std::string E2eTest::SavedDocument() const {
+  groundwork::CUnZip zip;
+  std::string xml;
+  if (!zip.Open(platform::FromUtf8(project).c_str())) return {};
+  const int part = zip.GetPartIndex(u"Contents.xml");
+  if (part < 0 || !zip.ReadPart(part, xml, 64u << 20)) xml.clear();
+  zip.Close();
+  return xml;
 }
 
 std::string E2eTest::Screenshot(std::string_view step) {

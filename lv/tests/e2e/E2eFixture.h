@@ -180,6 +180,9 @@ class E2eTest : public vcltest::VclTest {
   THtmlView& OpenPageView(std::u16string_view node);
   // Saves the main window's picture for this step; returns its path.
   std::string Screenshot(std::string_view step);
+  // The project document of the project copy's file as saved ("Contents.xml" of the
+  // package); empty when it cannot be read.
+  std::string SavedDocument() const;
 
   // The project copy, the installed sample, the test's own folder.
   std::string project, sample, folder;

@@ -20,7 +20,6 @@
 #include <string>
 #include <tuple>
 
-#include "groundwork/Zip.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -46,6 +45,8 @@ using e2e::Utf8;
 constexpr char16_t kInScope[] = u"D8D976F5-2AAD-5BBD-B921-BEDB1460B184";
 constexpr char16_t kOutOfScope[] = u"8A481C47-AFFD-5EAB-90CF-5E2D135437CE";
 constexpr char16_t kSponsor[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";
+constexpr char16_t kProcessOwner[] = u"91E4A389-6D4D-56B6-B79C-78E8DD54831B";
+constexpr char16_t kBusinessCase[] = u"79447000-6133-56B5-A0E7-CD6DABE6713D";
 
 // The pause of a typist between an Enter and the next click.
 constexpr unsigned kAfterEnterMs = 400;
@@ -90,16 +91,6 @@ class FieldTyping : public e2e::E2eTest {
     vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
     ClickAt(server, server.ScreenToClient({field.Left + 40, field.Top + 26}));
     PressKey(vcl::VK_END);
-  }
-  // The saved project's document, as the file has it; empty when it cannot be read.
-  std::string SavedDocument() {
-    groundwork::CUnZip zip;
-    std::string xml;
-    if (!zip.Open(platform::FromUtf8(project).c_str())) return {};
-    const int part = zip.GetPartIndex(u"Contents.xml");
-    if (part < 0 || !zip.ReadPart(part, xml, 64u << 20)) xml.clear();
-    zip.Close();
-    return xml;
   }
   // The value the saved file keeps for the form field of that id (its markup, escaped,
   // for rich text): the content of the first of its "Field" elements that has any (the
@@ -237,6 +228,108 @@ TEST_F(FieldTyping, ALongTextScrollsInsideItsOneLineFieldAndThePageStays) {
   PressKey(vcl::VK_TAB);
   PressKey('S', vcl::ssCtrl);
   EXPECT_EQ(SavedField(kSponsor), Utf8(typed));
+  EXPECT_TRUE(Exit());
+}
+
+// Ctrl+End in a rich-text field goes to the end of its last line: what is typed there goes on
+// that line, inside the field's last paragraph, on the page and in the saved value. The
+// field's text alone, and with a second line made by Return.
+TEST_F(FieldTyping, CtrlEndInARichTextFieldTypesAtTheEndOfItsLastLine) {
+  Start();
+  THtmlView& view = Charter();
+  std::u16string expected[2];
+  for (int i = 0; i < 2; ++i) {
+    const char16_t* id = i == 0 ? kBusinessCase : kOutOfScope;
+    SCOPED_TRACE(Utf8(id));
+    std::u16string& text = expected[i];
+    text = Text(view, id);
+    ASSERT_FALSE(text.empty()) << "the sample's charter fills the field";
+    ClickPageElement(*view.wbBrowser, id);
+    PressKey(vcl::VK_END, vcl::ssCtrl);
+    TypeText(u" Zed");
+    text += u" Zed";
+    EXPECT_EQ(Utf8(Text(view, id)), Utf8(text)) << "on the last line, not on a new one";
+    PressKey(vcl::VK_RETURN);
+    TypeText(u"Line two");
+    PressKey(vcl::VK_HOME, vcl::ssCtrl);
+    PressKey(vcl::VK_END, vcl::ssCtrl);
+    TypeText(u" Yak");
+    text += u"\r\nLine two Yak";
+    EXPECT_EQ(Utf8(Text(view, id)), Utf8(text)) << "at the end of the second line";
+  }
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('S', vcl::ssCtrl);
+  for (const char16_t* id : {kBusinessCase, kOutOfScope}) {
+    const std::string saved = SavedField(id);
+    EXPECT_NE(saved.find(" Zed"), std::string::npos) << saved;
+    const size_t yak = saved.find("Line two Yak"), close = saved.rfind("</div>");
+    EXPECT_TRUE(yak != std::string::npos && close != std::string::npos && yak < close)
+        << "inside the last paragraph: " << saved;
+    EXPECT_EQ(saved.find_first_not_of(" \r\n", close + 6), std::string::npos) << "nothing after it: " << saved;
+  }
+  EXPECT_TRUE(Exit());
+  Stop();
+  Start();
+  THtmlView& again = Charter();
+  EXPECT_EQ(Utf8(Text(again, kBusinessCase)), Utf8(expected[0]));
+  EXPECT_EQ(Utf8(Text(again, kOutOfScope)), Utf8(expected[1]));
+  EXPECT_TRUE(Exit());
+}
+
+// A space typed at the end of a field shows at once: the caret moves on by it, as in a line
+// edit, before the next letter comes; and the text keeps a plain space between the words.
+TEST_F(FieldTyping, ASpaceTypedAtTheEndOfAFieldMovesTheCaretAtOnce) {
+  Start();
+  THtmlView& view = Charter();
+  auto caretX = [&] {
+    int x = 0, y = 0;
+    EXPECT_TRUE(GetCaretPosition(view.wbBrowser->Document(), &x, &y));
+    return x;
+  };
+  for (const char16_t* id : {kSponsor, kInScope}) {
+    SCOPED_TRACE(Utf8(id));
+    const std::u16string before = Text(view, id);
+    ClickPageElement(*view.wbBrowser, id);
+    PressKey(vcl::VK_END, vcl::ssCtrl);
+    const int end = caretX();
+    TypeText(u" ");
+    const int spaced = caretX();
+    EXPECT_GT(spaced, end) << "the caret moved on by the space";
+    TypeText(u" ");
+    EXPECT_GT(caretX(), spaced) << "and by a second one";
+    PressKey(vcl::VK_BACK);
+    TypeText(u"Kim");
+    EXPECT_EQ(Utf8(Text(view, id)), Utf8(before + u" Kim")) << "a plain space between the words";
+  }
+  ClickPageElement(*view.wbBrowser, kOutOfScope);
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kSponsor), Utf8(Text(view, kSponsor)));
+  EXPECT_NE(SavedField(kInScope).find(Utf8(Text(view, kInScope))), std::string::npos) << SavedField(kInScope);
+  EXPECT_TRUE(Exit());
+}
+
+// A click on a part of the page that is no field (a row's label) leaves the field, also
+// after the keyboard went to the tree and came back with the click: what is typed then
+// shows in no field, and what each field shows is what the save writes.
+TEST_F(FieldTyping, AClickBesideTheFieldsLeavesTheFieldAndWhatItShowsIsSaved) {
+  Start();
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey(vcl::VK_TAB);
+  const std::u16string owner = Text(view, kProcessOwner);
+  for (const bool viaTree : {true, false}) {
+    SCOPED_TRACE(viaTree ? "after a click on the tree" : "from the field");
+    ClickPageElement(*view.wbBrowser, kProcessOwner);
+    if (viaTree) ClickTreeNode(u"SIPOC");
+    ClickPageElement(*view.wbBrowser, u"Out of scope");
+    TypeText(u"QQ3");
+    Screenshot(viaTree ? "typed after the tree" : "typed beside the fields");
+    EXPECT_EQ(Utf8(Text(view, kProcessOwner)), Utf8(owner)) << "the typing went into the field left";
+    EXPECT_EQ(Utf8(Text(view, kSponsor)).find("QQ3"), std::string::npos);
+  }
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kProcessOwner), Utf8(Text(view, kProcessOwner))) << "what the field shows is saved";
+  EXPECT_EQ(SavedDocument().find("QQ3"), std::string::npos) << "nothing typed beside the fields is kept";
   EXPECT_TRUE(Exit());
 }
 

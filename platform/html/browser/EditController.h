@@ -210,6 +210,8 @@ class EditController {
   // The caret point of map position `target`, kept inside the page's field that holds
   // `from` (when one does).
   Point InsideField(const Point& from, const TextMap& map, size_t target) const;
+  Point AtEndOfLastLine(const Point& end);
+  std::u16string ShownSpaces(const Point& at, char16_t c);
   void TypeCharacter(char16_t c);
   bool Enter(bool lineBreak);
   Element* ParagraphAt(Point& at);

@@ -265,8 +265,25 @@ void EditController::Move(WORD key, unsigned modifiers) {
                  map.PositionOf(caret),
                  CaretKeyOf(key),
                  ctrl ? CaretReach::kFar : CaretReach::kNear};
-  PlaceCaret(InsideField(caret, map, CaretTarget(move)), extend);
+  Point to = InsideField(caret, map, CaretTarget(move));
+  if (key == VK_END && ctrl) to = AtEndOfLastLine(to);
+  PlaceCaret(to, extend);
   ScrollCaretIntoView();
+}
+
+// The end of an element's content as the end of its last line: inside its last paragraph
+// (a block the field's lines are made of), before the break that only keeps an empty line
+// open, where what is typed goes on that line and not on a new one below.
+Point EditController::AtEndOfLastLine(const Point& end) {
+  Node* at = end.node;
+  if (!As<Element>(at) || end.offset != int(at->Children().size())) return end;
+  for (Element* last = As<Element>(at->LastChild()); last && IsBlockElement(*last) && EditableAt(last);
+       last = As<Element>(at->LastChild()))
+    at = last;
+  const int count = int(at->Children().size());
+  const Element* closing = As<Element>(at->LastChild());
+  const bool placeholder = closing && closing->Is(Tag::Br);
+  return Point{at, placeholder ? count - 1 : count};
 }
 
 // A page's field keeps the caret that the keys move: Home, End and the arrows reach the
@@ -356,7 +373,8 @@ void EditController::TypeCharacter(char16_t c) {
     Node* scope = f && IsTextControl(*f) ? f : ctx.TextScope();
     if (scope) at = EndOf(*scope);
   }
-  Point after = at.node ? InsertTextAt(at, std::u16string(1, c)) : at;
+  const std::u16string typed = TextControlOf(at.node) ? std::u16string(1, c) : ShownSpaces(at, c);
+  Point after = at.node ? InsertTextAt(at, typed) : at;
   undo.End();
   if (after.node) {
     ctx.SelectText(after, after);
@@ -367,6 +385,34 @@ void EditController::TypeCharacter(char16_t c) {
   m_runCaret = std::make_unique<LivePoint>(ctx, ctx.Caret().Get());
   KeepCaretInField();
   Changed();
+}
+
+// A page's text collapses a space that ends it or follows another: typed there, the space
+// is a no-break space, which shows at once with the caret after it, as in a line edit. The
+// next character typed after it makes it a plain space again where the character before
+// keeps it from collapsing, so the words keep plain spaces between them.
+std::u16string EditController::ShownSpaces(const Point& at, char16_t c) {
+  constexpr char16_t kNoBreak = 0xA0;
+  Node* scope = at.node ? ScopeFor(at.node) : nullptr;
+  if (!scope) return std::u16string(1, c);
+  // The units around the place, across the text nodes and elements of its scope.
+  const TextMap& map = EditOf(*m_doc).MapOf(*scope);
+  const std::u16string& units = map.Units();
+  const size_t p = std::min(map.PositionOf(at), units.size());
+  const auto unit = [&](size_t from, size_t back) { return from >= back ? units[from - back] : kBreakUnit; };
+  const auto isSpace = [](char16_t u) { return u == u' ' || u == kNoBreak || u == kBreakUnit; };
+  if (c == u' ') {
+    const char16_t next = p < units.size() ? units[p] : kBreakUnit;
+    return std::u16string(1, isSpace(unit(p, 1)) || isSpace(next) ? kNoBreak : u' ');
+  }
+  if (unit(p, 1) == kNoBreak && !isSpace(unit(p, 2))) {
+    const Point space = map.EndPointAt(p);
+    Text* text = As<Text>(space.node);
+    if (text && space.offset > 0 && size_t(space.offset) <= text->Data().size() &&
+        text->Data()[size_t(space.offset) - 1] == kNoBreak)
+      text->ReplaceData(size_t(space.offset) - 1, 1, u" ");
+  }
+  return std::u16string(1, c);
 }
 
 bool EditController::Enter(bool lineBreak) {

@@ -142,10 +142,20 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
   }
   Point p;
   if (!EditableAt(target) || !PositionAt(x, y, p) || !EditableAt(p.node)) {
-    // A press on content that cannot be edited leaves nothing selected (in browse mode, no
-    // element selected whole).
+    // A press on content that cannot be edited leaves nothing selected: no element selected
+    // whole, and on a page being browsed no caret left in the field the press left, where
+    // typing would show in a field that no longer has the focus and is never stored.
     if (design || ctx.Type() == EditContext::SelectionType::Control) {
       ctx.ClearSelection();
+      Changed();
+    } else if (ctx.Caret().IsSet() || !ctx.Segments().empty()) {
+      // The field draws its frame while the selection is in it: it is drawn again without.
+      const Point left = ctx.Caret().Get();
+      Ref<Element> field(left.node && m_doc->Contains(left.node) ? FieldOf(m_doc.get(), left.node) : nullptr);
+      ctx.ClearSelection();
+      ctx.Caret().Set(Point{});
+      ctx.caretVisible = false;
+      if (field) InvalidatePaint(*field);
       Changed();
     }
     return;
