@@ -280,6 +280,10 @@ std::string GetMasterNameU(const VisioIndex& index, const std::string& masterId)
   return VisioAttribute(index.Master(masterId), "NameU");
 }
 
+_xmlNode* FindVisioMasterShape(_xmlNode* shape, const VisioIndex& index) {
+  return shape ? MasterShape(shape, index) : nullptr;
+}
+
 // ---- Line, fill and shadow ----
 
 std::string VisioRgbToBgr(std::string text) {
@@ -917,8 +921,8 @@ void VisioLevelDispatch::Finish() {
     // The group's own text (a title over its members) is a text area over the group's
     // box, written before the group; it is not one of the members, which the group
     // names by their Visio IDs.
-    xmlNode* ownText = m_index.Child(m_container, "Text");
-    if (ownText && !GetNodeValue(ownText).empty()) {
+    std::string ownText;
+    if (VisioShownText(m_container, m_index, ownText) && !ownText.empty()) {
       DispatchedShape text;
       text.Kind = VisioShapeKind::TextBlock;
       text.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));

@@ -612,6 +612,63 @@ TEST(VisioImport, AGroupsTextComesInWithTheGroup) {
             std::string::npos);
 }
 
+// The text of each item of the diagram that has one, by its PageID: its plain text, then
+// " / " and the caption of its activity.
+std::map<std::string, std::string> ItemTexts(const std::string& diagramXml) {
+  std::map<std::string, std::string> texts;
+  xmlDoc* doc = ::ParseXML(diagramXml.c_str(), -1);
+  for (xmlNode* item = doc ? xmlFirstElementChild(::GetXMLRoot(doc)) : nullptr; item;
+       item = xmlNextElementSibling(item)) {
+    std::string plain, caption;
+    for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child)) {
+      for (xmlNode* part = xmlFirstElementChild(child); part; part = xmlNextElementSibling(part)) {
+        if (::GetNodeName(part) == "PlainText") plain = ::GetNodeValue(part);
+        if (::GetNodeName(part) == "CustomProp" && ::GetNodeAttrib(part, "Name") == "caption")
+          caption = ::GetNodeValue(part);
+      }
+    }
+    if (!plain.empty() || !caption.empty()) texts[::GetNodeAttrib(item, "PageID")] = plain + " / " + caption;
+  }
+  ::FreeXMLDoc(doc);
+  return texts;
+}
+
+// Every text a drawing shows comes in with its shape: a box drawn as a group of a text
+// shape and two lines is one node with its member's text, and a field shows its value (its
+// own text, else its shape's Field row of its IX, the master's when the shape has none; a
+// date as a day number or a date and time), a shape without text of its own its master's.
+TEST(VisioImport, TextsOfGroupMembersAndFieldsComeInWithTheirShapes) {
+  const std::string line =
+      "<Geom IX='0'><MoveTo IX='1'><X>0</X><Y>0</Y></MoveTo><LineTo IX='2'><X>1</X><Y>0</Y>"
+      "</LineTo></Geom>";
+  const std::string masters =
+      "<Master ID='1' NameU='Milestone'><Shapes><Shape ID='5' Type='Shape'><Field IX='0'><Value Unit='STR'>"
+      "Description</Value></Field><Field IX='1'><Value Unit='DATE'>2021-03-04T00:00:00</Value></Field>"
+      "<Text><cp IX='0'/><fld IX='0'/> on <fld IX='1'/></Text></Shape></Shapes></Master>";
+  const std::string shapes =
+      "<Shape ID='1' Type='Group' NameU='Box'>" + Pin(2, 6, 2, 1) + "<Shapes><Shape ID='2' Type='Shape'>" +
+      Pin(1, 0.5, 2, 1) + "<Text><cp IX='0'/>Realistic?\n</Text></Shape><Shape ID='3' Type='Shape'>" + Pin(1, 0, 2, 0) +
+      OneD(0, 0, 2, 0) + line + "</Shape><Shape ID='4' Type='Shape'>" + Pin(1, 1, 2, 0) + OneD(0, 1, 2, 1) + line +
+      "</Shape></Shapes></Shape>" + "<Shape ID='5' Type='Shape'>" + Pin(5, 6, 1, 1) +
+      "<Field IX='0'><Value Unit='DATE'>43831</Value></Field><Text>Due <fld IX='0'/></Text></Shape>" +
+      // The master's fields and text; the second instance's own Field row and fld text.
+      "<Shape ID='6' Type='Shape' Master='1'>" + Pin(5, 4, 1, 1) + "</Shape><Shape ID='7' Type='Shape' Master='1'>" +
+      Pin(5, 2, 1, 1) + "<Field IX='0'><Value Unit='STR'>Kick-off</Value></Field></Shape>" +
+      "<Shape ID='8' Type='Shape'>" + Pin(7, 2, 1, 1) + "<Text>By <fld IX='0'>Ann</fld><fld IX='9'/></Text></Shape>";
+  const std::vector<std::string> diagrams =
+      Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Masters>" + masters +
+              "</Masters><Pages><Page ID='1'><Shapes>" + shapes + "</Shapes></Page></Pages></VisioDocument>");
+  ASSERT_EQ(diagrams.size(), 1u);
+  const std::map<std::string, std::string> expected = {{"1", "Realistic? / Realistic?"},
+                                                       {"5", "Due 2020-01-01 / Due 2020-01-01"},
+                                                       {"6", "Description on 2021-03-04 / Description on 2021-03-04"},
+                                                       {"7", "Kick-off on 2021-03-04 / Kick-off on 2021-03-04"},
+                                                       {"8", "By Ann / By Ann"}};
+  EXPECT_EQ(ItemTexts(diagrams[0]), expected);
+  // The box is one node: its members are not items of their own.
+  EXPECT_EQ(Items(diagrams[0]).find("Shape 2 "), std::string::npos) << Items(diagrams[0]);
+}
+
 TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
   const std::string holder = "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1.25") +
                              User("RY", "7.5") + "<Shapes><Shape ID='20' Type='Shape' MasterShape='17'>" +
