@@ -670,16 +670,17 @@ TEST(VisioImport, TextsOfGroupMembersAndFieldsComeInWithTheirShapes) {
   const std::string masters =
       "<Master ID='1' NameU='Milestone'><Shapes><Shape ID='5' Type='Shape'><Field IX='0'><Value Unit='STR'>"
       "Description</Value></Field><Field IX='1'><Value Unit='DATE'>2021-03-04T00:00:00</Value></Field>"
-      "<Text><cp IX='0'/><fld IX='0'/> on <fld IX='1'/></Text></Shape></Shapes></Master>";
+      "<Text><cp IX='0'/><fld IX='0'>Description</fld> on <fld IX='1'/></Text></Shape></Shapes></Master>";
   const std::string shapes =
       "<Shape ID='1' Type='Group' NameU='Box'>" + Pin(2, 6, 2, 1) + "<Shapes><Shape ID='2' Type='Shape'>" +
       Pin(1, 0.5, 2, 1) + "<Text><cp IX='0'/>Realistic?\n</Text></Shape><Shape ID='3' Type='Shape'>" + Pin(1, 0, 2, 0) +
       OneD(0, 0, 2, 0) + line + "</Shape><Shape ID='4' Type='Shape'>" + Pin(1, 1, 2, 0) + OneD(0, 1, 2, 1) + line +
       "</Shape></Shapes></Shape>" + "<Shape ID='5' Type='Shape'>" + Pin(5, 6, 1, 1) +
       "<Field IX='0'><Value Unit='DATE'>43831</Value></Field><Text>Due <fld IX='0'/></Text></Shape>" +
-      // The master's fields and text; the second instance's own Field row and fld text.
+      // A milestone's text and fields are its master's; the second instance has a Field row
+      // of its own, and a field's own text stands before any row.
       "<Shape ID='6' Type='Shape' Master='1'>" + Pin(5, 4, 1, 1) + "</Shape><Shape ID='7' Type='Shape' Master='1'>" +
-      Pin(5, 2, 1, 1) + "<Field IX='0'><Value Unit='STR'>Kick-off</Value></Field></Shape>" +
+      Pin(5, 2, 1, 1) + "<Field IX='1'><Value Unit='DATE'>43832</Value></Field></Shape>" +
       "<Shape ID='8' Type='Shape'>" + Pin(7, 2, 1, 1) + "<Text>By <fld IX='0'>Ann</fld><fld IX='9'/></Text></Shape>";
   const std::vector<std::string> diagrams =
       Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Masters>" + masters +
@@ -688,7 +689,7 @@ TEST(VisioImport, TextsOfGroupMembersAndFieldsComeInWithTheirShapes) {
   const std::map<std::string, std::string> expected = {{"1", "Realistic? / Realistic?"},
                                                        {"5", "Due 2020-01-01 / Due 2020-01-01"},
                                                        {"6", "Description on 2021-03-04 / Description on 2021-03-04"},
-                                                       {"7", "Kick-off on 2021-03-04 / Kick-off on 2021-03-04"},
+                                                       {"7", "Description on 2020-01-02 / Description on 2020-01-02"},
                                                        {"8", "By Ann / By Ann"}};
   EXPECT_EQ(ItemTexts(diagrams[0]), expected);
   // The box is one node: its members are not items of their own.
