@@ -175,8 +175,8 @@ _xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioInde
   xmlNode* caption = CreateNode(connector, "Caption", nullptr);
   if (!caption) return nullptr;
   xmlNode* xform = index.Child(shape, "TextXForm");
-  xmlNode* text = index.Child(shape, "Text");
-  const bool visible = text && !GetNodeValue(text).empty();
+  std::string text;
+  const bool visible = VisioShownText(shape, index, text) && !text.empty();
   // A connector whose text block takes its place from its master writes no text transform:
   // its text still reaches the caption, in the diagram's own caption box at the begin
   // point (the diagram places a caption at the middle of its connector). Without text the

@@ -114,6 +114,9 @@ int ArrowTypeOf(int visioArrow);
 int GetArrowType(_xmlNode* shape, const VisioIndex& index, bool begin);
 // The master's "NameU"; empty when there is no such master or it has no name.
 std::string GetMasterNameU(const VisioIndex& index, const std::string& masterId);
+// The master shape a shape inherits its cells from (an instance's, or for a member of an
+// instanced group the one it names in the enclosing instance's master); null for none.
+_xmlNode* FindVisioMasterShape(_xmlNode* shape, const VisioIndex& index);
 
 // ---- Line, fill and shadow ----
 
@@ -145,6 +148,15 @@ _xmlNode* AddVisioFillFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, co
 _xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);
 
 // ---- Text, activities and markers ----
+
+// The text a shape shows: its "Text", else its master shape's, with each field ("fld") as
+// the value it shows: the field's own text, else the "Value" of the "Field" row of its
+// "IX" (the shape's own row, else its master shape's; a date as year-month-day). False when
+// neither the shape nor its master shape has a text.
+bool VisioShownText(_xmlNode* shape, const VisioIndex& index, std::string& text);
+// Whether the shape is a group that shows no text of its own: a group written as one item
+// then shows its members' texts.
+bool ShowsMemberTexts(_xmlNode* shape, const VisioIndex& index);
 
 // Appends the item's "Text" (its text-box attributes, "RichText" with the shape's text as
 // escaped RTF, "PlainText" with the text as read); null, with nothing written, when the

@@ -200,7 +200,9 @@ _xmlNode* WriteShapeItem(const VisioPageWriting& page, const DispatchedShape& sh
     orientation.Angle = kAngles[turns];
     if (turns % 2 == 1) QuarterTurn(box);
   }
-  return WriteItem(page, shape, "Shape", "Shape", box, orientation, true, false);
+  // A group that is one node (a box drawn as a text shape and its lines) shows its
+  // members' texts.
+  return WriteItem(page, shape, "Shape", "Shape", box, orientation, true, ShowsMemberTexts(shape.Shape, *page.Index));
 }
 
 _xmlNode* WriteTextAreaItem(const VisioPageWriting& page, const DispatchedShape& shape) {

@@ -280,6 +280,10 @@ std::string GetMasterNameU(const VisioIndex& index, const std::string& masterId)
   return VisioAttribute(index.Master(masterId), "NameU");
 }
 
+_xmlNode* FindVisioMasterShape(_xmlNode* shape, const VisioIndex& index) {
+  return shape ? MasterShape(shape, index) : nullptr;
+}
+
 // ---- Line, fill and shadow ----
 
 std::string VisioRgbToBgr(std::string text) {
@@ -510,7 +514,7 @@ void FillMasterNameTable(MasterNameTable& table) {
       {"On-page reference", 2},
       {"Transportation", 19},
       {"Stored data", 15},
-      {"Preparation", 12},
+      {"Preparation", 10},
       {"Delay", 13},
       {"Storage", 5},
       {"Inbound goods", 5},
@@ -681,9 +685,11 @@ bool AreConcentricEllipses(const std::vector<SectionPath>& paths) {
   return true;
 }
 
-// Whether the closed polygon turns the same way at every corner.
-bool IsConvex(const std::vector<std::pair<double, double>>& corners) {
+// How often the closed polygon turns round at its corners, all turning the same way: 1 for
+// a convex polygon, 2 for a pentagram drawn corner to corner; 0 when it turns both ways.
+int WholeTurns(const std::vector<std::pair<double, double>>& corners) {
   int sign = 0;
+  double total = 0;
   const std::size_t n = corners.size();
   for (std::size_t i = 0; i < n; ++i) {
     const auto& [ax, ay] = corners[i];
@@ -692,10 +698,40 @@ bool IsConvex(const std::vector<std::pair<double, double>>& corners) {
     const double cross = (bx - ax) * (cy - by) - (by - ay) * (cx - bx);
     if (cross == 0) continue;
     const int turn = cross > 0 ? 1 : -1;
-    if (sign != 0 && turn != sign) return false;
+    if (sign != 0 && turn != sign) return 0;
     sign = turn;
+    total += std::atan2(cross, (bx - ax) * (cx - bx) + (by - ay) * (cy - by));
   }
-  return sign != 0;
+  return sign == 0 ? 0 : static_cast<int>(std::lround(std::fabs(total) / (2 * std::numbers::pi)));
+}
+
+// The points of a star drawn round its outline: 2n corners (n at least 4) lying, within
+// its bounds made square, alternately far from and near the corners' centre; 0 for any
+// other polygon.
+std::size_t StarPoints(const std::vector<std::pair<double, double>>& corners) {
+  const std::size_t n = corners.size();
+  if (n < 8 || n % 2 != 0) return 0;
+  double minX = corners[0].first, maxX = minX, minY = corners[0].second, maxY = minY;
+  for (const auto& [x, y] : corners) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  if (!(maxX > minX) || !(maxY > minY)) return 0;
+  std::vector<std::pair<double, double>> unit;
+  double meanX = 0, meanY = 0;
+  for (const auto& [x, y] : corners) {
+    unit.emplace_back((x - minX) / (maxX - minX), (y - minY) / (maxY - minY));
+    meanX += unit.back().first / n, meanY += unit.back().second / n;
+  }
+  double low[2] = {1e300, 1e300}, high[2] = {0, 0};  // by the corner's parity
+  for (std::size_t i = 0; i < n; ++i) {
+    const double r = std::hypot(unit[i].first - meanX, unit[i].second - meanY);
+    low[i % 2] = std::min(low[i % 2], r), high[i % 2] = std::max(high[i % 2], r);
+  }
+  constexpr double kSpread = 0.85;  // the least radius of each kind against its largest
+  const bool even = low[0] >= high[0] * kSpread, odd = low[1] >= high[1] * kSpread;
+  const bool apart = high[0] < low[1] * kSpread || high[1] < low[0] * kSpread;
+  return even && odd && apart ? n / 2 : 0;
 }
 
 // A triangle points where its lone corner lies, the shape's flips applied.
@@ -742,8 +778,9 @@ bool IsDiamond(const std::vector<std::pair<double, double>>& corners, double spa
 // (the master's sections and rows where the shape has none of its own, the shape's cells
 // before the master's): ellipses about one centre, a closed path of three lines (a
 // triangle), of four with a corner on each side's middle (a diamond), a convex path of
-// five, six or eight lines, a closed path of arcs only (an ellipse), or a path of lines
-// that does not close.
+// five, six or eight lines, a star of as many points (drawn corner to corner or round its
+// outline; the map has no star), a closed path of arcs only (an ellipse), or a path of
+// lines that does not close.
 Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
   std::vector<Inherited> sections;
   if (!MergeByIx(shape, MasterShape(shape, index), index, "Geom", sections)) return Outline::kOther;
@@ -767,12 +804,15 @@ Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
   points.pop_back();
   if (path.Arcs > 0)
     return path.Arcs == static_cast<int>(points.size()) && points.size() >= 2 ? Outline::kEllipse : Outline::kOther;
-  switch (points.size()) {
-    case 3: return TriangleOutline(shape, index, points, tolerance);
-    case 4: return IsDiamond(points, span) ? Outline::kDiamond : Outline::kOther;
-    case 5: return IsConvex(points) ? Outline::kPentagon : Outline::kOther;
-    case 6: return IsConvex(points) ? Outline::kHexagon : Outline::kOther;
-    case 8: return IsConvex(points) ? Outline::kOctagon : Outline::kOther;
+  if (points.size() == 3) return TriangleOutline(shape, index, points, tolerance);
+  if (points.size() == 4) return IsDiamond(points, span) ? Outline::kDiamond : Outline::kOther;
+  // A convex polygon, a star polygon drawn corner to corner (a pentagram) or a star drawn
+  // round its outline: the map's polygon of as many corners or points, where it has one.
+  switch (WholeTurns(points) > 0 ? points.size() : StarPoints(points)) {
+    case 4: return Outline::kDiamond;
+    case 5: return Outline::kPentagon;
+    case 6: return Outline::kHexagon;
+    case 8: return Outline::kOctagon;
     default: return Outline::kOther;
   }
 }
@@ -917,8 +957,8 @@ void VisioLevelDispatch::Finish() {
     // The group's own text (a title over its members) is a text area over the group's
     // box, written before the group; it is not one of the members, which the group
     // names by their Visio IDs.
-    xmlNode* ownText = m_index.Child(m_container, "Text");
-    if (ownText && !GetNodeValue(ownText).empty()) {
+    std::string ownText;
+    if (VisioShownText(m_container, m_index, ownText) && !ownText.empty()) {
       DispatchedShape text;
       text.Kind = VisioShapeKind::TextBlock;
       text.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));

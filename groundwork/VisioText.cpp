@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XPathUtil.h"
@@ -30,31 +34,60 @@ constexpr char16_t kPlainSeparator[] = u"\\par\n";
 constexpr char16_t kBulletSeparator[] = u"\\f1\\par\n\\f0{\\pntext\\f2\\'B7\\tab}";
 constexpr char kClosing[] = "\\f1\\par}";
 
+// Days from 1899-12-30, the day a Visio date counts from, to year-month-day; empty for a
+// number no calendar holds.
+std::string SerialDate(double days) {
+  if (!std::isfinite(days) || std::fabs(days) > 3e6) return {};
+  using namespace std::chrono;
+  const year_month_day date{sys_days{year{1899} / December / 30} + std::chrono::days{std::lround(std::floor(days))}};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
+  return text;
+}
+
+// The value a field row shows: its "Value" as written, a date as year-month-day (written
+// as a day number or as a date and time).
+std::string FieldValue(xmlNode* row, const VisioIndex& index) {
+  xmlNode* cell = index.Child(row, "Value");
+  const std::string value = GetNodeValue(cell);
+  if (VisioAttribute(cell, "Unit") != "DATE") return value;
+  if (value.size() >= 10 && value[4] == '-' && value[7] == '-') return value.substr(0, 10);
+  const std::string date = SerialDate(StrToDouble(FromUtf8(value).c_str(), eRawFormat, NAN));
+  return date.empty() ? value : date;
+}
+
+// The "Field" row of that IX: the shape's own, else its master shape's.
+xmlNode* FieldRow(xmlNode* shape, const VisioIndex& index, const std::string& ix) {
+  for (xmlNode* owner : {shape, FindVisioMasterShape(shape, index)})
+    for (xmlNode* row = owner ? owner->children : nullptr; row; row = row->next)
+      if (index.Is(row, "Field") && VisioAttribute(row, "IX") == ix) return row;
+  return nullptr;
+}
+
 // The text of the shape; with `subShapes` (a group that is one item) its own text followed
 // by the texts of its sub-shapes, each non-empty one a paragraph of its own. False when
 // there is no text element.
 bool FindText(xmlNode* shape, const VisioIndex& index, bool subShapes, std::string& text) {
-  xmlNode* own = index.Child(shape, "Text");
-  if (own) text = GetNodeValue(own);
-  if (!subShapes) return own != nullptr;
-  bool found = own != nullptr;
+  const bool own = VisioShownText(shape, index, text);
+  if (!subShapes) return own;
+  bool found = own;
   const auto add = [&text](std::string piece) {
     while (!piece.empty() && piece.back() == '\n') piece.pop_back();
     if (piece.empty()) return;
     while (!text.empty() && text.back() == '\n') text.pop_back();
     text += (text.empty() ? "" : "\n") + piece;
   };
-  if (own) {
-    text.clear();
-    add(GetNodeValue(own));
-  }
+  std::string ownText;
+  ownText.swap(text);
+  add(ownText);
   for (xmlNode* list = shape->children; list; list = list->next) {
     if (!index.Is(list, "Shapes")) continue;
     for (xmlNode* sub = list->children; sub; sub = sub->next) {
-      xmlNode* element = index.Is(sub, "Shape") ? index.Child(sub, "Text") : nullptr;
-      if (!element) continue;
+      std::string piece;
+      if (!index.Is(sub, "Shape") || !VisioShownText(sub, index, piece)) continue;
       found = true;
-      add(GetNodeValue(element));
+      add(piece);
     }
   }
   return found;
@@ -67,6 +100,29 @@ bool IsBulleted(xmlNode* shape, const VisioIndex& index) {
 }
 
 }  // namespace
+
+bool VisioShownText(_xmlNode* shape, const VisioIndex& index, std::string& text) {
+  text.clear();
+  xmlNode* element = index.Child(shape, "Text");
+  if (!element) element = index.Child(FindVisioMasterShape(shape, index), "Text");
+  if (!element) return false;
+  for (xmlNode* child = element->children; child; child = child->next) {
+    if (!index.Is(child, "fld")) {
+      text += GetNodeValue(child);
+      continue;
+    }
+    std::string shown = GetNodeValue(child);
+    if (shown.empty())
+      if (xmlNode* row = FieldRow(shape, index, VisioAttribute(child, "IX"))) shown = FieldValue(row, index);
+    text += shown;
+  }
+  return true;
+}
+
+bool ShowsMemberTexts(_xmlNode* shape, const VisioIndex& index) {
+  std::string own;
+  return VisioAttribute(shape, "Type") == "Group" && (!VisioShownText(shape, index, own) || own.empty());
+}
 
 _xmlNode* AddVisioShapeText(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool subShapes,
                             const std::string& textAngle) {
@@ -101,7 +157,8 @@ _xmlNode* AddVisioActivityProps(_xmlNode* item, _xmlNode* shape, const VisioInde
   const std::string mapName = GetNodeValue(templ->DoXPath("//Flowchart/Document/Name"));
   xmlNode* props = CreateNode(item, "CustomProps", nullptr);
   if (!props) return nullptr;
-  const std::string caption = GetNodeValue(index.Child(shape, "Text"));
+  std::string caption;
+  FindText(shape, index, ShowsMemberTexts(shape, index), caption);
   std::string name = caption.empty() ? "Shape" + shapeId : caption;
   if (state.UsedActivityNameSet.count(name)) name = "Shape" + shapeId;
   state.UsedActivityNames.push_back(name);

@@ -2,9 +2,11 @@
 #include <libxml/tree.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -500,6 +502,20 @@ std::string Polygon(const std::vector<std::pair<double, double>>& corners) {
   return rows + "</Geom>";
 }
 
+// A star of `points` points on a circle about (0.5, 0.5): its outline through corners
+// alternately on the circle and at `inner` of its radius, or with no inner corners each
+// point joined to the one `step` points on (a pentagram for five points and step 2).
+std::string Star(int points, double inner, int step = 1) {
+  std::vector<std::pair<double, double>> corners;
+  const int count = inner > 0 ? 2 * points : points;
+  for (int i = 0; i < count; ++i) {
+    const double turn = inner > 0 ? i * std::numbers::pi / points : i * step * 2 * std::numbers::pi / points;
+    const double radius = inner > 0 && i % 2 == 1 ? 0.5 * inner : 0.5;
+    corners.emplace_back(0.5 + radius * std::sin(turn), 0.5 + radius * std::cos(turn));
+  }
+  return Polygon(corners);
+}
+
 std::string Ellipse(int ix, double radius) {
   return "<Geom IX='" + std::to_string(ix) + "'><Ellipse IX='1'><X>0.5</X><Y>0.5</Y><A>" +
          std::to_string(0.5 + radius) + "</A><B>0.5</B><C>0.5</C><D>" + std::to_string(0.5 + radius) +
@@ -518,6 +534,10 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       MasterOutline("5", "Decision node", Polygon({{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}})) +
       MasterOutline("6", "Box", Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})) +
       MasterOutline("7", "Arrow", Polygon({{0, 0.5}, {0.6, 0}, {0.6, 0.3}, {1, 0.3}, {1, 0.7}, {0.6, 0.7}, {0.6, 1}})) +
+      MasterOutline("9", "5-point star", Star(5, 0.4)) + MasterOutline("10", "Pentagram", Star(5, 0, 2)) +
+      MasterOutline("11", "8-point star", Star(8, 0.5)) +
+      // A path that crosses itself, turning both ways, is no polygon of the map.
+      MasterOutline("12", "Bow tie", Polygon({{0, 0}, {1, 1}, {1, 0}, {0, 1}, {0.5, 0.4}, {0.2, 0.1}})) +
       // A group master whose member shapes draw it: a member of an instance names its
       // master shape, and the group's master is found on the enclosing instance.
       "<Master ID='8'><Shapes><Shape ID='1' Type='Group'><Shapes><Shape ID='2' Type='Shape'>" +
@@ -540,8 +560,9 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       // A box stays one, a hidden section leaves no outline, an arrow has no close map shape.
       placed("8", "6", "") + placed("9", "1", "<Geom IX='0'><NoShow>1</NoShow></Geom>") + placed("10", "7", "") +
       turned("11", "6", "1.5708") + turned("12", "1", "-1.5707963267949") + turned("13", "5", "3.14159") +
-      turned("14", "2", "0.7854") + turned("15", "6", "6.2832") + "<Shape ID='16' Type='Group' Master='8'>" +
-      Pin(2, 6, 1, 0.5) + "<Shapes><Shape ID='17' Type='Shape' MasterShape='3'>" + Pin(0.5, 0.25, 1, 0.5) +
+      turned("14", "2", "0.7854") + turned("15", "6", "6.2832") + placed("22", "9", "") + placed("23", "10", "") +
+      placed("24", "11", "") + placed("25", "12", "") + "<Shape ID='16' Type='Group' Master='8'>" + Pin(2, 6, 1, 0.5) +
+      "<Shapes><Shape ID='17' Type='Shape' MasterShape='3'>" + Pin(0.5, 0.25, 1, 0.5) +
       "</Shape><Shape ID='18' Type='Shape' MasterShape='2'>" + Pin(0.5, 0.25, 1, 0.5) + "</Shape></Shapes></Shape>";
   const std::vector<std::string> diagrams =
       Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Masters>" + masters +
@@ -571,12 +592,17 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       {"9", "Shape 1 2160,3240,1440,720 0"},    // nothing shown
       {"10", "Shape 1 2160,3240,1440,720 0"},   // no map shape is close: a box
       {"11", "Shape 1 2520,2880,720,1440 90"},  // a quarter turn
-      {"12", "Shape 2 2520,2880,720,1440 270"}, {"13", "Shape 8 2160,3240,1440,720 180"},
+      {"12", "Shape 2 2520,2880,720,1440 270"},
+      {"13", "Shape 8 2160,3240,1440,720 180"},
       {"14", "Shape 10 2160,3240,1440,720 0"},  // an eighth is not one
       {"15", "Shape 1 2160,3240,1440,720 0"},   // a whole turn
       {"16", "Group 1 2160,3240,1440,720 0"},   // a group of a master without a name: its members
       {"17", "Shape 2 2160,3240,1440,720 0"},   // each the master shape it names
       {"18", "Shape 1 2160,3240,1440,720 0"},
+      {"22", "Shape 9 2160,3240,1440,720 0"},   // a star of five points: the pentagon
+      {"23", "Shape 9 2160,3240,1440,720 0"},   // a pentagram drawn corner to corner too
+      {"24", "Shape 11 2160,3240,1440,720 0"},  // one of eight points: the octagon
+      {"25", "Shape 1 2160,3240,1440,720 0"},
   };
   for (const auto& [id, item] : expected) EXPECT_EQ(types[id], item) << "shape " << id;
   // A member of a group of no master names a master shape of nothing.
@@ -610,6 +636,64 @@ TEST(VisioImport, AGroupsTextComesInWithTheGroup) {
                         Pin(1, 1, 1, 1) + "</Shape></Shapes><Text></Text></Shape>")
                 .find("TextArea"),
             std::string::npos);
+}
+
+// The text of each item of the diagram that has one, by its PageID: its plain text, then
+// " / " and the caption of its activity.
+std::map<std::string, std::string> ItemTexts(const std::string& diagramXml) {
+  std::map<std::string, std::string> texts;
+  xmlDoc* doc = ::ParseXML(diagramXml.c_str(), -1);
+  for (xmlNode* item = doc ? xmlFirstElementChild(::GetXMLRoot(doc)) : nullptr; item;
+       item = xmlNextElementSibling(item)) {
+    std::string plain, caption;
+    for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child)) {
+      for (xmlNode* part = xmlFirstElementChild(child); part; part = xmlNextElementSibling(part)) {
+        if (::GetNodeName(part) == "PlainText") plain = ::GetNodeValue(part);
+        if (::GetNodeName(part) == "CustomProp" && ::GetNodeAttrib(part, "Name") == "caption")
+          caption = ::GetNodeValue(part);
+      }
+    }
+    if (!plain.empty() || !caption.empty()) texts[::GetNodeAttrib(item, "PageID")] = plain + " / " + caption;
+  }
+  ::FreeXMLDoc(doc);
+  return texts;
+}
+
+// Every text a drawing shows comes in with its shape: a box drawn as a group of a text
+// shape and two lines is one node with its member's text, and a field shows its value (its
+// own text, else its shape's Field row of its IX, the master's when the shape has none; a
+// date as a day number or a date and time), a shape without text of its own its master's.
+TEST(VisioImport, TextsOfGroupMembersAndFieldsComeInWithTheirShapes) {
+  const std::string line =
+      "<Geom IX='0'><MoveTo IX='1'><X>0</X><Y>0</Y></MoveTo><LineTo IX='2'><X>1</X><Y>0</Y>"
+      "</LineTo></Geom>";
+  const std::string masters =
+      "<Master ID='1' NameU='Milestone'><Shapes><Shape ID='5' Type='Shape'><Field IX='0'><Value Unit='STR'>"
+      "Description</Value></Field><Field IX='1'><Value Unit='DATE'>2021-03-04T00:00:00</Value></Field>"
+      "<Text><cp IX='0'/><fld IX='0'>Description</fld> on <fld IX='1'/></Text></Shape></Shapes></Master>";
+  const std::string shapes =
+      "<Shape ID='1' Type='Group' NameU='Box'>" + Pin(2, 6, 2, 1) + "<Shapes><Shape ID='2' Type='Shape'>" +
+      Pin(1, 0.5, 2, 1) + "<Text><cp IX='0'/>Realistic?\n</Text></Shape><Shape ID='3' Type='Shape'>" + Pin(1, 0, 2, 0) +
+      OneD(0, 0, 2, 0) + line + "</Shape><Shape ID='4' Type='Shape'>" + Pin(1, 1, 2, 0) + OneD(0, 1, 2, 1) + line +
+      "</Shape></Shapes></Shape>" + "<Shape ID='5' Type='Shape'>" + Pin(5, 6, 1, 1) +
+      "<Field IX='0'><Value Unit='DATE'>43831</Value></Field><Text>Due <fld IX='0'/></Text></Shape>" +
+      // A milestone's text and fields are its master's; the second instance has a Field row
+      // of its own, and a field's own text stands before any row.
+      "<Shape ID='6' Type='Shape' Master='1'>" + Pin(5, 4, 1, 1) + "</Shape><Shape ID='7' Type='Shape' Master='1'>" +
+      Pin(5, 2, 1, 1) + "<Field IX='1'><Value Unit='DATE'>43832</Value></Field></Shape>" +
+      "<Shape ID='8' Type='Shape'>" + Pin(7, 2, 1, 1) + "<Text>By <fld IX='0'>Ann</fld><fld IX='9'/></Text></Shape>";
+  const std::vector<std::string> diagrams =
+      Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Masters>" + masters +
+              "</Masters><Pages><Page ID='1'><Shapes>" + shapes + "</Shapes></Page></Pages></VisioDocument>");
+  ASSERT_EQ(diagrams.size(), 1u);
+  const std::map<std::string, std::string> expected = {{"1", "Realistic? / Realistic?"},
+                                                       {"5", "Due 2020-01-01 / Due 2020-01-01"},
+                                                       {"6", "Description on 2021-03-04 / Description on 2021-03-04"},
+                                                       {"7", "Description on 2020-01-02 / Description on 2020-01-02"},
+                                                       {"8", "By Ann / By Ann"}};
+  EXPECT_EQ(ItemTexts(diagrams[0]), expected);
+  // The box is one node: its members are not items of their own.
+  EXPECT_EQ(Items(diagrams[0]).find("Shape 2 "), std::string::npos) << Items(diagrams[0]);
 }
 
 TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
