@@ -1,6 +1,6 @@
-// A picture pasted into a rich-text field of the project data page: it goes into the field of
-// the page's data item, is drawn in the field, and is there again after the project is saved
-// and opened anew.
+// A picture pasted into a rich-text field of the project data page and of a category's page:
+// it goes into the field of the page's data item, is drawn in the field, and is there again
+// after the project is saved and opened anew.
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ class FieldPagePictures : public e2e::E2eTest {
     ClickMenu(u"Edit", u"Paste");
     Pump();
     EXPECT_GT(GreenPixels(what + "-pasted"), 900) << what << ": the pasted picture is not drawn";
-    ClickPaneLink(u"help_text");  // the caret leaves the field
+    ClickTreeNode(node);  // the caret leaves the field
     Pump();
     Save();
     EXPECT_TRUE(Exit()) << what << ": saved, nothing is left to ask";
@@ -137,6 +137,13 @@ TEST_F(FieldPagePictures, APictureInTheProjectDataIsDrawnAndKept) {
   ClickPaneLink(u"add_new_link");
   Pump();
   PasteSaveAndReopen(u"Financial Data", "project data");
+}
+
+TEST_F(FieldPagePictures, APictureInACategorysPageIsDrawnAndKept) {
+  Start();
+  MakeSingleValueCategory(u"Supplier Audit", RichTextField(u"Evidence"));
+  Pump();
+  PasteSaveAndReopen(u"Supplier Audit", "category");
 }
 
 }  // namespace field_page_pictures
