@@ -1,6 +1,6 @@
-// A picture pasted into a rich-text field of the project data page and of a category's page:
-// it goes into the field of the page's data item, is drawn in the field, and is there again
-// after the project is saved and opened anew.
+// A picture pasted (Edit > Paste, Ctrl+V) into a rich-text field of the project data page and
+// of a category's page: it goes into the field of the page's data item, is drawn in the
+// field, and is there again after the project is saved and opened anew.
 
 #include <gtest/gtest.h>
 
@@ -94,9 +94,11 @@ class FieldPagePictures : public e2e::E2eTest {
       }
     return green;
   }
+  // How the user pastes: Edit > Paste, or Ctrl+V in the field.
+  enum class EPasteBy { kMenu, kKey };
   // Pastes the picture into the page's rich-text field; saves, opens the project again on
   // `node` and checks the picture is drawn and kept in the data item.
-  void PasteSaveAndReopen(const std::u16string& node, const std::string& what) {
+  void PasteSaveAndReopen(const std::u16string& node, const std::string& what, EPasteBy by) {
     Wait(300);
     std::u16string path;
     ComPtr<IHTMLElement> field = RichField(path);
@@ -104,7 +106,10 @@ class FieldPagePictures : public e2e::E2eTest {
     vcl::Clipboard().SetBitmap(gfx::Bitmap(40, 30, gfx::Color(kGreen)));
     Pump();
     ClickPageElement(*Page().wbBrowser, *field, u"the rich-text field");
-    ClickMenu(u"Edit", u"Paste");
+    if (by == EPasteBy::kMenu)
+      ClickMenu(u"Edit", u"Paste");
+    else
+      PressControlKey('V');
     Pump();
     EXPECT_GT(GreenPixels(what + "-pasted"), 900) << what << ": the pasted picture is not drawn";
     ClickTreeNode(node);  // the caret leaves the field
@@ -136,14 +141,14 @@ TEST_F(FieldPagePictures, APictureInTheProjectDataIsDrawnAndKept) {
   vcltest::ExpectModal(u"TNewFieldDialog", RichTextField(u"Evidence"));
   ClickPaneLink(u"add_new_link");
   Pump();
-  PasteSaveAndReopen(u"Financial Data", "project data");
+  PasteSaveAndReopen(u"Financial Data", "project data", EPasteBy::kMenu);
 }
 
 TEST_F(FieldPagePictures, APictureInACategorysPageIsDrawnAndKept) {
   Start();
   MakeSingleValueCategory(u"Supplier Audit", RichTextField(u"Evidence"));
   Pump();
-  PasteSaveAndReopen(u"Supplier Audit", "category");
+  PasteSaveAndReopen(u"Supplier Audit", "category", EPasteBy::kKey);
 }
 
 }  // namespace field_page_pictures
