@@ -92,6 +92,7 @@ class TCustomDataView : public TFieldPageView {
   CCatalogItem* Category() const;
   platform::ComPtr<IHTMLElement> TableElement() const;
   ITaskPane* FieldPane() const override { return m_pane.get(); }
+  std::u16string FieldDataType() const override { return GetDataItemName(); }
   void RunFieldDialog(const std::u16string& property);
 
   CDataDocument* m_dataDocument;                 // not owned; null for another document

@@ -1,6 +1,9 @@
 #include "lv/customdata/FieldPageView.h"
 
+#include "core/document/Document.h"
+#include "core/globaldata/DataStore.h"
 #include "lv/LvStrings.h"
+#include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CommandTable.h"
@@ -9,6 +12,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/AutoReset.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -93,9 +97,18 @@ void TFieldPageView::RegisterCommands() {
   RegisterCommandRows(*this, kRows);
 }
 
+// Inside a rich-text field a picture on the clipboard opens Paste too: the view's paste
+// puts it into the field.
 int TFieldPageView::EditCommandState() const {
   ComPtr<IHTMLDocument2> document = Document();
-  return HtmlEditCommandState(document.get());
+  constexpr int kPasteBit = 2;
+  int state = HtmlEditCommandState(document.get());
+  if (!(state & kPasteBit) && document && IsInsideRichEdit(document.get())) {
+    const TClipboard& clipboard = Clipboard();
+    if (clipboard.HasFormat(CF_DIB) || clipboard.HasFormat(CF_ENHMETAFILE) || clipboard.HasFormat(CF_METAFILEPICT))
+      state |= kPasteBit;
+  }
+  return state;
 }
 
 void TFieldPageView::EnableEditCommands() {
@@ -214,4 +227,14 @@ void TFieldPageView::ShowRefusal(IHTMLElement* element, const std::u16string& me
   GetElementPositionOnScreen(element, &x, &y);
   ShowBalloonHintAt(message, bkError, x, y);
   if (auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) element2->focus();
+}
+
+std::u16string TFieldPageView::StorePastedImage(std::string_view bytes) {
+  CDataStore* store = GetDocument() ? GetDocument()->GetDataStore() : nullptr;
+  CDataItem* item = nullptr;
+  FindCategoryAndItem(FieldDataType().c_str(), store, nullptr, &item);
+  std::u16string reference;
+  auto document = Document();
+  if (!item || !document || !StoreRichTextImage(document.get(), bytes, store, item, reference)) return {};
+  return reference;
 }

@@ -55,6 +55,9 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   void DoDocumentComplete() override { OnFormResize(); }
   void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
   int GetRenderFlags() override { return kRenderSelectionPicture; }
+  // A picture pasted into a rich-text field goes into the field of the first data item of
+  // the page's type; nothing is stored (and the reference is empty) without one.
+  std::u16string StorePastedImage(std::string_view bytes) override;
 
   // Stores one control's value; false when it was refused (with a message and the focus
   // given back unless the refused text is kept quietly).
@@ -77,7 +80,11 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   TFieldPageView(vcl::TComponent* owner, CDocument* document);
   // The pane shown while the page is active; the page owns it.
   virtual ITaskPane* FieldPane() const = 0;
-  virtual int EditCommandState() const;
+  // The type of the data items whose fields the page shows (the project data's current
+  // section, a category's type).
+  virtual std::u16string FieldDataType() const = 0;
+  // The edit commands the page allows now: bit 0 copy, bit 1 paste, bit 2 cut, bit 3 delete.
+  int EditCommandState() const;
   // The view menu with the five edit items, named by the program's strings.
   void CreateViewMenu(LvStringId cut, LvStringId copy, LvStringId paste, LvStringId selectAll, LvStringId remove);
   // The edit and undo commands' states, for the command update.

@@ -261,11 +261,6 @@ void TProjectView::PreparePageRegion(IHTMLElement* root) {
   IterateHtmlDocDown(root, &events);
 }
 
-int TProjectView::EditCommandState() const {
-  ComPtr<IHTMLDocument2> document = Document();
-  return projvw::GetEditCommandState(document.get());
-}
-
 void TProjectView::PlaceCaretAtPendingField() {
   ComPtr<IHTMLDocument2> document = Document();
   if (m_pendingFocusPath.empty() || !document) return;
@@ -314,12 +309,11 @@ void TProjectView::OnControlFocus() {
   if (!source) return;
   ScrollElementIntoView(source.get());
   const std::u16string kind = GetHTMLNodeAttributeText(source.get(), u"clv:control");
-  if (kind != u"dropdown" && kind != u"richtext") {
-    if (m_pendingFocusPath.empty())
-      SelectControlText(source.get());
-    else
-      m_pendingFocusPath.clear();
-  }
+  // A field focused, by the page's first placing or by the user, ends the pending placing,
+  // which would otherwise take the caret back out of a rich-text field at the next update.
+  const bool placed = !m_pendingFocusPath.empty();
+  m_pendingFocusPath.clear();
+  if (kind != u"dropdown" && kind != u"richtext" && !placed) SelectControlText(source.get());
   InvalidateDocumentRect(nullptr);
   OnFieldFocused(source.get());
 }

@@ -131,8 +131,7 @@ class TProjectView : public TFieldPageView {
   bool PageLoaded() const { return m_pageLoaded && Document(); }
   platform::ComPtr<IHTMLElement> ElementById(const std::u16string& id) const;
   ITaskPane* FieldPane() const override { return m_pane.get(); }
-  // With a picture on the clipboard, Paste is open inside a rich-text field too.
-  int EditCommandState() const override;
+  std::u16string FieldDataType() const override { return m_currentSection; }
   void PlaceCaretAtPendingField();
   void EditCustomField(IHTMLElement* label);
   void OnEngineSelected(IHTMLElement* element);

@@ -338,17 +338,4 @@ void SetLinkUnderline(IHTMLElement* element, ELinkUnderline underline) {
   style->put_textDecorationUnderline(underline == ELinkUnderline::kUnderline ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
-int GetEditCommandState(IHTMLDocument2* document) {
-  if (!document) return 0;
-  constexpr int kPasteBit = 2;
-  int state = HtmlEditCommandState(document);
-  if (!(state & kPasteBit) && IsInsideRichEdit(document)) {
-    const vcl::TClipboard& clipboard = vcl::Clipboard();
-    if (clipboard.HasFormat(vcl::CF_DIB) || clipboard.HasFormat(vcl::CF_ENHMETAFILE) ||
-        clipboard.HasFormat(vcl::CF_METAFILEPICT))
-      state |= kPasteBit;
-  }
-  return state;
-}
-
 }  // namespace projvw

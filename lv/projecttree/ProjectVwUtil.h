@@ -94,11 +94,6 @@ class CHtmlAddTooltipToCustomFieldLabel : public CHtmlElemAccess {
   bool OnElementFound(IHTMLElement* element) override;
 };
 
-// The edit commands the document allows now: bit 0 copy, bit 1 paste, bit 2 cut, bit 3
-// delete; 0 without a document. Inside a rich-text field a picture on the clipboard also
-// allows pasting.
-int GetEditCommandState(IHTMLDocument2* document);
-
 enum class ELinkUnderline { kUnderline, kNone };
 void SetLinkUnderline(IHTMLElement* element, ELinkUnderline underline);
 

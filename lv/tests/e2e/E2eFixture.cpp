@@ -821,23 +821,25 @@ std::string E2eTest::Screenshot(std::string_view step) {
 }
 
 void E2eTest::MakeSingleValueCategory(std::u16string_view name, std::u16string_view field) {
+  MakeSingleValueCategory(name, [this, field](TCustomForm& fieldForm) {
+    auto& fields = static_cast<TNewFieldDialog&>(fieldForm);
+    ClickAt(*fields.ebDisplayName, {fields.ebDisplayName->Width() / 2, fields.ebDisplayName->Height() / 2});
+    TypeText(field);
+    ClickAt(*fields.btnOk, {fields.btnOk->Width() / 2, fields.btnOk->Height() / 2});
+  });
+}
+
+void E2eTest::MakeSingleValueCategory(std::u16string_view name, std::function<void(TCustomForm&)> answerField) {
   const auto click = [this](TControl& control) { ClickAt(control, {control.Width() / 2, control.Height() / 2}); };
-  const auto typeInto = [&](TControl& box, std::u16string_view text) {
-    click(box);
-    TypeText(text);
-  };
   TPoint menuAt{};
   bool opened = false;
   ExpectMenu(u"pmManager", {u"New Category"}, menuAt, opened);
   vcltest::ExpectModal(u"TNewCategoryDialog", [&](TCustomForm& form) {
     auto& dialog = static_cast<TNewCategoryDialog&>(form);
-    typeInto(*dialog.ebName, name);
+    click(*dialog.ebName);
+    TypeText(name);
     click(*dialog.rbSingleValue);
-    vcltest::ExpectModal(u"TNewFieldDialog", [&](TCustomForm& fieldForm) {
-      auto& fields = static_cast<TNewFieldDialog&>(fieldForm);
-      typeInto(*fields.ebDisplayName, field);
-      click(*fields.btnOk);
-    });
+    vcltest::ExpectModal(u"TNewFieldDialog", answerField);
     click(*dialog.btnCreate);
   });
   TTreeNode* group = nullptr;

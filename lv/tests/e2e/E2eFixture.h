@@ -156,6 +156,8 @@ class E2eTest : public vcltest::VclTest {
   // Categories node, its name, the single-value kind and Create; the view that opens asks
   // for a first field, which gets a name and OK.
   void MakeSingleValueCategory(std::u16string_view name, std::u16string_view field);
+  // The same with the first field's dialog answered by `answerField`.
+  void MakeSingleValueCategory(std::u16string_view name, std::function<void(vcl::TCustomForm&)> answerField);
   // Ctrl with a letter ('A' ... 'Z') as the window system sends it: the press carries the
   // letter's control character (Ctrl+V types character 22).
   void PressControlKey(char letter);

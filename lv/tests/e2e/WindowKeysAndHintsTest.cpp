@@ -467,6 +467,31 @@ TEST_F(WindowKeysAndHints, EachViewPrintedIntoAPdfFileHoldsItsTextAsText) {
   }
 }
 
+// The chart window shows the chart over the whole of itself: its ground and drawing reach
+// from the top of the window's page to near its bottom, where a chart laid out at no height
+// showed as a band of overprinted titles at the top and white below.
+TEST_F(WindowKeysAndHints, TheChartWindowShowsTheChartOverItsHeight) {
+  Start();
+  TGraphViewer* viewer = OpenMetricsChartWindow();
+  ASSERT_NE(viewer, nullptr) << "a double-click on the chart opens its window";
+  Pump();
+  const QImage shown = peer::WidgetOf(*viewer->wbGraph)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_GT(shown.height(), 200);
+  // A row shows the chart when a twentieth of it is not the page's white.
+  int first = -1, last = -1;
+  for (int y = 0; y < shown.height(); ++y) {
+    int coloured = 0;
+    for (int x = 0; x < shown.width(); ++x) coloured += shown.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    if (20 * coloured < shown.width()) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  EXPECT_GT(last - first, shown.height() * 3 / 4)
+      << "the chart shows in rows " << first << " to " << last << " of " << shown.height();
+  viewer->Close();
+  Pump();
+}
+
 // The chart window prints on its own (no Print dialog): with the PDF file as the
 // destination it asks for the file as the print service does.
 TEST_F(WindowKeysAndHints, TheChartWindowPrintsToAPdfFileToo) {
