@@ -385,6 +385,8 @@ class TFlowItems : public vcl::TPersistent {
   // The collection as a diagram document; an empty collection writes nothing. `reset`
   // restarts the series of paste offsets.
   void SaveToXml(std::string& out, bool reset);
+  // How many times the collection was written whole, for tests that count a step's work.
+  uint64_t Writes() const { return m_writes; }
   // Reads a document into an owning collection. The text is parsed before anything
   // changes: false, with the collection untouched, when it does not parse or the
   // collection is not owning.
@@ -434,6 +436,7 @@ class TFlowItems : public vcl::TPersistent {
   bool m_destroying = false;
   bool m_clearing = false;
   uint64_t m_removals = 0;
+  uint64_t m_writes = 0;
   int m_bulk = 0;                // the bulk-add guards alive
   bool m_bulkAdded = false;      // an item was added under them
   bool m_kindsUnsorted = false;  // an item went in below the top since the last sort

@@ -172,6 +172,7 @@ TFlowItems::TItemCreator& TFlowItems::ExtraItemCreator() {
 }
 
 void TFlowItems::SaveToXml(std::string& out, bool reset) {
+  ++m_writes;
   out.clear();
   if (reset) g_pasteOffset = {};
   if (m_items.empty()) return;

@@ -3,6 +3,7 @@
 
 #include "lv/diagram/FlowMoveRecord.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <typeinfo>
@@ -200,6 +201,16 @@ bool TChartGeometry::KeepsAllButGeometry(const TItem& taken, TFlowItem& item) {
     case EKind::kUntold: return false;
   }
   return false;
+}
+
+bool TChartGeometry::OnlyGeometryCanChange() const {
+  if (m_untold || m_chart.Layout()) return false;
+  if (std::any_of(m_items.begin(), m_items.end(), [](const TItem& item) { return item.kind == EKind::kLane; }))
+    return false;
+  TFlowItems& selection = m_chart.Selection();
+  for (int i = 0; i < selection.GetCount(); ++i)
+    if (!IsPlainNode(*selection.GetItem(i))) return false;
+  return true;
 }
 
 std::optional<std::string> TChartGeometry::MovedSince() const {

@@ -35,6 +35,11 @@ class TChartGeometry {
   // The record of the items whose box or route changed since the chart was taken, as they
   // were then; empty when none did; none when anything else changed (the rules above).
   std::optional<std::string> MovedSince() const;
+  // Whether a move of the selection can change nothing but boxes and routes, so that
+  // MovedSince is sure to answer a record: only plain nodes selected (a connector moved may
+  // leave its shapes), no item of a kind the record cannot tell, no lane (whose members a
+  // move may change) and no layout (which may change anything).
+  bool OnlyGeometryCanChange() const;
 
  private:
   enum class EKind { kBox, kRoute, kLane, kUntold };

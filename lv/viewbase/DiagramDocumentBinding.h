@@ -32,7 +32,10 @@
 // or another step is recorded after it - and all that changed since is boxes and routes,
 // it becomes a step of kind urtMoved that holds only the items that changed, as they were:
 // undoing it puts those back without reading the whole diagram, and redoing it likewise.
-// Anything else leaves it the snapshot. With the diagram shortcuts off every step stays a
+// Anything else leaves it the snapshot. An arrow key's nudge in a chart where a move can
+// change nothing else (lv/diagram/FlowMoveRecord.h) writes no diagram at all: its step is
+// of kind urtMoved from the start and takes the record when it is settled, so that a run
+// of nudges costs the moves alone. With the diagram shortcuts off every step stays a
 // snapshot, so that tests can compare the two.
 //
 // Text typed in place: an ending commit of the view closes the editor as the user's end of
@@ -201,13 +204,17 @@ class CDiagramDocumentBinding {
     // records, the manager being suspended for the rest.
     if (!MayRecord()) return;
     SettleGesture();
+    auto geometry = std::make_unique<TChartGeometry>(m_chart);
     // The step below stays on the stack: a new newest step is the one just recorded.
     const CSimpleUndoRedo* below = m_undo.NextUndo();
-    Snapshot();
+    if (IsPlainNudge(*geometry))
+      m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtMoved, kNudgeTag, ""));
+    else
+      Snapshot();
     CSimpleUndoRedo* recorded = m_undo.NextUndo();
     if (!recorded || recorded == below) return;
     m_gesture = recorded;
-    m_gestureGeometry = std::make_unique<TChartGeometry>(m_chart);
+    m_gestureGeometry = std::move(geometry);
   }
   // A record shown in the chart is about to be copied to it: the first such change of a
   // user command records the diagram, every other records nothing.
@@ -258,6 +265,9 @@ class CDiagramDocumentBinding {
 
  private:
   static constexpr const char* kSnapshotTag = "diagram";
+  // A nudge's step until it is settled: the tag keeps it apart from a settled step that
+  // holds nothing, which the manager would take for the same step and drop.
+  static constexpr const char* kNudgeTag = "nudge";
 
   static bool HoldsDiagram(const CDataStorage* storage) {
     return storage && storage->GetType() == CDataStorage::ftUTF8 && !storage->IsEmpty();
@@ -274,6 +284,11 @@ class CDiagramDocumentBinding {
   // The gesture's snapshot, while it is the newest step, becomes a step of what moved when
   // that is all that changed (the rule above).
   void SettleGesture();
+  // Whether the gesture starting is an arrow key's nudge that can change only boxes and
+  // routes: its step is then the record of what moved alone, without the diagram.
+  bool IsPlainNudge(const TChartGeometry& geometry) const {
+    return m_chart.IsNudging() && DiagramShortcuts() && geometry.OnlyGeometryCanChange();
+  }
   // Puts back what a step of kind urtMoved holds; false, with chart and step unchanged,
   // when it does not apply.
   bool RestoreMoved(CSimpleUndoRedo& step);

@@ -73,6 +73,13 @@ class FlowMoveUndoTest : public FlowViewTest {
     static const std::regex guid(" ID=\"[0-9A-F-]{36}\""), next(" NextID=\"[0-9]+\"");
     return std::regex_replace(std::regex_replace(xml, guid, " ID=\"\""), next, "");
   }
+  // A department put down as the user does, by the command and a click at (3000, y).
+  static void InsertDepartment(TFlowView* view, int y) {
+    view->OnInsertDepartment(nullptr);
+    vcl::TPoint client(3000, y);
+    view->fcFlow->PageToClient(client);
+    view->OnFlowMouseUp(view->fcFlow, vcl::TMouseButton::mbLeft, {}, client.X, client.Y);
+  }
   static std::vector<TFlowItem*> Items(TFlowView* view) {
     std::vector<TFlowItem*> items;
     for (int i = 0; i < view->fcFlow->Items().GetCount(); ++i) items.push_back(view->fcFlow->Items().GetItem(i));
@@ -177,12 +184,7 @@ TEST_F(FlowMoveUndoTest, AConnectorEndDraggedOffItsShapeIsUndoneAsAWholeMapStep)
 TEST_F(FlowMoveUndoTest, AShapeMovedInsideItsLaneOrIntoAnotherIsUndoneToTheMapBefore) {
   TFlowView* view = Open();
   view->fcFlow->Grid().SetSnap(false);
-  for (const int y : {1440, 4320}) {
-    view->OnInsertDepartment(nullptr);
-    vcl::TPoint client(3000, y);
-    view->fcFlow->PageToClient(client);
-    view->OnFlowMouseUp(view->fcFlow, vcl::TMouseButton::mbLeft, {}, client.X, client.Y);
-  }
+  for (const int y : {1440, 4320}) InsertDepartment(view, y);
   TFlowCrossFunction& lanes = view->fcFlow->CrossFunction();
   ASSERT_EQ(lanes.Departments().GetCount(), 2);
   const int height = lanes.Department(0)->GetHeight(), top = lanes.Department(0)->GetTop() + 200;
@@ -239,6 +241,57 @@ TEST_F(FlowMoveUndoTest, NudgesWithTheKeyboardHoldWhatTheyMovedAndEachUndoes) {
   for (int i = 0; i < kNudges; ++i) Run(kUndo);
   EXPECT_EQ(nudged->GetTop(), top) << "each nudge undoes";
   EXPECT_EQ(chart.Items().GetItem(0), nudged) << "undone in place, not read again";
+}
+
+// Fifty arrow-key nudges, as the view takes them: where a move can change nothing but boxes
+// and routes (a shape among connectors) no nudge writes the map, and where one may (a
+// lane's members, a connector's ends) each writes it once; either way every nudge undoes to
+// the map before it and redoes to the map after it.
+TEST_F(FlowMoveUndoTest, NudgesWriteNoMapWhereOnlyGeometryCanChangeAndEachUndoesAndRedoes) {
+  enum class ENudged { kShape, kConnector };
+  const struct {
+    const char* what;
+    bool lane;
+    ENudged nudged;
+    uint64_t writesPerNudge;
+  } cases[] = {{"a shape among connectors", false, ENudged::kShape, 0},
+               {"a shape in a map with a lane", true, ENudged::kShape, 1},
+               {"a connector, taken off its shapes", false, ENudged::kConnector, 1}};
+  constexpr int kNudges = 50;
+  const WORD keys[] = {vcl::VK_DOWN, vcl::VK_RIGHT, vcl::VK_DOWN, vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFlowView* view = Open();
+    TFlowChart& chart = *view->fcFlow;
+    chart.Grid().SetSnap(false);
+    if (c.lane) {
+      InsertDepartment(view, 1440);
+      ASSERT_EQ(chart.CrossFunction().Departments().GetCount(), 1);
+    }
+    const std::vector<TFlowShape*> shapes = Build(view, 7);
+    TFlowItem* link = chart.Items().GetItem(chart.Items().GetCount() - 1);
+    ASSERT_NE(dynamic_cast<TFlowLink*>(link), nullptr);
+    chart.SetSelected(c.nudged == ENudged::kShape ? shapes[4] : link);
+    std::vector<std::string> before, after;
+    uint64_t writes = 0;
+    for (int i = 0; i < kNudges; ++i) {
+      before.push_back(Xml(view));
+      const uint64_t written = chart.Items().Writes();
+      vcl::input::KeyDown(chart, keys[static_cast<size_t>(i) % std::size(keys)], 0);
+      writes += chart.Items().Writes() - written;
+      after.push_back(Xml(view));
+      ASSERT_NE(after.back(), before.back()) << "nudge " << i << " moves the shape";
+    }
+    EXPECT_EQ(writes, c.writesPerNudge * kNudges);
+    for (int i = kNudges - 1; i >= 0; --i) {
+      Run(kUndo);
+      ASSERT_TRUE(Xml(view) == before[static_cast<size_t>(i)]) << "undo of nudge " << i;
+    }
+    for (int i = 0; i < kNudges; ++i) {
+      Run(kRedo);
+      ASSERT_TRUE(Xml(view) == after[static_cast<size_t>(i)]) << "redo of nudge " << i;
+    }
+  }
 }
 
 }  // namespace
