@@ -107,8 +107,11 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
   };
   e.documentComplete = [this](const std::u16string& url) {
     m_closed = false;
-    // The page is laid out again in the room its bars leave.
+    // The page is laid out again in the room its bars leave, and shown whole: the buffer
+    // still holds the page before it, and a control that is neither painted for another
+    // reason nor focused would go on showing that.
     UpdateScrollBars();
+    Invalidate();
     ArmScriptTimer();
     if (!OnDocumentComplete) return;
     TextVariant u(url);

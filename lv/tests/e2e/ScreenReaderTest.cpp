@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lv/htmlview/HtmlView.h"
+#include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"
