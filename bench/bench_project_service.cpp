@@ -155,7 +155,7 @@ void BM_DoAutoSave(benchmark::State& state) {
   CBenchProject& bench = Project();
   const std::u16string recovery = platform::FromUtf8(Home() + "/Recovery.lvp");
   for (auto _ : state) {
-    if (bench.service->DoAutoSave(recovery.c_str()) != fsSaved) state.SkipWithError("recovery write failed");
+    if (bench.service->DoAutoSave(recovery.c_str(), {}) != fsSaved) state.SkipWithError("recovery write failed");
   }
 }
 BENCHMARK(BM_DoAutoSave)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "servicehub/BaseEvents.h"
 #include "servicehub/ServiceBroker.h"
@@ -50,6 +51,10 @@ const SSaveFailure& LastSaveFailure();
 // elsewhere. Empty for 0 and 1. The first form tells the reason of LastSaveFailure.
 std::u16string SaveFailureMessage(int status, const std::u16string& target);
 std::u16string SaveFailureMessage(int status, const std::u16string& target, const SSaveFailure& why);
+
+// The part of a recovery copy that records what it is a copy of (its bytes are the
+// presenters' to read); a project's own file never has one.
+inline constexpr char16_t kRecoveryOriginPart[] = u"RecoveryOrigin";
 
 // The codes of NewProject and OpenFile.
 enum EOpenCode : int {
@@ -147,7 +152,10 @@ class IProjectService : public IBaseService {
   virtual bool IsBusy() = 0;
   virtual bool GetFileUpgraded() = 0;
   virtual void SetAutoSave(int seconds) = 0;
-  virtual int DoAutoSave(const char16_t* path) = 0;
+  // Writes the recovery copy, for its owner alone (mode 0600), with `origin` (when not
+  // empty) as its part kRecoveryOriginPart: the copy and its record are put in place by
+  // one rename, so that no moment leaves a whole copy without its record.
+  virtual int DoAutoSave(const char16_t* path, std::string_view origin) = 0;
   virtual void PrepareAutoSave() = 0;
   virtual void SetViewer(bool viewer) = 0;
   virtual std::u16string GetLastCustomDataOpened() = 0;

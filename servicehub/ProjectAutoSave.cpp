@@ -20,7 +20,7 @@ void CProjectService::PrepareAutoSave() {
   if (m_uiHandler && m_hasProject.load()) m_uiHandler->RequestAutoSave(true);
 }
 
-int CProjectService::DoAutoSave(const char16_t* path) {
+int CProjectService::DoAutoSave(const char16_t* path, std::string_view origin) {
   std::lock_guard<std::mutex> lock(g_autoSaveLock);
   // Without a project there is nothing to recover: nothing is written.
   if (!m_project || !path || !*path) return fsNotSaved;
@@ -30,7 +30,9 @@ int CProjectService::DoAutoSave(const char16_t* path) {
     m_project->Save(&storage);
     if (!storage.IsValidXml()) return fsInvalidXml;
     const std::vector<CRelatedDocument*> related = GetAllRelatedDocuments();
-    return WriteProjectPackage(path, &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(), &related);
+    const SRecoveryCopy recovery{origin};
+    return WriteProjectPackage(path, &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(), &related, nullptr,
+                               nullptr, &recovery);
   } catch (...) {
     // The recovery file stays as it was; the caller reports a status that is not 1.
     return fsMoveFailed;

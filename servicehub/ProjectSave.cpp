@@ -45,11 +45,11 @@ bool AppendPart(const std::u16string& package, const char16_t* name, const std::
 // Replaces the target with the finished package: a new file in the target's folder,
 // flushed, then renamed over it. The target is untouched on any failure. 0, or the errno of
 // the failure.
-int PutInPlace(const std::u16string& package, const std::u16string& target) {
+int PutInPlace(const std::u16string& package, const std::u16string& target, platform::FileKind kind) {
   if (target.empty()) return ENOENT;
   const int source = ::open(groundwork::ToNativePath(package).c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) return errno != 0 ? errno : EIO;
-  platform::AtomicFileWriter writer(groundwork::ToNativePath(target));
+  platform::AtomicFileWriter writer(groundwork::ToNativePath(target), kind);
   const bool written = writer.IsOpen() && writer.WriteFrom(source) && writer.Commit();
   ::close(source);
   return written ? 0 : writer.Error() != 0 ? writer.Error() : EIO;
@@ -139,7 +139,8 @@ class CPackageFile {
 // contents, 4 a related document or the definitions, 5 the file version).
 int BuildPackage(const std::u16string& package, CXmlStorage2* storage, const char* fileVersion,
                  const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
-                 const std::string* extraDefinitions, std::vector<CRelatedDocument*>& missing) {
+                 const std::string* extraDefinitions, std::string_view origin,
+                 std::vector<CRelatedDocument*>& missing) {
   missing.clear();
   if (!storage->SaveToArchive(groundwork::ToUtf8(package).c_str())) return fsWriteFailed;
   if (related) {
@@ -158,6 +159,7 @@ int BuildPackage(const std::u16string& package, CXmlStorage2* storage, const cha
   if (fileVersion && *fileVersion && !AppendPart(package, u"FileVersion", fileVersion)) return fsFileVersionFailed;
   if (extraDefinitions && !extraDefinitions->empty() && !AppendPart(package, u"CustomDataDef.xml", *extraDefinitions))
     return fsMoveFailed;
+  if (!origin.empty() && !AppendPart(package, kRecoveryOriginPart, std::string(origin))) return fsMoveFailed;
   return fsSaved;
 }
 
@@ -198,7 +200,8 @@ void CProjectService::SweepLeftPackages() { SweepPackagesIn(groundwork::ToNative
 
 int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                          const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
-                                         const std::string* extraDefinitions, std::vector<CRelatedDocument*>* missing) {
+                                         const std::string* extraDefinitions, std::vector<CRelatedDocument*>* missing,
+                                         const SRecoveryCopy* recovery) {
   servicehub::ForgetSaveFailure();
   if (!target || !*target || !storage) return fsMoveFailed;
   std::vector<CRelatedDocument*> left;
@@ -214,13 +217,15 @@ int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* s
     if (second) SweepPackagesIn(folder);
     const CPackageFile package(groundwork::FromUtf8(folder) + PackageTempName());
     errno = 0;
-    status = BuildPackage(package.Path(), storage, fileVersion, projectSource, related, extraDefinitions, *missing);
+    status = BuildPackage(package.Path(), storage, fileVersion, projectSource, related, extraDefinitions,
+                          recovery ? recovery->origin : std::string_view(), *missing);
     // What the system said of the folder; a related document that could not be carried
     // over is no fault of the folder.
     const bool folderFailed = status == fsWriteFailed || status == fsFileVersionFailed;
     t_lastFailure = SSaveFailure{folderFailed ? errno : 0, folder};
     if (status == fsSaved) {
-      t_lastFailure = SSaveFailure{PutInPlace(package.Path(), target), FolderOf(target)};
+      const platform::FileKind kind = recovery ? platform::FileKind::kPrivate : platform::FileKind::kDocument;
+      t_lastFailure = SSaveFailure{PutInPlace(package.Path(), target, kind), FolderOf(target)};
       return t_lastFailure.error == 0 ? fsSaved : fsMoveFailed;
     }
     // Only a folder that is full or cannot be written is worth another one.

@@ -75,7 +75,7 @@ class CProjectService : public IProjectService {
   bool IsBusy() override { return m_busy; }
   bool GetFileUpgraded() override { return m_fileUpgraded; }
   void SetAutoSave(int seconds) override;
-  int DoAutoSave(const char16_t* path) override;
+  int DoAutoSave(const char16_t* path, std::string_view origin) override;
   void PrepareAutoSave() override;
   void SetViewer(bool viewer) override { m_viewer = viewer; }
   std::u16string GetLastCustomDataOpened() override { return m_lastCustomDataOpened; }
@@ -116,11 +116,16 @@ class CProjectService : public IProjectService {
   // private temporary folder that is full or cannot be written gives way to the second
   // one (platform::SecondPrivateTempFolder); 3 and 5 mean that neither could hold it. A
   // related document whose stored copy is nowhere to be had is left out of the package and
-  // listed in `missing`; the rest is saved.
+  // listed in `missing`; the rest is saved. A recovery copy (`recovery` given) is written
+  // 0600, with its record of origin as a part of the package.
+  struct SRecoveryCopy {
+    std::string_view origin;
+  };
   static int WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                  const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
                                  const std::string* extraDefinitions = nullptr,
-                                 std::vector<CRelatedDocument*>* missing = nullptr);
+                                 std::vector<CRelatedDocument*>* missing = nullptr,
+                                 const SRecoveryCopy* recovery = nullptr);
   // Tells the user, once per document and session, which related documents were saved
   // without their stored copy.
   void ReportMissingStoredCopies(const std::vector<CRelatedDocument*>& missing);

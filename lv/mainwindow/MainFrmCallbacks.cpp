@@ -119,6 +119,9 @@ bool TMainForm::GetSaveFileName(const char16_t* title, const char16_t* filter, i
   dlgSaveAs->FilterIndex = filterIndex;
   dlgSaveAs->FileName = fileName;
   InitFileDialog(*dlgSaveAs, nullptr);
+  // A project proposed for its own file (a recovered copy's, which lies in no folder of the
+  // user's) is saved beside it, not in the folder the dialogs last showed.
+  StartInFolderOf(*dlgSaveAs, fileName);
   const bool chosen = dlgSaveAs->Execute();
   if (chosen) {
     StoreFileDialogFolder(*dlgSaveAs);

@@ -267,15 +267,29 @@ int DeleteFilesOlderThan(const std::u16string& pattern, int days, bool recursive
 
 void SetLastFileFolder(const std::u16string& folder) { RememberedFolder() = folder; }
 
-void RememberProjectFolder(const std::u16string& projectPath) {
-  const size_t slash = projectPath.rfind(u'/');
-  if (projectPath.empty() || projectPath[0] != u'/' || slash == std::u16string::npos) return;
-  const std::u16string folder = projectPath.substr(0, slash + 1);
+namespace {
+// The folder of an absolute path when it is one of the user's: it exists and is not the
+// program's private temporary folder. Empty otherwise.
+std::u16string UserFolderOf(const std::u16string& path) {
+  const size_t slash = path.rfind(u'/');
+  if (path.empty() || path[0] != u'/' || slash == std::u16string::npos) return {};
+  const std::u16string folder = path.substr(0, slash + 1);
   const std::u16string temporary = platform::FromUtf8(platform::PrivateTempFolder());
-  if (!temporary.empty() && folder.compare(0, temporary.size(), temporary) == 0) return;
+  if (!temporary.empty() && folder.compare(0, temporary.size(), temporary) == 0) return {};
   struct stat info {};
-  if (::stat(platform::ToUtf8(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-  RememberedFolder() = folder;
+  if (::stat(platform::ToUtf8(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  return folder;
+}
+}  // namespace
+
+void RememberProjectFolder(const std::u16string& projectPath) {
+  std::u16string folder = UserFolderOf(projectPath);
+  if (!folder.empty()) RememberedFolder() = std::move(folder);
+}
+
+void StartInFolderOf(TOpenDialog& dialog, const std::u16string& proposed) {
+  std::u16string folder = UserFolderOf(proposed);
+  if (!folder.empty()) dialog.InitialDir = std::move(folder);
 }
 std::u16string GetLastFileFolder() { return RememberedFolder(); }
 

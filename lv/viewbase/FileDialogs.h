@@ -84,6 +84,9 @@ struct FILESAVEOPTIONS {
 void InitFileDialog(vcl::TOpenDialog& dialog, Corvanta::FILESAVEOPTIONS* options);
 void StoreFileDialogFolder(vcl::TOpenDialog& dialog);
 void FreeFileDialogEvents(vcl::TOpenDialog& dialog);
+// After InitFileDialog: a proposed file in a folder of the user's (RememberProjectFolder's
+// kind) starts the dialog in its folder, whatever folder the dialogs last showed.
+void StartInFolderOf(vcl::TOpenDialog& dialog, const std::u16string& proposed);
 
 // The "Insert Picture" open dialog (a component "dlgOpenPicture" of the owner while it
 // shows) with the filter and the OK button's caption given: the chosen file, its folder

@@ -260,6 +260,7 @@ void TControl::SetEnabled(bool enabled) {
   if (enabled == m_enabled) return;
   m_enabled = enabled;
   peer::SetEnabled(*m_peer, enabled);
+  if (TCustomForm* form = enabled ? nullptr : GetParentForm(this)) form->LeaveUnfocusableActiveControl();
 }
 
 void TControl::SetCaption(std::u16string_view caption) {

@@ -302,7 +302,7 @@ void TCustomForm::Activate() {
     m_activeControl = nullptr;
     SetActiveControl(remembered);
   }
-  if (!m_activeControl) SelectNext(true);
+  if (!m_activeControl || !m_activeControl->CanFocus()) SelectNext(true);
   // A frame gives the focus back where it was: to its own control or to its child's.
   if (TWinControl* focus = FocusedControl()) peer::SetFocus(*focus->Peer());
 }
@@ -349,6 +349,11 @@ TWinControl* TCustomForm::FocusedControl() const {
   if (m_formStyle == fsMDIForm && !m_focusInFrame)
     if (TCustomForm* child = ActiveMDIChild(); child && child->ActiveControl()) return child->ActiveControl();
   return m_activeControl;
+}
+
+void TCustomForm::LeaveUnfocusableActiveControl() {
+  // An inactive form (under a modal dialog, say) moves on as it is activated again.
+  if (Active() && m_activeControl && !m_activeControl->CanFocus()) SelectNext(true);
 }
 
 bool TCustomForm::SelectNext(bool forward) {

@@ -108,6 +108,10 @@ class TCustomForm : public TWinControl {
   void SetActiveControl(TWinControl* control);
   // Moves the focus in tab order from the active control; true when it moved.
   bool SelectNext(bool forward);
+  // Internal: an active control of the active form that can no longer take the keys (it or
+  // a parent was disabled) hands them to the first control in tab order that can: the
+  // form's record of its focus stays one the window system can give back to it.
+  void LeaveUnfocusableActiveControl();
   bool Active() const;
   // Makes this the active form.
   void Activate();

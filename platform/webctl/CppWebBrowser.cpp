@@ -110,8 +110,11 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     m_closed = false;
     if (html::Node* node = m_browser->Document() ? html::NodeFromInterface(m_browser->Document()) : nullptr)
       if (PageLayout* page = PageLayout::Of(node->OwnerDocument())) page->SizePictures();
-    // The page is laid out again in the room its bars leave.
+    // The page is laid out again in the room its bars leave, and shown whole: the buffer
+    // still holds the page before it, and a control that is neither painted for another
+    // reason nor focused would go on showing that.
     UpdateScrollBars();
+    Invalidate();
     ArmScriptTimer();
     if (!OnDocumentComplete) return;
     TextVariant u(url);

@@ -65,6 +65,9 @@ COptionsDialogViewModel<Generic>::~COptionsDialogViewModel() = default;
 template <class Generic>
 void COptionsDialogViewModel<Generic>::Commit() {
   if (m_dashboardSettings) m_dashboardSettings->Save();
+  // The Management items are the project's; the other options are the user's settings, no
+  // change of the project: the project is changed only when its choice of items is.
+  if (m_propertyMap && ProjectManagerState(m_propertyMap) == *m_projectManagerState) return;
   if (m_propertyMap) m_projectManagerState->WriteTo(*m_propertyMap);
   if (m_updateCallback) m_updateCallback->UpdateProjectManager(m_projectManagerState.get());
 }

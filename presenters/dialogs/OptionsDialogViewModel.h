@@ -5,7 +5,7 @@
 // the eleven project-manager items of the open project, and the two custom dictionaries
 // the dialog can clear. The project's items are kept in its property map under
 // "\View\<name>" as "1" or "0"; Commit writes them back and hands them to the main
-// window.
+// window when they changed (which changes the project), and only then.
 
 #include <memory>
 #include <string>
@@ -30,6 +30,7 @@ class ProjectManagerState {
   explicit ProjectManagerState(const IPropertyMap* map);
   // Writes every flag under its key, in order, as "1" or "0".
   void WriteTo(IPropertyMap& map) const;
+  bool operator==(const ProjectManagerState&) const = default;
 
   bool ProjectToday = false;
   bool Team = false;

@@ -108,7 +108,7 @@ int CTessarinProjectServiceProxy::SaveAsTemplate(const std::u16string& path) {
 }
 
 int CTessarinProjectServiceProxy::SaveRecoveryFile(const std::u16string& path) {
-  const int status = UnderOwnHandler([&] { return m_projectService->DoAutoSave(path.c_str()); });
+  const int status = UnderOwnHandler([&] { return m_projectService->DoAutoSave(path.c_str(), {}); });
   return status == fsSaved ? 0 : kRecoveryFileFailed;
 }
 

@@ -308,22 +308,17 @@ bool CTraditionalProjectServiceProxy::WriteDataToFile(const std::string& data, s
   return platform::WriteFileAtomically(groundwork::ToNativePath(path), data);
 }
 
-// The copy and its record change together: the old record goes before the copy is replaced
-// and the new one is written after it, so a run killed in between, or a record that cannot
-// be written, leaves a copy of unknown origin (still offered, only without its names), never
-// one that names another project and its file.
+// The copy carries its record inside, so the two are put in place by one rename: a run
+// killed at any moment leaves the old copy with its record or the new one with its own.
 int CTraditionalProjectServiceProxy::SaveRecoveryFile(const std::u16string& path) {
   CScopedUIHandler handler(m_projectService, m_uiHandler.get());
-  const SRecoveryOrigin previous = CTraditionalRecoveryFileLocator::ReadOrigin(path);
-  CTraditionalRecoveryFileLocator::DropOrigin(path);
-  if (m_projectService->DoAutoSave(path.c_str()) != fsSaved) {
-    // The old copy stands as it was: so does its record.
-    if (!previous.file.empty() || !previous.name.empty()) CTraditionalRecoveryFileLocator::WriteOrigin(path, previous);
-    return vmcRecoverySaveFailed;
-  }
   CProjectDocument* project = m_projectService->GetProjectDoc();
-  CTraditionalRecoveryFileLocator::WriteOrigin(
-      path, SRecoveryOrigin{GetOriginalFile(), project && project->GetName() ? project->GetName() : u""});
+  const std::string record = CTraditionalRecoveryFileLocator::OriginRecord(
+      SRecoveryOrigin{GetOriginalFile(), project && project->GetName() ? project->GetName() : u""});
+  // A failed write leaves the old copy as it was, with its record.
+  if (m_projectService->DoAutoSave(path.c_str(), record) != fsSaved) return vmcRecoverySaveFailed;
+  // A record that an older run kept beside the copy is of no more use.
+  CTraditionalRecoveryFileLocator::DropOrigin(path);
   return vmcSuccess;
 }
 

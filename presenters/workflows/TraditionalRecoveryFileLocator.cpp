@@ -9,12 +9,14 @@
 #include "groundwork/NumberUtil.h"
 #include "groundwork/PathBuilder.h"
 #include "groundwork/ProcessChecker.h"
+#include "groundwork/Zip.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/InterfaceIds.h"
+#include "servicehub/IProjectService.h"
 
 namespace presenters {
 namespace {
@@ -57,28 +59,50 @@ std::string OriginRecordOf(const std::u16string& recoveryFile) {
   return groundwork::ToNativePath(recoveryFile) + ".origin";
 }
 
+// A record is two names; anything larger is no record of ours.
+constexpr std::size_t kLargestRecord = 256 * 1024;
+
+// The record the copy carries as its part; empty when it has none.
+std::string RecordInCopy(const std::u16string& recoveryFile) {
+  groundwork::CUnZip copy;
+  std::string bytes;
+  if (!copy.Open(recoveryFile.c_str())) return bytes;
+  const int part = copy.GetPartIndex(kRecoveryOriginPart);
+  if (part < 0 || !copy.ReadPart(part, bytes, kLargestRecord)) bytes.clear();
+  copy.Close();
+  return bytes;
+}
+
+// Two texts, each ended by a zero byte; anything else is no record.
+SRecoveryOrigin ParseOriginRecord(std::string_view bytes) {
+  const std::size_t end = bytes.find('\0');
+  if (end == std::string::npos || bytes.empty() || bytes.back() != '\0') return {};
+  return SRecoveryOrigin{platform::FromUtf8(bytes.substr(0, end)),
+                         platform::FromUtf8(bytes.substr(end + 1, bytes.size() - end - 2))};
+}
+
 }  // namespace
 
 SRecoveryOrigin CTraditionalRecoveryFileLocator::ReadOrigin(const std::u16string& recoveryFile) {
-  std::string bytes;
-  // A record is two names; anything larger is no record of ours.
-  constexpr std::size_t kLargestRecord = 256 * 1024;
-  if (recoveryFile.empty() ||
+  if (recoveryFile.empty()) return {};
+  std::string bytes = RecordInCopy(recoveryFile);
+  if (bytes.empty() &&
       platform::ReadFileCapped(OriginRecordOf(recoveryFile), kLargestRecord, bytes) != platform::FileRead::kRead)
     return {};
-  const std::size_t end = bytes.find('\0');
-  if (end == std::string::npos || bytes.empty() || bytes.back() != '\0') return {};
-  return SRecoveryOrigin{platform::FromUtf8(std::string_view(bytes).substr(0, end)),
-                         platform::FromUtf8(std::string_view(bytes).substr(end + 1, bytes.size() - end - 2))};
+  return ParseOriginRecord(bytes);
 }
 
-bool CTraditionalRecoveryFileLocator::WriteOrigin(const std::u16string& recoveryFile, const SRecoveryOrigin& origin) {
+std::string CTraditionalRecoveryFileLocator::OriginRecord(const SRecoveryOrigin& origin) {
   std::string bytes = platform::ToUtf8(origin.file);
   bytes.push_back('\0');
   bytes += platform::ToUtf8(origin.name);
   bytes.push_back('\0');
-  return !recoveryFile.empty() &&
-         platform::WriteFileAtomically(OriginRecordOf(recoveryFile), bytes, platform::FileKind::kPrivate);
+  return bytes;
+}
+
+bool CTraditionalRecoveryFileLocator::WriteOrigin(const std::u16string& recoveryFile, const SRecoveryOrigin& origin) {
+  return !recoveryFile.empty() && platform::WriteFileAtomically(OriginRecordOf(recoveryFile), OriginRecord(origin),
+                                                                platform::FileKind::kPrivate);
 }
 
 void CTraditionalRecoveryFileLocator::DropOrigin(const std::u16string& recoveryFile) {

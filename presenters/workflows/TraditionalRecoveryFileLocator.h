@@ -19,10 +19,11 @@ namespace presenters {
 class IDependencyResolver;
 
 // What a recovery file is a copy of: the project's own file (empty for a project never
-// saved) and its name. It lies beside the recovery file, and beside each copy made of it,
-// as "<recovery file>.origin" (the two texts in UTF-8, each ended by a zero byte), which the
-// recovery files' pattern never lists. A recovery file without one (older, or its record
-// lost) is still listed and opened: its origin is then empty.
+// saved) and its name, the two texts in UTF-8, each ended by a zero byte. The copy carries
+// it as its part kRecoveryOriginPart, so that copy and record are put in place together and
+// every copy made of it has it too. Copies of older runs have it beside them instead, as
+// "<recovery file>.origin" (which the recovery files' pattern never lists). A recovery file
+// without either is still listed and opened: its origin is then empty.
 struct SRecoveryOrigin {
   std::u16string file;
   std::u16string name;
@@ -43,12 +44,15 @@ class CTraditionalRecoveryFileLocator {
 
   const std::u16string& GetFolder() const { return m_folder; }
 
-  // The origin of a recovery file or of a copy of one; empty when it has none.
+  // The origin of a recovery file or of a copy of one: its own part, else the record beside
+  // it; empty when it has neither.
   static SRecoveryOrigin ReadOrigin(const std::u16string& recoveryFile);
+  // The bytes of the record, as the copy's part holds them.
+  static std::string OriginRecord(const SRecoveryOrigin& origin);
   // Writes the origin beside the recovery file, in one safe step; false when it could not.
   static bool WriteOrigin(const std::u16string& recoveryFile, const SRecoveryOrigin& origin);
-  // Removes the origin beside the recovery file (the file stays): a copy about to be
-  // replaced loses its record first, so that no record outlives the copy it describes.
+  // Removes the origin beside the recovery file (the file stays): a copy that carries its
+  // own record leaves none of an older run beside it.
   static void DropOrigin(const std::u16string& recoveryFile);
   // The recovery file and its origin go, or move, or are copied together.
   static void DeleteRecoveryFile(const std::u16string& recoveryFile);

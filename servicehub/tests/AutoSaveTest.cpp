@@ -64,7 +64,7 @@ TEST_F(AutoSaveTest, NoProjectMeansNoRequestAndNoRecoveryFile) {
   Seconds(20);
   EXPECT_EQ(ui.autoSaveRequests, 0);
   const std::string recovery = lvtest::FreshPath("autosave/Recovery.lvp");
-  EXPECT_EQ(service->DoAutoSave(U(recovery).c_str()), fsNotSaved);
+  EXPECT_EQ(service->DoAutoSave(U(recovery).c_str(), {}), fsNotSaved);
   EXPECT_FALSE(std::filesystem::exists(recovery));
   service->SetAutoSave(0);
 }

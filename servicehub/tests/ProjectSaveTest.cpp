@@ -122,16 +122,22 @@ TEST_F(ProjectSaveTest, PartsInOrderWithRelatedDocumentsAndFileVersion) {
   EXPECT_EQ(lvtest::RunTool("unzip -p " + lvtest::ShellQuoted(path) + " FileVersion"),
             "{18729777-9BA9-407f-BB97-556C8A7BC22D}");
 
-  // The recovery file is the same package; the project stays dirty and its file as it was.
+  // The recovery file is the same package with its record of origin last, for its owner
+  // alone; the project stays dirty and its file as it was.
   CRuntimeManager::Instance().SetDirty(true);
   const std::string recovery = lvtest::FreshPath("save/Recovery.lvp");
   const std::string before = lvtest::ReadAll(path);
-  EXPECT_EQ(service->DoAutoSave(U(recovery).c_str()), fsSaved);
+  EXPECT_EQ(service->DoAutoSave(U(recovery).c_str(), std::string_view("/p/Plan.lvp\0Plan\0", 18)), fsSaved);
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
   EXPECT_EQ(lvtest::ReadAll(path), before);
   if (lvtest::RequireTool("python3")) {
-    EXPECT_EQ(Parts(recovery), Parts(path));
+    EXPECT_EQ(Parts(recovery), Parts(path) + "RecoveryOrigin\n");
   }
+  EXPECT_EQ(lvtest::RunTool("unzip -p " + lvtest::ShellQuoted(recovery) + " RecoveryOrigin"),
+            std::string("/p/Plan.lvp\0Plan\0", 18));
+  struct stat info {};
+  ASSERT_EQ(::stat(recovery.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
   ExpectSoundPackage(recovery);
   EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
 }

@@ -32,7 +32,8 @@ class DialogDetails : public e2e::E2eTest {
       auto& task = static_cast<TTaskPropertyDialog&>(form);
       vcltest::ExpectModal(u"TToolHyperlinkDialog", [&](vcl::TCustomForm& browse) {
         auto& tools = static_cast<TToolHyperlinkDialog&>(browse);
-        Pump();
+        // The window manager activates the dialog in its own time.
+        WaitFor([&] { return vcltest::QtFocusedControl() == tools.tvTools; });
         keys(tools);
         if (browse.ModalResult() == vcl::mrNone) vcltest::Click(*tools.btnCancel);
       });
@@ -85,7 +86,7 @@ TEST_F(DialogDetails, TheNewDialogOpensOnItsListAndReturnIsOk) {
   vcl::TModalResult result = vcl::mrNone;
   vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TNewViewDialog&>(form);
-    Pump();
+    WaitFor([&] { return vcltest::QtFocusedControl() == dialog.lvTemplates; });
     vcl::TWinControl* focus = vcltest::QtFocusedControl();
     focused = focus ? Utf8(focus->Name()) : "<none>";
     if (focus == dialog.lvTemplates) PressKey(vcl::VK_RETURN);
@@ -96,6 +97,30 @@ TEST_F(DialogDetails, TheNewDialogOpensOnItsListAndReturnIsOk) {
   EXPECT_EQ(focused, "lvTemplates");
   EXPECT_EQ(result, vcl::mrOk) << "Return in the list is OK";
   EXPECT_EQ(ViewCaptions().size(), views + 1) << "the new ballot opened";
+}
+
+// The new ballot's node is selected in the tree, but the keys are the new view's: what the
+// user types next goes to the ballot, not to the tree, whose letters would move the
+// selection to another tool (and Return would open that).
+TEST_F(DialogDetails, TheNewToolsViewTakesTheKeysNotTheTree) {
+  Start();
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    WaitFor([&] { return vcltest::QtFocusedControl() == dialog.lvTemplates; });
+    PressKey(vcl::VK_RETURN);
+  });
+  ClickMenuPath(u"File", {u"New", u"Ballot"});
+  Pump();
+  vcl::TTreeNode& node = TreeNode(u"Multi-Vote Ballot");
+  ASSERT_TRUE(node.Selected());
+  vcl::TWinControl* focus = vcltest::QtFocusedControl();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_NE(Utf8(focus->Name()), "tvProject") << "the tree has the keys";
+  vcl::TCustomForm* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->ContainsControl(focus)) << "the keys are at " << Utf8(focus->Name());
+  TypeText(u"cu");  // a tree would move to "Current Process"
+  EXPECT_TRUE(node.Selected()) << "typed letters moved the tree's selection";
 }
 
 // Browse Tools (here from a new task's tool link): the keyboard is on the tree of tools, so

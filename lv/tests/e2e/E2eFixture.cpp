@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -651,6 +654,25 @@ TPoint E2eTest::ShownOnScreen(TControl& control, TPoint at) {
   const QPoint global =
       peer::WidgetOf(control)->mapToGlobal(QPoint(TControl::ScaleToPixels(at.X), TControl::ScaleToPixels(at.Y)));
   return TPoint{TControl::ScaleFromPixels(global.x()), TControl::ScaleFromPixels(global.y())};
+}
+
+QImage E2eTest::ScreenPixelsOf(TControl& control) {
+  const TPoint at = ShownOnScreen(control, {0, 0});
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, at.X, at.Y, control.ClientWidth(), control.ClientHeight())
+      .toImage();
+}
+
+int E2eTest::RowsThatDiffer(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int rows = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        ++rows;
+        break;
+      }
+  return rows;
 }
 
 void E2eTest::DoubleClickAt(TControl& control, TPoint at) {

@@ -33,6 +33,8 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 
+class QImage;
+
 namespace vcl {
 class TCppWebBrowser;
 class TTBXToolbar;
@@ -137,6 +139,10 @@ class E2eTest : public vcltest::VclTest {
   // Where the window system shows a point of a control on the screen (read from the
   // widgets, not from the class library's own arithmetic).
   static vcl::TPoint ShownOnScreen(vcl::TControl& control, vcl::TPoint at);
+  // What the window system shows of a control's client area, read back from the screen;
+  // and how many rows of one such picture differ from another (-1: they differ in size).
+  static QImage ScreenPixelsOf(vcl::TControl& control);
+  static int RowsThatDiffer(const QImage& a, const QImage& b);
   // How a drag ends: the button let go at its end (a drop), or held there, the drag going on
   // as while a user looks for where to drop.
   enum class EDragEnd { kDrop, kHold };

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <fstream>
 #include <string>
 
@@ -245,28 +242,15 @@ class PageScrollingOnDisplay : public PageScrolling {
     LV_SKIP_OFF_REAL_DISPLAY();
     PageScrolling::SetUp();
   }
-  // What the window system shows of the page's panel.
-  static QImage OnScreen(THtmlView& view) {
-    vcl::TPanel& panel = *view.pnlBrowser;
-    const vcl::TPoint at = ShownOnScreen(panel, {0, 0});
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen->grabWindow(0, at.X, at.Y, panel.ClientWidth(), panel.ClientHeight()).toImage();
-  }
   // The screen now, then once the whole page was painted again where it stands.
   void ExpectAsFreshlyPainted(THtmlView& view, const std::string& step) {
     Pump();
-    const QImage shown = OnScreen(view);
+    const QImage shown = ScreenPixelsOf(*view.pnlBrowser);
     view.InvalidateDocumentRect(nullptr);
     Pump();
-    const QImage fresh = OnScreen(view);
+    const QImage fresh = ScreenPixelsOf(*view.pnlBrowser);
     ASSERT_EQ(shown.size(), fresh.size());
-    int rows = 0;
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x)
-        if (shown.pixel(x, y) != fresh.pixel(x, y)) {
-          ++rows;
-          break;
-        }
+    const int rows = RowsThatDiffer(shown, fresh);
     EXPECT_EQ(rows, 0) << step << ": " << rows << " rows of the screen differ from a fresh paint";
     if (rows) {
       shown.save(QString::fromStdString(folder + "/" + step + "-shown.png"));

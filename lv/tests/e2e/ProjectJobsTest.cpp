@@ -134,13 +134,11 @@ TEST_F(ProjectJobs, ARecoveredProjectIsNamedAtStartAndSavesBackToItsOwnFile) {
   const std::string recovery =
       Utf8(groundwork::GetSpecialFolder(26)) + "Corvanta/Lumivane/as" + std::to_string(::getpid()) + ".lvp";
   ASSERT_TRUE(std::filesystem::exists(recovery));
-  // The program dies here: its recovery copy stays behind.
+  // The program dies here: its recovery copy stays behind, with its record inside.
   const std::string copy = lvtest::ReadAll(recovery);
-  const std::string origin = lvtest::ReadAll(recovery + ".origin");
   CRuntimeManager::Instance().SetDirty(false);
   Stop();
   lvtest::WriteAll(recovery, copy);
-  lvtest::WriteAll(recovery + ".origin", origin);
   // The dead run's hold on its file has gone stale by the next start.
   const std::filesystem::path file(project);
   std::filesystem::remove(file.parent_path() / ("~" + file.filename().string()));

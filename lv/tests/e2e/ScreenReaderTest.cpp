@@ -17,6 +17,7 @@
 
 #include "lv/dialogs/NewViewDialog.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"

@@ -114,8 +114,9 @@ TEST_F(UnchangedProject, FileNewOnAnUntouchedBlankProjectAsksNothing) {
   End(false);  // nor is the new project nobody touched
 }
 
-// The program's very first start (no settings yet) on its blank project: File > New asks
-// nothing about the untouched "Untitled".
+// The program's very first start (no settings yet) on its blank project: Tools > Options
+// left by OK changes the user's settings, not the project, so File > New asks nothing about
+// the untouched "Untitled".
 TEST_F(UnchangedProject, TheVeryFirstStartsUntitledIsNoChangeForFileNew) {
   std::filesystem::remove(platform::ToUtf8(GetAppDataPath(u"Corvanta/Lumivane")) + "settings.xml");
   askName = true;
@@ -128,11 +129,20 @@ TEST_F(UnchangedProject, TheVeryFirstStartsUntitledIsNoChangeForFileNew) {
   EXPECT_EQ(vcltest::PendingScripts(), 0) << "the first start asks for the user's name";
   ASSERT_EQ(main->Caption().rfind(u"Untitled", 0), 0u) << Utf8(main->Caption());
   EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+    Pump();
+    auto& name = vcltest::Find<vcl::TEdit>(form, u"ebName");
+    if (name.Text().empty()) vcltest::TypeText(name, u"Ann Lee");  // OK needs a name
+    vcltest::Click(vcltest::Find<vcl::TButton>(form, u"btnOk"));
+  });
+  ClickMenu(u"Tools", u"Options...");
+  Pump();
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty()) << "the options are no change to the project";
   vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
     Pump();  // the dialog selects the first template when it is idle
     vcltest::Click(vcltest::Find<vcl::TButton>(form, u"btnOk"));
   });
-  vcltest::ExpectModal(u"TUserInfoDialog", answerName);  // the new project's
+  // The name given in the options serves the new project too: it asks for none.
   ClickMenuPath(u"File", {u"New", u"Project..."});
   Pump();
   EXPECT_TRUE(vcltest::MessageBoxes().empty()) << "an untouched 'Untitled' is not worth a question";

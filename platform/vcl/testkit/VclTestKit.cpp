@@ -607,11 +607,18 @@ std::string DescribeQtFocus(QWidget* focus) {
   return what;
 }
 
-// The window the keys enter at: the one of the focus widget, when it lies in `meant`.
+// The window the keys enter at: the one of the focus widget, when it lies in `meant`. A
+// window just shown (a dialog) gets the keys once the window manager activates it, in its
+// own time under load: the keys wait for that, as a user waits to see the dialog focused.
 QWindow& FocusWindowFor(const TWinControl& meant, std::string_view key) {
-  QWidget* focus = QApplication::focusWidget();
+  constexpr int kLongestActivationMs = 3000;
   QWidget* widget = peer::WidgetOf(meant);
-  const bool inside = focus && widget && (focus == widget || widget->isAncestorOf(focus));
+  QWidget* focus = nullptr;
+  const auto inFocus = [&] {
+    focus = QApplication::focusWidget();
+    return focus && widget && (focus == widget || widget->isAncestorOf(focus));
+  };
+  const bool inside = inFocus() || QTest::qWaitFor(inFocus, kLongestActivationMs);
   QWindow* window = inside ? focus->window()->windowHandle() : nullptr;
   if (!window)
     throw FindError("the key " + std::string(key) + " meant for " + Describe(meant) + " would go to " +

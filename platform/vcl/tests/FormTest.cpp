@@ -416,3 +416,28 @@ TEST_F(Forms, AFormInsideAPanelIsPartOfTheFormItSitsOn) {
   EXPECT_EQ(main.ActiveControl(), &edit);
   EXPECT_TRUE(edit.Focused());
 }
+
+// A panel disabled round the control that has the keys: the keys move to the form's first
+// control that can take them, and the form, activated again, gives them back there; a form
+// under another one keeps its record until it is activated.
+TEST_F(Forms, DisablingWhatHoldsTheKeysHandsThemToAControlThatCanTakeThem) {
+  TForm form(nullptr);
+  TTestBox first(nullptr, &form, u"edFirst");
+  TTestPanel panel(nullptr, &form, u"pnlWork");
+  TTestBox inside(nullptr, &panel, u"edInside");
+  form.Show();
+  inside.SetFocus();
+  ASSERT_EQ(form.ActiveControl(), &inside);
+  panel.SetEnabled(false);
+  EXPECT_EQ(form.ActiveControl(), &first);
+  panel.SetEnabled(true);
+  inside.SetFocus();
+  TForm over(nullptr);
+  over.Show();
+  ASSERT_EQ(Screen->ActiveForm(), &over);
+  panel.SetEnabled(false);
+  EXPECT_EQ(form.ActiveControl(), &inside) << "an inactive form waits";
+  over.Hide();
+  form.Activate();
+  EXPECT_EQ(form.ActiveControl(), &first);
+}

@@ -105,10 +105,10 @@ class CScriptedProjectService : public CServiceObject<CProjectService> {
     if (fail) throw std::runtime_error("disk gone");
     return CProjectService::OpenFile(path, document);
   }
-  int DoAutoSave(const char16_t* path) override {
+  int DoAutoSave(const char16_t* path, std::string_view origin) override {
     seenHandler = GetUIHandler();
     if (fail) throw std::runtime_error("disk gone");
-    return CProjectService::DoAutoSave(path);
+    return CProjectService::DoAutoSave(path, origin);
   }
   using CProjectService::OpenFile;
 

@@ -98,6 +98,18 @@ TEST_F(OptionsDialogTest, WithoutAProjectCommitWritesNothingAndStillUpdatesThePr
   EXPECT_EQ(project.GetPropertyMap()->FindValue(u"\\View\\Team"), nullptr);
 }
 
+// The options are the user's settings: a Commit that leaves the project's items as they
+// were neither writes them nor tells the main window, which would mark the project changed.
+TEST_F(OptionsDialogTest, CommitOfUnchangedItemsLeavesTheProjectAlone) {
+  project.GetPropertyMap()->SetValue(u"\\View\\Team", u"01");
+  OpenProject();
+  auto options = Create(desktop);
+  options->Commit();
+  EXPECT_TRUE(window.Calls().empty());
+  EXPECT_EQ(std::u16string(project.GetPropertyMap()->GetValue(u"\\View\\Team")), u"01");
+  EXPECT_EQ(project.GetPropertyMap()->FindValue(u"\\View\\Tasks"), nullptr);
+}
+
 // After Commit, python3 finds the remembered sign-in in settings.xml and the eleven items
 // in the saved project's property map.
 TEST_F(OptionsDialogTest, CommitSavesTheDashboardFlagAndTheProjectsItems) {

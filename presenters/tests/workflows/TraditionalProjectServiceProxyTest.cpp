@@ -346,11 +346,12 @@ TEST_F(TraditionalProjectServiceProxyTest, ARecoveryCopyNeverKeepsTheRecordOfAno
 }
 
 // Thirty runs killed at random moments of their auto-saves, each of which alternates the
-// project's name: whatever the moment, the record beside the copy names the project the
-// copy holds, or there is none (a project of unknown name), never the other one. Each run
-// is killed only after its first copy is written, however loaded the machine.
-TEST_F(TraditionalProjectServiceProxyTest, KillsDuringAutoSavesLeaveNoRecordThatNamesTheWrongProject) {
-  ASSERT_EQ(proxy.Open(U(Project("Plan.lvp")).c_str()), vmcSuccess);
+// project's name: whatever the moment, the copy that stays has its own record, naming the
+// project it holds, and only its owner may read either. Each run is killed only after its
+// first copy is written, however loaded the machine.
+TEST_F(TraditionalProjectServiceProxyTest, KillsDuringAutoSavesLeaveEveryCopyWithItsOwnRecord) {
+  const std::u16string own = U(Project("Plan.lvp"));
+  ASSERT_EQ(proxy.Open(own.c_str()), vmcSuccess);
   const std::u16string recovery = U(Fresh("as4444.lvp"));
   std::mt19937 random(20261231);
   std::uniform_int_distribution<int> moment(0, 30);
@@ -374,16 +375,15 @@ TEST_F(TraditionalProjectServiceProxyTest, KillsDuringAutoSavesLeaveNoRecordThat
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (!groundwork::FileExists(recovery)) continue;
+    ASSERT_TRUE(groundwork::FileExists(recovery)) << "kill " << kill;
     const SRecoveryOrigin origin = CTraditionalRecoveryFileLocator::ReadOrigin(recovery);
-    if (origin.name.empty()) continue;  // a project of unknown name
+    EXPECT_FALSE(origin.name.empty()) << "kill " << kill << ": a copy of unknown name";
     EXPECT_EQ(test::U8(origin.name), NameInCopy(recovery)) << "kill " << kill;
+    EXPECT_EQ(origin.file, own) << "kill " << kill;
+    struct stat info {};
+    ASSERT_EQ(::stat(test::U8(recovery).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "kill " << kill;
   }
-  // Where every kill fell between a record's removal and the next one (as on a loaded
-  // machine), a save that runs to its end still leaves the record of its own copy.
-  service->GetProjectDoc()->SetName(u"Alpha");
-  ASSERT_EQ(proxy.SaveRecoveryFile(recovery), vmcSuccess);
-  EXPECT_EQ(test::U8(CTraditionalRecoveryFileLocator::ReadOrigin(recovery).name), NameInCopy(recovery));
 }
 
 }  // namespace

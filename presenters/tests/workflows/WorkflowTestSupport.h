@@ -124,7 +124,7 @@ struct FakeProjectService : IProjectService {
   bool IsBusy() override { return false; }
   bool GetFileUpgraded() override { return false; }
   void SetAutoSave(int) override {}
-  int DoAutoSave(const char16_t* path) override {
+  int DoAutoSave(const char16_t* path, std::string_view) override {
     log.push_back("DoAutoSave(" + FileNameOf(path) + ")");
     return Take(autoSaveStatuses);
   }
