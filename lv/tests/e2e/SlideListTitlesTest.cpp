@@ -12,6 +12,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/webctl/CppWebBrowser.h"
 
 namespace {
@@ -118,6 +119,28 @@ TEST_F(SlideListTitles, SelectAllInTheMenuOfAnEditedTitleIsWhatItsCutTakes) {
   EXPECT_EQ(e2e::Utf8(vcl::Clipboard().AsText()), e2e::Utf8(title));
   EXPECT_EQ(e2e::Utf8(slide->GetTitle()), "");
   Screenshot("cut-all");
+}
+
+// A middle click in the emptied title being edited pastes the primary selection once, and
+// the slide takes it as its title when Return ends the edit; once the edit has ended the
+// read-only title takes nothing.
+TEST_F(SlideListTitles, AMiddleClickInAnEditedTitlePastesThePrimarySelection) {
+  vcltest::TClipboardInPlace selection(vcltest::EClipboardKind::kPrimarySelection);
+  std::u16string area;
+  CSlide* slide = &EditFirstTitle(area);
+  PressKey('A', vcl::ssCtrl);
+  PressKey(vcl::VK_DELETE);
+  vcl::PrimarySelection().SetAsText(u"Findings");
+  MiddleClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  EXPECT_EQ(e2e::Utf8(PageElementText(PaneBrowser(), area)), "Findings");
+  PressKey(vcl::VK_RETURN);
+  EXPECT_EQ(e2e::Utf8(slide->GetTitle()), "Findings");
+  Screenshot("pasted");
+  // The edit ended: the title's field is read-only again and takes nothing.
+  MiddleClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  EXPECT_EQ(e2e::Utf8(PageElementText(PaneBrowser(), area)), "Findings");
 }
 
 }  // namespace
