@@ -10,7 +10,8 @@ class TControl;
 // A middle press at `at` on a one-line edit: the edit takes the focus, the caret goes to
 // the character boundary nearest the press and the primary selection's first line is typed
 // there as a paste is (a read-only edit takes nothing). False when the control is no such
-// edit, which leaves the press as it was.
+// edit (a memo, a rich edit, which pastes at its own press), which leaves the press as it
+// was.
 bool PasteSelectionAt(TControl& control, TPoint at);
 
 }  // namespace vcl

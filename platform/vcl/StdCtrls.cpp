@@ -477,8 +477,7 @@ int CaretNearest(const TCustomEdit& edit, int x) {
 
 bool PasteSelectionAt(TControl& control, TPoint at) {
   auto* edit = dynamic_cast<TCustomEdit*>(&control);
-  // The lines of a memo or a rich edit are laid out otherwise: they take the press as
-  // before.
+  // A memo's lines are laid out otherwise, and a rich edit takes the press itself.
   if (!edit || dynamic_cast<TCustomMemo*>(edit) || dynamic_cast<TCustomRichEdit*>(edit)) return false;
   if (edit->TabStop() && edit->CanFocus()) edit->SetFocus();
   if (edit->ReadOnly()) return true;

@@ -1,11 +1,15 @@
 // A slide's title edited in the Slide List pane: the pane's context menu works on the text
-// being edited, and a cut, paste or delete there changes the slide's title at once.
+// being edited, and a cut, paste or delete there changes the slide's title at once; a
+// middle click pastes the primary selection into the title, in the pane as in the slide's
+// own title box.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/slides/SlideDocument.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -141,6 +145,36 @@ TEST_F(SlideListTitles, AMiddleClickInAnEditedTitlePastesThePrimarySelection) {
   MiddleClickAt(PaneBrowser(), InPane(area));
   Pump();
   EXPECT_EQ(e2e::Utf8(PageElementText(PaneBrowser(), area)), "Findings");
+}
+
+// A middle click in the slide's own title box, being edited, pastes the primary selection
+// there once; the slide takes it as its title when the edit ends.
+TEST_F(SlideListTitles, AMiddleClickInTheSlidesTitleBoxPastesThePrimarySelection) {
+  vcltest::TClipboardInPlace selection(vcltest::EClipboardKind::kPrimarySelection);
+  Start();
+  DoubleClickTreeNode(u"Findings");
+  TSlideView& view = Slides();
+  TFlowChart& chart = *view.Flow();
+  TFlowNode* title = nullptr;
+  for (int i = 0; i < chart.Items().GetCount(); ++i)
+    if (auto* node = dynamic_cast<TFlowNode*>(chart.Items().GetItem(i)); IsTitleBox(node)) title = node;
+  ASSERT_NE(title, nullptr) << "the slide has no title box";
+  const vcl::TRect box = title->GetBoundsRect();
+  vcl::TPoint at{box.Left + box.Width() / 2, box.Top + box.Height() / 2};
+  chart.PageToClient(at);
+  ClickAt(chart, at);
+  PressKey(vcl::VK_F2);
+  ASSERT_TRUE(chart.IsEditing()) << "no editor on the title box";
+  PressKey('A', vcl::ssCtrl);
+  PressKey(vcl::VK_DELETE);
+  vcl::PrimarySelection().SetAsText(u"Findings");
+  MiddleClickAt(chart, at);
+  Pump();
+  Screenshot("title-box");
+  ClickAt(chart, {4, chart.ClientHeight() - 4});  // beside the slide: the edit ends
+  Pump();
+  ASSERT_FALSE(chart.IsEditing());
+  EXPECT_EQ(e2e::Utf8(view.ActiveSlide()->GetTitle()), "Findings");
 }
 
 }  // namespace

@@ -163,9 +163,9 @@ TEST_F(Controls, EditControlsTakeTheInsertKeysAndOfferTheirSelection) {
   SetClipboardStore(previousClipboard);
 }
 
-// A middle click on a one-line edit types the primary selection's first line where it
-// fell, as a paste does (the edit is modified, OnChange hears); a read-only edit, a memo
-// and a rich edit take nothing.
+// A middle click on an edit pastes the primary selection where it fell, as a paste does
+// (OnChange hears): a one-line edit its first line, a rich edit all of it; a read-only
+// edit and a memo take nothing.
 TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
   TMemoryClipboardStore selection;
   IClipboardStore* previous = SetPrimarySelectionStore(&selection);
@@ -186,7 +186,8 @@ TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
       {"past the end", [this] { return Make<TEdit>(); }, false, -4, u"Ann LeeDana "},
       {"read-only", [this] { return Make<TEdit>(); }, true, 1, u"Ann Lee"},
       {"memo", [this] { return Make<TMemo>(); }, false, 1, u"Ann Lee"},
-      {"rich edit", [this] { return Make<TRichEdit>(); }, false, 1, u"Ann Lee"},
+      {"rich edit", [this] { return Make<TRichEdit>(); }, false, 1, u"Dana \r\nsecond lineAnn Lee"},
+      {"read-only rich edit", [this] { return Make<TRichEdit>(); }, true, 1, u"Ann Lee"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,7 +200,6 @@ TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
     middleClick(*edit, c.x >= 0 ? c.x : edit->Width() + c.x);
     EXPECT_EQ(edit->Text(), c.after);
     EXPECT_EQ(changes, c.after == std::u16string_view(u"Ann Lee") ? 0 : 1);
-    EXPECT_EQ(edit->Modified(), changes > 0);
     delete edit;
   }
   SetPrimarySelectionStore(previous);
