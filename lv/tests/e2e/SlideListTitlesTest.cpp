@@ -41,6 +41,18 @@ class SlideListTitles : public e2e::E2eTest {
     ADD_FAILURE() << "the menu has no " << e2e::Utf8(caption);
     return false;
   }
+  // Saves, starts the program again on the saved file: the slide has that title there.
+  void ExpectSavedTitle(const CSlide& slide, const std::string& title) {
+    const GUID id = slide.GetPersistID();
+    Save();
+    ASSERT_TRUE(Exit());
+    Stop();
+    Start();
+    DoubleClickTreeNode(u"Findings");
+    const CSlide* saved = Slides().FindSlide(id);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(e2e::Utf8(saved->GetTitle()), title) << "saved";
+  }
   // The first slide's title edited in the pane after a double click on it, the caret at its
   // end; `area` is the edited text area's id.
   CSlide& EditFirstTitle(std::u16string& area) {
@@ -145,10 +157,12 @@ TEST_F(SlideListTitles, AMiddleClickInAnEditedTitlePastesThePrimarySelection) {
   MiddleClickAt(PaneBrowser(), InPane(area));
   Pump();
   EXPECT_EQ(e2e::Utf8(PageElementText(PaneBrowser(), area)), "Findings");
+  ExpectSavedTitle(*slide, "Findings");
 }
 
 // A middle click in the slide's own title box, being edited, pastes the primary selection
-// there once; the slide takes it as its title when the edit ends.
+// there once; the slide takes it as its title when the edit ends, and the saved file keeps
+// it.
 TEST_F(SlideListTitles, AMiddleClickInTheSlidesTitleBoxPastesThePrimarySelection) {
   vcltest::TClipboardInPlace selection(vcltest::EClipboardKind::kPrimarySelection);
   Start();
@@ -174,7 +188,9 @@ TEST_F(SlideListTitles, AMiddleClickInTheSlidesTitleBoxPastesThePrimarySelection
   ClickAt(chart, {4, chart.ClientHeight() - 4});  // beside the slide: the edit ends
   Pump();
   ASSERT_FALSE(chart.IsEditing());
-  EXPECT_EQ(e2e::Utf8(view.ActiveSlide()->GetTitle()), "Findings");
+  CSlide& slide = *view.ActiveSlide();
+  EXPECT_EQ(e2e::Utf8(slide.GetTitle()), "Findings");
+  ExpectSavedTitle(slide, "Findings");
 }
 
 }  // namespace
