@@ -9,6 +9,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DocumentColors.h"
 #include "platform/vcl/DragInput.h"
+#include "platform/vcl/EditMouse.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
@@ -816,6 +817,7 @@ void MouseDown(TControl& control, TMouseButton button, TShiftState shift, TPoint
       bars && bars->ScrollBars()->MouseDown(at, bars->ScrollBarArea()))
     return;
   control.MouseDown(button, shift, at.X, at.Y);
+  if (button == TMouseButton::mbMiddle && PasteSelectionAt(control, at)) return;
   // In automatic mode the press may become a drag once the mouse moves far enough.
   if (button == TMouseButton::mbLeft && !(shift & ssDouble) && control.DragMode() == dmAutomatic &&
       g_pressed == &control && control.CanAutoDrag(at.X, at.Y))

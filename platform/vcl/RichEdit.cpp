@@ -688,6 +688,16 @@ int32_t TCustomRichEdit::PositionAt(int X, int Y) {
 
 void TCustomRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseDown(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbMiddle && !ReadOnly()) {
+    // The middle button: the primary selection's text pasted at the press.
+    if (TabStop() && CanFocus()) SetFocus();
+    const int32_t at = PositionAt(X, Y);
+    m_editor.SetSel(at, at);
+    rtf::ClipData data;
+    if (PrimarySelection().HasFormat(CF_UNICODETEXT)) data.text = PrimarySelection().AsText();
+    if (!data.text.empty()) m_editor.Paste(data);
+    return;
+  }
   if (Button != TMouseButton::mbLeft) return;
   const int32_t at = PositionAt(X, Y);
   m_editor.SetSel(Shift & ssShift ? m_editor.Anchor() : at, at);

@@ -8,9 +8,11 @@
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/EditMouse.h"
 #include "platform/vcl/EventTable.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerApi.h"
+#include "platform/vcl/RichEdit.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Themes.h"
 
@@ -444,6 +446,46 @@ bool TCustomEdit::EditKey(WORD& key, TShiftState shift) {
   else
     return false;
   key = 0;
+  return true;
+}
+
+namespace {
+
+// An edit's own typing, for the middle button's paste, which reaches the edit from its
+// input route.
+struct TEditTyping : TCustomEdit {
+  using TCustomEdit::TCustomEdit;
+  static void Type(TCustomEdit& edit, std::u16string_view text) { (edit.*&TEditTyping::UserInsert)(text); }
+};
+
+// The character boundary of a one-line edit's text nearest to `x`, as Paint lays it out.
+int CaretNearest(const TCustomEdit& edit, int x) {
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(edit.Font());
+  const std::u16string& text = edit.Text();
+  const std::u16string shown = edit.PasswordChar() ? std::u16string(text.size(), edit.PasswordChar()) : text;
+  const int left = edit.BorderStyle() == TBorderStyle::bsSingle ? 3 : 2;
+  int best = 0, bestDistance = std::abs(x - left);
+  for (int i = 1; i <= static_cast<int>(shown.size()); ++i) {
+    const int distance = std::abs(x - left - c.TextWidth(std::u16string_view(shown).substr(0, i)));
+    if (distance < bestDistance) best = i, bestDistance = distance;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool PasteSelectionAt(TControl& control, TPoint at) {
+  auto* edit = dynamic_cast<TCustomEdit*>(&control);
+  // A memo's lines are laid out otherwise, and a rich edit takes the press itself.
+  if (!edit || dynamic_cast<TCustomMemo*>(edit) || dynamic_cast<TCustomRichEdit*>(edit)) return false;
+  if (edit->TabStop() && edit->CanFocus()) edit->SetFocus();
+  if (edit->ReadOnly()) return true;
+  edit->SetSelStart(CaretNearest(*edit, at.X));
+  if (!PrimarySelection().HasFormat(CF_UNICODETEXT)) return true;
+  const std::u16string text = PrimarySelection().AsText();
+  const std::u16string line = text.substr(0, text.find_first_of(u"\r\n"));
+  if (!line.empty()) TEditTyping::Type(*edit, line);
   return true;
 }
 

@@ -36,6 +36,11 @@ class TClipboardBridge final : public html::ClipboardAdapter {
     return Clipboard().HasFormat(CF_UNICODETEXT) || Clipboard().HasFormat(RegisterClipboardFormat(u"HTML Format"));
   }
   void WriteSelection(const std::u16string& text) override { PrimarySelection().SetAsText(text); }
+  bool ReadSelection(std::u16string& text) override {
+    if (!PrimarySelection().HasFormat(CF_UNICODETEXT)) return false;
+    text = PrimarySelection().AsText();
+    return !text.empty();
+  }
 };
 
 }  // namespace

@@ -649,6 +649,7 @@ void ClickWith(TControl& control, TPoint at, Qt::MouseButton button) {
 
 void E2eTest::ClickAt(TControl& control, TPoint at) { ClickWith(control, at, Qt::LeftButton); }
 void E2eTest::RightClickAt(TControl& control, TPoint at) { ClickWith(control, at, Qt::RightButton); }
+void E2eTest::MiddleClickAt(TControl& control, TPoint at) { ClickWith(control, at, Qt::MiddleButton); }
 
 TPoint E2eTest::ShownOnScreen(TControl& control, TPoint at) {
   const QPoint global =

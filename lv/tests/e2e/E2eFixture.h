@@ -136,6 +136,8 @@ class E2eTest : public vcltest::VclTest {
   void ClickAt(vcl::TControl& control, vcl::TPoint at);
   void DoubleClickAt(vcl::TControl& control, vcl::TPoint at);
   void RightClickAt(vcl::TControl& control, vcl::TPoint at);
+  // The middle button, which pastes the primary selection in a text field.
+  void MiddleClickAt(vcl::TControl& control, vcl::TPoint at);
   // Where the window system shows a point of a control on the screen (read from the
   // widgets, not from the class library's own arithmetic).
   static vcl::TPoint ShownOnScreen(vcl::TControl& control, vcl::TPoint at);

@@ -468,6 +468,32 @@ TEST_F(FieldTyping, ShiftInsertPastesAndASelectionIsOfferedAsThePrimarySelection
   EXPECT_TRUE(Exit());
 }
 
+// A middle click in a form field pastes the primary selection once, where the click fell,
+// and the pasted text is what the project keeps; a middle click beside the fields pastes
+// nothing.
+TEST_F(FieldTyping, AMiddleClickPastesThePrimarySelectionIntoAFormField) {
+  vcltest::TClipboardInPlace clipboard, selection(vcltest::EClipboardKind::kPrimarySelection);
+  Start();
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"Ann Lee");
+  vcl::Clipboard().SetAsText(u"not this");
+  vcl::PrimarySelection().SetAsText(u"Dana Fox, ");
+  vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
+  const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kSponsor);
+  // At the start of the text, away from the caret that typing left at its end.
+  MiddleClickAt(server, server.ScreenToClient({field.Left + 3, (field.Top + field.Bottom) / 2}));
+  Pump();
+  EXPECT_EQ(Utf8(Text(view, kSponsor)), "Dana Fox, Ann Lee");
+  MiddleClickAt(server, server.ScreenToClient({field.Left - 40, (field.Top + field.Bottom) / 2}));
+  Pump();
+  EXPECT_EQ(Utf8(Text(view, kSponsor)), "Dana Fox, Ann Lee") << "a click beside the field";
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kSponsor), "Dana Fox, Ann Lee");
+  EXPECT_TRUE(Exit());
+}
+
 // What the input method last learned from the widget when Qt asked whether it takes
 // typing: Qt asks at the focus and whenever the widget says its answers changed.
 class InputMethodWatch final : public QObject {

@@ -2,7 +2,8 @@
 // on "Click here to add a task" starts the task, Escape clears what was typed on the team's
 // row, the refusal of a nameless member points at that row, rows typed at a typist's speed
 // are each kept whole (tasks, members, the process data's inputs), Tab from wherever a
-// click started the row goes on to the next field, Ctrl+V in a cell editor pastes once.
+// click started the row goes on to the next field, Ctrl+V in a cell editor pastes once, and
+// so does a middle click with the primary selection.
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,30 @@ TEST_F(GridInputRow, CtrlVInACellEditorPastesOnce) {
     ASSERT_TRUE(Exit());
     Stop();
   }
+}
+
+// A middle click in the task input row's cell editor pastes the primary selection's text
+// once, where the click fell (the start of what was typed), and the new task keeps it.
+TEST_F(GridInputRow, AMiddleClickInACellEditorPastesThePrimarySelection) {
+  vcltest::TClipboardInPlace clipboard, selection(vcltest::EClipboardKind::kPrimarySelection);
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Grid(u"gvTasks");
+  const int rows = grid.RowCount(), subject = Column(grid, u"Subject");
+  ClickAt(grid, InputCell(grid, subject));
+  ASSERT_TRUE(grid.Editing()) << "the click opened no editor";
+  TypeText(u"labels");
+  vcl::Clipboard().SetAsText(u"not this");
+  vcl::PrimarySelection().SetAsText(u"Order \r\nsecond line");
+  const vcl::TRect cell = grid.GetCellRect(subject, vcl::kNxInputRow);
+  MiddleClickAt(grid, {cell.Left + 3, (cell.Top + cell.Bottom) / 2});
+  Pump();
+  PressKey(vcl::VK_RETURN);
+  ASSERT_EQ(grid.RowCount(), rows + 1);
+  EXPECT_EQ(Utf8(grid.Cells(subject, rows)), "Order labels");
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+  ASSERT_EQ(saved.RowCount(), rows + 1);
+  EXPECT_EQ(Utf8(saved.Cells(subject, rows)), "Order labels") << "saved";
 }
 
 // The task rows through the X server: the pointer's click on the input row, then the keys as

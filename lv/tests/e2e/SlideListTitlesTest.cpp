@@ -1,17 +1,22 @@
 // A slide's title edited in the Slide List pane: the pane's context menu works on the text
-// being edited, and a cut, paste or delete there changes the slide's title at once.
+// being edited, and a cut, paste or delete there changes the slide's title at once; a
+// middle click pastes the primary selection into the title, in the pane as in the slide's
+// own title box.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/slides/SlideDocument.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/webctl/CppWebBrowser.h"
 
 namespace {
@@ -35,6 +40,18 @@ class SlideListTitles : public e2e::E2eTest {
       if (vcl::StripHotkey(items->Items(i)->Caption()) == caption) return items->Items(i)->Enabled();
     ADD_FAILURE() << "the menu has no " << e2e::Utf8(caption);
     return false;
+  }
+  // Saves, starts the program again on the saved file: the slide has that title there.
+  void ExpectSavedTitle(const CSlide& slide, const std::string& title) {
+    const GUID id = slide.GetPersistID();
+    Save();
+    ASSERT_TRUE(Exit());
+    Stop();
+    Start();
+    DoubleClickTreeNode(u"Findings");
+    const CSlide* saved = Slides().FindSlide(id);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(e2e::Utf8(saved->GetTitle()), title) << "saved";
   }
   // The first slide's title edited in the pane after a double click on it, the caret at its
   // end; `area` is the edited text area's id.
@@ -118,6 +135,62 @@ TEST_F(SlideListTitles, SelectAllInTheMenuOfAnEditedTitleIsWhatItsCutTakes) {
   EXPECT_EQ(e2e::Utf8(vcl::Clipboard().AsText()), e2e::Utf8(title));
   EXPECT_EQ(e2e::Utf8(slide->GetTitle()), "");
   Screenshot("cut-all");
+}
+
+// A middle click in the emptied title being edited pastes the primary selection once, and
+// the slide takes it as its title when Return ends the edit; once the edit has ended the
+// read-only title takes nothing.
+TEST_F(SlideListTitles, AMiddleClickInAnEditedTitlePastesThePrimarySelection) {
+  vcltest::TClipboardInPlace selection(vcltest::EClipboardKind::kPrimarySelection);
+  std::u16string area;
+  CSlide* slide = &EditFirstTitle(area);
+  PressKey('A', vcl::ssCtrl);
+  PressKey(vcl::VK_DELETE);
+  vcl::PrimarySelection().SetAsText(u"Findings");
+  MiddleClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  EXPECT_EQ(e2e::Utf8(PageElementText(PaneBrowser(), area)), "Findings");
+  PressKey(vcl::VK_RETURN);
+  EXPECT_EQ(e2e::Utf8(slide->GetTitle()), "Findings");
+  Screenshot("pasted");
+  // The edit ended: the title's field is read-only again and takes nothing.
+  MiddleClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  EXPECT_EQ(e2e::Utf8(PageElementText(PaneBrowser(), area)), "Findings");
+  ExpectSavedTitle(*slide, "Findings");
+}
+
+// A middle click in the slide's own title box, being edited, pastes the primary selection
+// there once; the slide takes it as its title when the edit ends, and the saved file keeps
+// it.
+TEST_F(SlideListTitles, AMiddleClickInTheSlidesTitleBoxPastesThePrimarySelection) {
+  vcltest::TClipboardInPlace selection(vcltest::EClipboardKind::kPrimarySelection);
+  Start();
+  DoubleClickTreeNode(u"Findings");
+  TSlideView& view = Slides();
+  TFlowChart& chart = *view.Flow();
+  TFlowNode* title = nullptr;
+  for (int i = 0; i < chart.Items().GetCount(); ++i)
+    if (auto* node = dynamic_cast<TFlowNode*>(chart.Items().GetItem(i)); IsTitleBox(node)) title = node;
+  ASSERT_NE(title, nullptr) << "the slide has no title box";
+  const vcl::TRect box = title->GetBoundsRect();
+  vcl::TPoint at{box.Left + box.Width() / 2, box.Top + box.Height() / 2};
+  chart.PageToClient(at);
+  ClickAt(chart, at);
+  PressKey(vcl::VK_F2);
+  ASSERT_TRUE(chart.IsEditing()) << "no editor on the title box";
+  PressKey('A', vcl::ssCtrl);
+  PressKey(vcl::VK_DELETE);
+  vcl::PrimarySelection().SetAsText(u"Findings");
+  MiddleClickAt(chart, at);
+  Pump();
+  Screenshot("title-box");
+  ClickAt(chart, {4, chart.ClientHeight() - 4});  // beside the slide: the edit ends
+  Pump();
+  ASSERT_FALSE(chart.IsEditing());
+  CSlide& slide = *view.ActiveSlide();
+  EXPECT_EQ(e2e::Utf8(slide.GetTitle()), "Findings");
+  ExpectSavedTitle(slide, "Findings");
 }
 
 }  // namespace

@@ -224,6 +224,9 @@ class EditController {
   void EditorMouseDown(Element* target, int x, int y, unsigned modifiers);
   void EditorMouseMove(int x, int y, unsigned modifiers);
   void EditorMouseUp(int x, int y, unsigned modifiers);
+  // A middle press: in a field that takes typing, the primary selection pasted at the
+  // press; true when the press was on such a field.
+  bool PasteSelectionAt(Element& target, int x, int y);
   // Mouse out and over for the elements left and entered when the mouse is over `now`
   // (at the last point moved to).
   void HoverTo(Element* now, unsigned modifiers);

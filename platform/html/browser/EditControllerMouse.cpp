@@ -59,6 +59,7 @@ void EditController::MouseDown(int x, int y, int button, unsigned modifiers) {
   m_downX = x;
   m_downY = y;
   Route(*target, DISPID_EVMETH_ONMOUSEDOWN, MouseInfo(u"onmousedown", target.get(), x, y, button, modifiers), [&] {
+    if (button == kMiddleButton) return PasteSelectionAt(*target, x, y);
     if (button != kLeftButton) return false;
     EditorMouseDown(target.get(), x, y, modifiers);
     return true;
@@ -163,6 +164,32 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
   PlaceCaret(p, Has(modifiers, kShiftKey));
   m_selecting = true;
   Capture(true);
+}
+
+// The press puts the caret where it fell, in the field it focuses, and the text goes in
+// as a paste of the clipboard's plain text does (one undo step, the page told). A field
+// that is read-only or disabled, or content that cannot be edited, takes nothing.
+bool EditController::PasteSelectionAt(Element& target, int x, int y) {
+  Point p;
+  if (!PositionAt(x, y, p) || !(EditableAt(p.node) || TextControlOf(p.node))) return false;
+  // The nearest text of a press beside the fields may lie in one: the press must fall on
+  // the field, or on an element that holds it (an empty field has no box of its own).
+  if (!EditableAt(&target) && !TextControlOf(&target) && !target.Contains(p.node)) return false;
+  if (Element* box = TextControlOf(p.node); box && (Disabled(*box) || box->HasAttribute(u"readonly"))) return false;
+  EndTypingRun();
+  if (!m_doc->DesignMode()) {
+    Element* focusable = FocusableOf(&target);
+    Element* wanted = focusable ? focusable : m_doc->Body();
+    SetFocus(wanted);
+    if (FocusedElement() != wanted) return true;  // the field left kept the focus
+  }
+  PlaceCaret(p, false);
+  std::u16string text;
+  if (!EditingHere() || !CurrentClipboard().ReadSelection(text)) return true;
+  detail::PasteText(*m_doc, text);
+  Changed();
+  ScrollCaretIntoView();
+  return true;
 }
 
 void EditController::Capture(bool on) {

@@ -694,6 +694,14 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
   return hr;
 }
 
+void PasteText(Document& doc, std::u16string_view text) {
+  EditContext& ctx = EditOf(doc);
+  Ref<Node> keep(&doc);
+  ctx.Undo().Begin(UndoTitle(IDM_PASTE));
+  PasteMarkup(ctx, text, /*isText=*/true);
+  ctx.Undo().End();
+}
+
 }  // namespace detail
 
 }  // namespace html

@@ -37,6 +37,11 @@ class ClipboardAdapter {
   // The text just selected, for the window system's primary selection (what a middle
   // click pastes in other programs); the clipboard itself stays as it is.
   virtual void WriteSelection(const std::u16string& text) { (void)text; }
+  // The primary selection's text (what a middle click pastes); false when it holds none.
+  virtual bool ReadSelection(std::u16string& text) {
+    (void)text;
+    return false;
+  }
 };
 
 class MemoryClipboard final : public ClipboardAdapter {
@@ -65,6 +70,10 @@ class MemoryClipboard final : public ClipboardAdapter {
     hasText_ = true;
   }
   void WriteSelection(const std::u16string& text) override { selection = text; }
+  bool ReadSelection(std::u16string& text) override {
+    text = selection;
+    return !selection.empty();
+  }
   int writes = 0;            // the number of Write calls
   std::u16string selection;  // what WriteSelection was given last
 

@@ -28,6 +28,9 @@ HRESULT RemoveBehavior(Element& e, LONG cookie, VARIANT_BOOL* result);
 // The command target's work (EditCommands.cpp): a command of CGID_MSHTML on a document.
 HRESULT ExecCommand(Document& doc, DWORD id, DWORD options, VARIANT* in, VARIANT* out);
 DWORD CommandStatus(Document& doc, DWORD id);
+// Plain text pasted over the selection (or at the caret) as a paste of the clipboard's
+// text is, one undo unit.
+void PasteText(Document& doc, std::u16string_view text);
 // The plain text of the document's text selection as copy would take it; empty when
 // nothing, or an element, is selected.
 std::u16string SelectedText(Document& doc);

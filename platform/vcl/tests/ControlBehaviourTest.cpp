@@ -163,6 +163,48 @@ TEST_F(Controls, EditControlsTakeTheInsertKeysAndOfferTheirSelection) {
   SetClipboardStore(previousClipboard);
 }
 
+// A middle click on an edit pastes the primary selection where it fell, as a paste does
+// (OnChange hears): a one-line edit its first line, a rich edit all of it; a read-only
+// edit and a memo take nothing.
+TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
+  TMemoryClipboardStore selection;
+  IClipboardStore* previous = SetPrimarySelectionStore(&selection);
+  PrimarySelection().SetAsText(u"Dana \r\nsecond line");
+  // A middle button pressed and let go where it was pressed.
+  auto middleClick = [](TCustomEdit& edit, int x) {
+    PhysicalDrag(edit, {x, edit.Height() / 2}, {x, edit.Height() / 2}, 1, TMouseButton::mbMiddle);
+  };
+  struct Case {
+    const char* what;
+    std::function<TCustomEdit*()> make;
+    bool readOnly;
+    int x;  // from the left, or from the right when negative
+    const char16_t* after;
+  };
+  const Case cases[] = {
+      {"at the start", [this] { return Make<TEdit>(); }, false, 1, u"Dana Ann Lee"},
+      {"past the end", [this] { return Make<TEdit>(); }, false, -4, u"Ann LeeDana "},
+      {"read-only", [this] { return Make<TEdit>(); }, true, 1, u"Ann Lee"},
+      {"memo", [this] { return Make<TMemo>(); }, false, 1, u"Ann Lee"},
+      {"rich edit", [this] { return Make<TRichEdit>(); }, false, 1, u"Dana \r\nsecond lineAnn Lee"},
+      {"read-only rich edit", [this] { return Make<TRichEdit>(); }, true, 1, u"Ann Lee"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCustomEdit* edit = c.make();
+    edit->SetBounds(10, 10, 200, 24);
+    edit->SetText(u"Ann Lee");
+    edit->SetReadOnly(c.readOnly);
+    int changes = 0;
+    edit->OnChange = [&changes](TObject*) { ++changes; };
+    middleClick(*edit, c.x >= 0 ? c.x : edit->Width() + c.x);
+    EXPECT_EQ(edit->Text(), c.after);
+    EXPECT_EQ(changes, c.after == std::u16string_view(u"Ann Lee") ? 0 : 1);
+    delete edit;
+  }
+  SetPrimarySelectionStore(previous);
+}
+
 TEST_F(Controls, MemoLinesFollowTheTextAndTheTextTheLines) {
   auto* memo = Make<TMemo>(u"mmComments");
   memo->SetText(u"one\r\ntwo\nthree");
