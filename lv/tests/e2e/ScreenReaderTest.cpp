@@ -473,6 +473,48 @@ TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
   EXPECT_LT(seconds, 2) << "the action's call waited for the menu to close";
 }
 
+// A menu opened by its key and closed again leaves the main window the active one: a reader
+// hears no activation of the frame (it would say the window's title after the menu's first
+// entry), while a dialog that opens is heard activated.
+TEST_F(ScreenReaderOnBus, AMenuOpenedByItsKeyTellsNoActivationOfTheWindow) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  bool shown = false;
+  vcltest::ExpectDialog(u"miFile", [&](vcl::TComponent& dialog) {
+    auto& popup = static_cast<vcl::TPopupMenu&>(dialog);
+    QTimer::singleShot(1500, [&] {
+      shown = true;
+      for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    });
+    const vcl::TPoint at = popup.PopupPoint();
+    vcl::peer::RunPopupMenu(popup, {vcl::TControl::ScaleToPixels(at.X), vcl::TControl::ScaleToPixels(at.Y)});
+    return false;
+  });
+  PressKey('F', vcl::ssAlt);
+  ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return shown; }, 20000)) << "Alt+F opened no menu";
+  std::vector<BusEvent> heard;
+  auto windowEvent = [](const BusEvent& e) { return e.type.rfind("window:", 0) == 0 && e.type != "window:create"; };
+  bus.WaitForEvent([](const BusEvent&) { return false; }, heard, 1500);  // after the menu closed
+  EXPECT_TRUE(
+      std::any_of(heard.begin(), heard.end(),
+                  [](const BusEvent& e) { return e.type == "object:state-changed:focused" && e.name == "New"; }))
+      << "the menu's first entry is heard:\n"
+      << DescribeBus(heard);
+  EXPECT_FALSE(std::any_of(heard.begin(), heard.end(), windowEvent)) << DescribeBus(heard);
+
+  heard.clear();
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+    EXPECT_TRUE(
+        bus.WaitForEvent([](const BusEvent& e) { return e.type == "window:activate" && e.name == "Options"; }, heard))
+        << "the dialog's activation:\n"
+        << DescribeBus(heard);
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Tools", u"Options...");
+}
+
 // A balloon that refuses a value is a notification, named by its message and heard as it
 // shows (a reader reads an alert only when its window is activated).
 TEST_F(ScreenReaderOnBus, ARefusingBalloonIsANotificationThatIsHeard) {
