@@ -654,6 +654,40 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogg
   EXPECT_NE(vcltest::FindOnBus(page, "push button", "Expand Tasks"), nullptr) << DescribeBus(page);
 }
 
+// The tables that only lay out Project Today's Welcome, Variables and Ballots are no tables to
+// a reader: it meets their headings, links and text, never a cell named by all its text run
+// together; the Tasks table stays a table. A section's toggle is a button beside its heading,
+// never inside it (a heading named by the toggle's glyph).
+TEST_F(ScreenReaderOnBus, ProjectTodaysLayoutTablesReadAsTheirContentAndItsTogglesStandBesideTheHeadings) {
+  Start();
+  DoubleClickTreeNode(u"Project Today");
+  Wait(1000);
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk("document frame", "Project Today");
+  int tables = 0;
+  for (const BusObject& o : page) {
+    tables += o.role == "table" ? 1 : 0;
+    if (o.role != "table cell") continue;
+    for (const char* text : {"Get Started", "X variables", "Y variables", "Ballot"})
+      EXPECT_EQ(o.name.find(text), std::string::npos) << "a layout cell \"" << o.name << "\"";
+  }
+  EXPECT_GE(tables, 1) << "the Tasks table:\n" << DescribeBus(page);
+  for (const char* link : {"Overview", "Start a project"})
+    EXPECT_NE(vcltest::FindOnBus(page, "link", link), nullptr) << link << ":\n" << DescribeBus(page);
+
+  EXPECT_NE(vcltest::FindOnBus(page, "heading", "Welcome"), nullptr) << DescribeBus(page);
+  int toggles = 0;
+  for (const BusObject& button : page) {
+    if (button.role != "push button" || button.name.rfind("Collapse ", 0) != 0) continue;
+    ++toggles;
+    const std::vector<int> parent(button.path.begin(), button.path.end() - 1);
+    for (const BusObject& o : page)
+      if (o.path == parent) EXPECT_NE(o.role, "heading") << button.name << " in heading \"" << o.name << "\"";
+  }
+  EXPECT_GE(toggles, 4) << DescribeBus(page);
+}
+
 }  // namespace
 
 namespace {
