@@ -168,6 +168,11 @@ TEST_F(ScreenReaderOnBus, ReadsEveryFieldOfTheCharterByLabelAndValueAndHearsEach
   ASSERT_TRUE(name && sponsor) << DescribeBus(page);
   EXPECT_EQ(e2e::Utf8(name->text), "Shorten order cycle time");
   EXPECT_EQ(e2e::Utf8(sponsor->text), "Maria Gomez");
+  // A one-line field holds no lines; one whose text wraps does.
+  const BusObject* problem = vcltest::FindOnBus(page, fields.front()->role, "Problem statement");
+  ASSERT_NE(problem, nullptr) << DescribeBus(page);
+  for (const BusObject* field : {name, sponsor}) EXPECT_FALSE(field->Has("multi line")) << field->name;
+  EXPECT_TRUE(problem->Has("multi line")) << DescribeBus({*problem});
 
   // Each Tab from the first field is a focus event on the next field of the page.
   bus.Listen();
