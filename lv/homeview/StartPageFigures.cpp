@@ -175,7 +175,7 @@ std::u16string CStartPageBuilder::BuildVariablesSection() const {
   html += kFrameOpen;
   html += LinkHeading(u"images/database_table16.gif", u"Variables &raquo;",
                       ViewLink(u"\\View\\ProcessMap") ? u"variablestore:" : nullptr, u"variable", collapsed);
-  html += u"</table><table id=\"variable_content\" cellspacing=\"2\" width=\"100%\"";
+  html += u"</table><table id=\"variable_content\" role=\"presentation\" cellspacing=\"2\" width=\"100%\"";
   html += CollapseText(collapsed, EQuote::kSingle);
   html += u"><tr>";
   const std::vector<CDataItem*> xs = GetDataItemsOfType(m_project.GetDataStore(), u"xvariable");
@@ -200,7 +200,7 @@ std::u16string CStartPageBuilder::BuildBallotsSection() {
       u"<div style=\"border: 1px solid silver; border-collapse: collapse; margin-bottom:10px\">"
       u"<table cellspacing=\"0\" width=\"100%\" >";
   html += PlainHeading(u"images/ballot.gif", u"Ballots", u"ballot", collapsed);
-  html += u"</table><table id=\"ballot_content\" cellspacing=\"2\" width=\"100%\"";
+  html += u"</table><table id=\"ballot_content\" role=\"presentation\" cellspacing=\"2\" width=\"100%\"";
   html += CollapseText(collapsed, EQuote::kDouble);
   html += u">";
   size_t ballots = 0;

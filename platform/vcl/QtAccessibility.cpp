@@ -7,9 +7,12 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidgetAction>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -952,11 +955,50 @@ void TellFocusedPartAfterFocusIn(ControlPeer& peer) {
   });
 }
 
+namespace {
+
+// A popup menu takes the keyboard from its window and gives it back as it closes; Qt tells a
+// client of the window's activation at each of those focus changes, and a reader says the
+// window's title after the menu's first entry. The user never left the window: the focus
+// going to a popup, and the next that comes back to the window it left, are kept from the
+// window. Once the program has stayed inactive a while, the user went elsewhere, and coming
+// back is an activation again.
+class PopupFocusWatch : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ApplicationStateChange && watched == qApp) {
+      if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        QTimer::singleShot(kElsewhereMs, this, [this] {
+          if (QGuiApplication::applicationState() != Qt::ApplicationActive) m_left = nullptr;
+        });
+      return false;
+    }
+    if ((e->type() != QEvent::FocusOut && e->type() != QEvent::FocusIn) || !watched->isWindowType()) return false;
+    auto* window = static_cast<QWindow*>(watched);
+    if (window->type() == Qt::Popup) return false;
+    if (e->type() == QEvent::FocusOut) {
+      if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) return false;
+      m_left = window;
+      return true;
+    }
+    const bool back = m_left && window == m_left;
+    m_left = nullptr;
+    return back;
+  }
+
+ private:
+  static constexpr int kElsewhereMs = 300;  // longer than the gap between a popup and its window
+  QPointer<QWindow> m_left;                 // the window whose keyboard a popup took
+};
+
+}  // namespace
+
 void InstallAccessibility() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   QAccessible::installFactory(&ControlFactory);
+  qApp->installEventFilter(new PopupFocusWatch);
 }
 
 }  // namespace vcl::peer

@@ -68,6 +68,14 @@ bool Editable(const html::Element& element) {
   return platform::EqualsNoCaseAscii(Attribute(element, u"contenteditable"), u"true");
 }
 
+// Such an element holds one line when its text does not wrap (a text box drawn as an
+// element); one that wraps holds lines.
+bool OneLine(html::Element& element) {
+  html::ILayoutProvider* layout = html::LayoutProviderOf(element.OwnerDocument());
+  std::u16string wrap;
+  return layout && layout->ComputedStyle(element, u"white-space", wrap) && wrap == u"nowrap";
+}
+
 int ColumnSpan(const html::Element& cell) {
   const std::u16string span = Attribute(cell, u"colspan");
   int n = 0;
@@ -439,7 +447,7 @@ void TPageParts::DescribeField(html::Element& element, int index, TAccessibleInf
     info.actions |= aaPress;
   } else if (Editable(element)) {
     info.value = Trimmed(element.TextContent());
-    info.states |= asEditable | asMultiLine;
+    info.states |= asEditable | (OneLine(element) ? asNone : asMultiLine);
   }
   if (element.HasAttribute(u"readonly")) info.states |= asReadOnly;
   if (info.role != arPushButton) info.name = FieldName(element, index);

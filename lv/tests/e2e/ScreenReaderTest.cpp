@@ -169,6 +169,11 @@ TEST_F(ScreenReaderOnBus, ReadsEveryFieldOfTheCharterByLabelAndValueAndHearsEach
   ASSERT_TRUE(name && sponsor) << DescribeBus(page);
   EXPECT_EQ(e2e::Utf8(name->text), "Shorten order cycle time");
   EXPECT_EQ(e2e::Utf8(sponsor->text), "Maria Gomez");
+  // A one-line field holds no lines; one whose text wraps does.
+  const BusObject* problem = vcltest::FindOnBus(page, fields.front()->role, "Problem statement");
+  ASSERT_NE(problem, nullptr) << DescribeBus(page);
+  for (const BusObject* field : {name, sponsor}) EXPECT_FALSE(field->Has("multi line")) << field->name;
+  EXPECT_TRUE(problem->Has("multi line")) << DescribeBus({*problem});
 
   // Each Tab from the first field is a focus event on the next field of the page.
   bus.Listen();
@@ -527,6 +532,48 @@ TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
   EXPECT_LT(seconds, 2) << "the action's call waited for the menu to close";
 }
 
+// A menu opened by its key and closed again leaves the main window the active one: a reader
+// hears no activation of the frame (it would say the window's title after the menu's first
+// entry), while a dialog that opens is heard activated.
+TEST_F(ScreenReaderOnBus, AMenuOpenedByItsKeyTellsNoActivationOfTheWindow) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  bool shown = false;
+  vcltest::ExpectDialog(u"miFile", [&](vcl::TComponent& dialog) {
+    auto& popup = static_cast<vcl::TPopupMenu&>(dialog);
+    QTimer::singleShot(1500, [&] {
+      shown = true;
+      for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    });
+    const vcl::TPoint at = popup.PopupPoint();
+    vcl::peer::RunPopupMenu(popup, {vcl::TControl::ScaleToPixels(at.X), vcl::TControl::ScaleToPixels(at.Y)});
+    return false;
+  });
+  PressKey('F', vcl::ssAlt);
+  ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return shown; }, 20000)) << "Alt+F opened no menu";
+  std::vector<BusEvent> heard;
+  auto windowEvent = [](const BusEvent& e) { return e.type.rfind("window:", 0) == 0 && e.type != "window:create"; };
+  bus.WaitForEvent([](const BusEvent&) { return false; }, heard, 1500);  // after the menu closed
+  EXPECT_TRUE(
+      std::any_of(heard.begin(), heard.end(),
+                  [](const BusEvent& e) { return e.type == "object:state-changed:focused" && e.name == "New"; }))
+      << "the menu's first entry is heard:\n"
+      << DescribeBus(heard);
+  EXPECT_FALSE(std::any_of(heard.begin(), heard.end(), windowEvent)) << DescribeBus(heard);
+
+  heard.clear();
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+    EXPECT_TRUE(
+        bus.WaitForEvent([](const BusEvent& e) { return e.type == "window:activate" && e.name == "Options"; }, heard))
+        << "the dialog's activation:\n"
+        << DescribeBus(heard);
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Tools", u"Options...");
+}
+
 // A balloon that refuses a value is a notification, named by its message and heard as it
 // shows (a reader reads an alert only when its window is activated).
 TEST_F(ScreenReaderOnBus, ARefusingBalloonIsANotificationThatIsHeard) {
@@ -664,6 +711,40 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysTitlesAreHeadingsItsTasksATableAndItsTogg
       << DescribeBus(heard);
   page = bus.Walk("document frame", "Project Today");
   EXPECT_NE(vcltest::FindOnBus(page, "push button", "Expand Tasks"), nullptr) << DescribeBus(page);
+}
+
+// The tables that only lay out Project Today's Welcome, Variables and Ballots are no tables to
+// a reader: it meets their headings, links and text, never a cell named by all its text run
+// together; the Tasks table stays a table. A section's toggle is a button beside its heading,
+// never inside it (a heading named by the toggle's glyph).
+TEST_F(ScreenReaderOnBus, ProjectTodaysLayoutTablesReadAsTheirContentAndItsTogglesStandBesideTheHeadings) {
+  Start();
+  DoubleClickTreeNode(u"Project Today");
+  Wait(1000);
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk("document frame", "Project Today");
+  int tables = 0;
+  for (const BusObject& o : page) {
+    tables += o.role == "table" ? 1 : 0;
+    if (o.role != "table cell") continue;
+    for (const char* text : {"Get Started", "X variables", "Y variables", "Ballot"})
+      EXPECT_EQ(o.name.find(text), std::string::npos) << "a layout cell \"" << o.name << "\"";
+  }
+  EXPECT_GE(tables, 1) << "the Tasks table:\n" << DescribeBus(page);
+  for (const char* link : {"Overview", "Start a project"})
+    EXPECT_NE(vcltest::FindOnBus(page, "link", link), nullptr) << link << ":\n" << DescribeBus(page);
+
+  EXPECT_NE(vcltest::FindOnBus(page, "heading", "Welcome"), nullptr) << DescribeBus(page);
+  int toggles = 0;
+  for (const BusObject& button : page) {
+    if (button.role != "push button" || button.name.rfind("Collapse ", 0) != 0) continue;
+    ++toggles;
+    const std::vector<int> parent(button.path.begin(), button.path.end() - 1);
+    for (const BusObject& o : page)
+      if (o.path == parent) EXPECT_NE(o.role, "heading") << button.name << " in heading \"" << o.name << "\"";
+  }
+  EXPECT_GE(toggles, 4) << DescribeBus(page);
 }
 
 }  // namespace

@@ -313,8 +313,9 @@ TEST_F(StartPageTest, CollapsedSectionsHideTheirContentAndOfferToExpand) {
   EXPECT_TRUE(Has(builder.BuildTasksSection(),
                   u"<table id='task_content' cellspacing='2' width='100%' style='display:none;'>"));
   EXPECT_TRUE(Has(builder.BuildTasksSection(), u"title='Expand'>u</span>"));
-  EXPECT_TRUE(Has(builder.BuildBallotsSection(),
-                  u"id=\"ballot_content\" cellspacing=\"2\" width=\"100%\" style=\"display:none;\">"));
+  EXPECT_TRUE(
+      Has(builder.BuildBallotsSection(),
+          u"id=\"ballot_content\" role=\"presentation\" cellspacing=\"2\" width=\"100%\" style=\"display:none;\">"));
   EXPECT_TRUE(Has(builder.BuildStatusSection(), u"title='Collapse'>t</span>"));
 }
 

@@ -14,7 +14,7 @@
 #       interface), whether it offers EditableText, the caret offset, table rows and
 #       columns, the key binding of its first action.
 #   {"cmd": "listen"}   registers for focus, text-changed, caret-moved and name-changed
-#       events
+#       events, and for windows' activation
 #   {"cmd": "events"}   the events received since the last asking (and forgets them)
 #   {"cmd": "insert", "path": P, "position": I, "text": T}   EditableText.insertText
 #   {"cmd": "delete", "path": P, "start": S, "end": E}       EditableText.deleteText
@@ -195,7 +195,7 @@ def command(request):
             on_event, "focus:", "object:state-changed:focused", "object:text-changed:insert",
             "object:text-changed:delete", "object:text-caret-moved",
             "object:state-changed:showing", "object:property-change:accessible-name",
-            "window:create")
+            "window:create", "window:activate", "window:deactivate")
         return {"ok": True}
     if cmd == "events":
         got = list(events)
