@@ -964,6 +964,9 @@ namespace {
 // window. Once the program has stayed inactive a while, the user went elsewhere, and coming
 // back is an activation again.
 class PopupFocusWatch : public QObject {
+ public:
+  using QObject::QObject;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::ApplicationStateChange && watched == qApp) {
@@ -998,7 +1001,8 @@ void InstallAccessibility() {
   if (installed) return;
   installed = true;
   QAccessible::installFactory(&ControlFactory);
-  qApp->installEventFilter(new PopupFocusWatch);
+  // The application owns the watch, so that it goes with the application.
+  qApp->installEventFilter(new PopupFocusWatch(qApp));
 }
 
 }  // namespace vcl::peer
