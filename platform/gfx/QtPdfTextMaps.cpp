@@ -362,14 +362,14 @@ std::optional<QByteArray> StreamBytes(std::string_view pdf, const Xref& xref, in
   return inflatedBytes;
 }
 
-// The glyphs of a font the file holds, by outline, beside the installed font it came from.
-struct FontPair {
-  QRawFont subset, installed;
+// The font whose text map is object `map`: its embedded subset, and the PostScript name of
+// the installed font it was taken from; nothing when either cannot be had.
+struct EmbeddedFont {
+  QRawFont subset;
+  std::string name;
 };
 
-// The font whose text map is object `map`: its embedded subset and the installed font of
-// its name; nothing when either cannot be had.
-std::optional<FontPair> FontsOfMap(std::string_view pdf, const Xref& xref, int map) {
+std::optional<EmbeddedFont> FontOfMap(std::string_view pdf, const Xref& xref, int map) {
   const std::string reference = std::string(kToUnicode) + std::to_string(map) + " ";
   for (size_t at = pdf.find(reference); at != std::string_view::npos; at = pdf.find(reference, at + 1)) {
     const size_t object = pdf.rfind(" obj", at);
@@ -388,12 +388,10 @@ std::optional<FontPair> FontsOfMap(std::string_view pdf, const Xref& xref, int m
     while (nameEnd < described.size() && !IsSpace(described[nameEnd]) && described[nameEnd] != '/') ++nameEnd;
     std::string_view fontName = described.substr(name, nameEnd - name);
     if (const size_t plus = fontName.find('+'); plus != std::string_view::npos) fontName.remove_prefix(plus + 1);
-    const std::string installed = platform::InstalledFontFileOf(std::string(fontName));
-    const std::optional<QByteArray> bytes = installed.empty() ? std::nullopt : StreamBytes(pdf, xref, *file);
+    const std::optional<QByteArray> bytes = StreamBytes(pdf, xref, *file);
     if (!bytes) continue;
-    FontPair fonts{QRawFont(*bytes, 1000, QFont::PreferNoHinting),
-                   QRawFont(QString::fromStdString(installed), 1000, QFont::PreferNoHinting)};
-    if (fonts.subset.isValid() && fonts.installed.isValid()) return fonts;
+    EmbeddedFont embedded{QRawFont(*bytes, 1000, QFont::PreferNoHinting), std::string(fontName)};
+    if (embedded.subset.isValid()) return embedded;
   }
   return std::nullopt;
 }
@@ -425,22 +423,27 @@ MapEntries GlyphsBeyondBmp(std::string_view pdf, const Xref& xref, int mapNumber
   if (!map) return {};
   std::set<uint32_t> named;
   for (const auto& entry : map->entries) named.insert(entry.first);
-  const std::optional<FontPair> fonts = FontsOfMap(pdf, xref, mapNumber);
-  if (!fonts) return {};
+  const std::optional<EmbeddedFont> font = FontOfMap(pdf, xref, mapNumber);
+  if (!font) return {};
   // The subset's glyphs, numbered from 0 (the missing glyph, which stands for nothing).
-  const QByteArray maxp = fonts->subset.fontTable("maxp");
+  const QByteArray maxp = font->subset.fontTable("maxp");
   const uint32_t glyphs = maxp.size() >= 6 ? (uint8_t(maxp[4]) << 8 | uint8_t(maxp[5])) : 0;
   MapEntries added;
+  QRawFont installed;                      // looked up at the first glyph the map left out
   std::map<quint32, char32_t> candidates;  // installed glyph, its first character
   for (uint32_t code = 1; code < glyphs; ++code) {
     if (named.count(code)) continue;
-    const QPainterPath outline = fonts->subset.pathForGlyph(code);
+    const QPainterPath outline = font->subset.pathForGlyph(code);
     if (outline.isEmpty()) continue;
     if (candidates.empty()) {
+      const std::string file = platform::InstalledFontFileOf(font->name);
+      if (file.empty()) return {};
+      installed = QRawFont(QString::fromStdString(file), 1000, QFont::PreferNoHinting);
+      if (!installed.isValid()) return {};
       for (const auto& [first, last] : kPlanesBeyondBmp)
         for (char32_t c = first; c <= last; ++c) {
-          if (!fonts->installed.supportsCharacter(c)) continue;
-          const QList<quint32> glyph = fonts->installed.glyphIndexesForString(QString::fromUcs4(&c, 1));
+          if (!installed.supportsCharacter(c)) continue;
+          const QList<quint32> glyph = installed.glyphIndexesForString(QString::fromUcs4(&c, 1));
           if (!glyph.isEmpty()) candidates.emplace(glyph.front(), c);
         }
       if (candidates.empty()) return {};
@@ -449,7 +452,7 @@ MapEntries GlyphsBeyondBmp(std::string_view pdf, const Xref& xref, int mapNumber
     std::optional<char32_t> best;
     double nearest = kSameOutline;
     for (const auto& [glyph, c] : candidates) {
-      const std::optional<double> distance = OutlineDistance(fonts->installed.pathForGlyph(glyph), outline);
+      const std::optional<double> distance = OutlineDistance(installed.pathForGlyph(glyph), outline);
       if (!distance || *distance > nearest) continue;
       nearest = *distance;
       best = c;
