@@ -40,7 +40,7 @@ std::u16string CProjectService::CreateProjectUser() {
   settings->BeginUpdate();
   std::u16string name = Setting(settings, u"Name");
   const std::u16string fullName = Setting(settings, u"Fullname");
-  if (name.empty() && fullName.empty()) {
+  if (!SettingsNameTheUser(settings)) {
     std::u16string asked;
     if (m_uiHandler && m_uiHandler->AskUserName(asked)) name = asked;
   } else if (name.empty()) {

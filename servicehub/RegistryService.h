@@ -68,3 +68,7 @@ class CSettingsUpdate {
 // default. A settings file is edited by hand, so no value of it may throw or overflow.
 int ReadSettingInt(IRegistryService* store, const char16_t* key, const char16_t* item, int defaultValue,
                    int low = INT_MIN, int high = INT_MAX);
+
+// Whether the settings name the user, by name or by full name; until they do, the first
+// new project asks who the user is.
+bool SettingsNameTheUser(IRegistryService* store);

@@ -559,6 +559,13 @@ bool CRegistryService::MoveKey(const char16_t*, const char16_t*) { return false;
 bool CRegistryService::RenameItem(const char16_t*, const char16_t*, const char16_t*) { return false; }
 bool CRegistryService::MoveItem(const char16_t*, const char16_t*, const char16_t*) { return false; }
 
+bool SettingsNameTheUser(IRegistryService* store) {
+  if (!store) return false;
+  for (const char16_t* item : {u"Name", u"Fullname"})
+    if (const char16_t* value = store->GetString(u"\\User", item, u""); value && *value) return true;
+  return false;
+}
+
 int ReadSettingInt(IRegistryService* store, const char16_t* key, const char16_t* item, int defaultValue, int low,
                    int high) {
   const char16_t* text = store ? store->GetString(key, item, nullptr) : nullptr;

@@ -110,8 +110,14 @@ int CTraditionalApplicationViewModel::OpenFromCommandLine(const std::vector<std:
     m_startupState = ssRecoveryOpened;
     return vmcSuccess;
   }
-  m_projectServiceProxy->OpenBlankProject();
+  // A project's file brings its own project, so the blank one opens first only for a file
+  // that goes into a project (a tool, definitions) and on a first start, whose blank
+  // project asks the user's name. Whatever does not open leaves the blank project.
+  if (groundwork::ExtractFileExt(file) != u".lvp" ||
+      !SettingsNameTheUser(ResolveOptional<IRegistryService>(m_parent, servicehub::kRegistryServiceGuid)))
+    m_projectServiceProxy->OpenBlankProject();
   const int code = m_projectServiceProxy->Open(file.c_str());
+  if (!m_projectServiceProxy->IsProjectOpen()) m_projectServiceProxy->OpenBlankProject();
   if (code == vmcSuccess) {
     const std::u16string opened = m_projectServiceProxy->GetProjectFile();
     NotifyProjectInfo(opened, groundwork::IsFileReadOnly(opened));

@@ -62,18 +62,23 @@ class FixedSession : public ISessionService {
   const char16_t* GetProject() override { return u"Untitled"; }
 };
 
-// The main window's handler of the project service: goes on wherever it is asked.
+// The main window's handler of the project service: goes on wherever it is asked, and
+// counts the questions for the user's name, which it leaves unanswered.
 class AgreeingProjectUI : public IProjectUIHandler {
  public:
   bool GetSaveFileName(std::u16string&) override { return false; }
   void ShowErrorMessage(const char16_t*) override {}
   bool ConfirmFileInUse(const char16_t*, const char16_t*, const char16_t*, const char16_t*) override { return true; }
-  bool AskUserName(std::u16string&) override { return false; }
+  bool AskUserName(std::u16string&) override {
+    ++namesAsked;
+    return false;
+  }
   void ShowFileFormatError(int, const char16_t*) override {}
   void QuerySaveChanges(const char16_t*, bool, bool* answer) override { *answer = true; }
   void RequestAutoSave(bool) override {}
   bool ConfirmReplaceData(const char16_t*) override { return true; }
   void ShowImportSummary(CImportLVDSummary*, const char16_t*) override {}
+  int namesAsked = 0;
 };
 
 // The workflows' view service, recording ShowDocument and the status texts as one list
@@ -93,8 +98,9 @@ class RecordingViewService : public FakeViewService {
 };
 
 // The real project service, with a save status that a test may force (to reach the
-// statuses it gives only on failing disks), OpenFile and DoAutoSave that may throw, and
-// the handler those two saw.
+// statuses it gives only on failing disks), OpenFile and DoAutoSave that may throw, the
+// handler those two saw, and every file OpenFile was asked to read (a blank project's
+// template too).
 class CScriptedProjectService : public CServiceObject<CProjectService> {
  public:
   int SaveProject(const char16_t* path, bool asTemplate) override {
@@ -102,6 +108,7 @@ class CScriptedProjectService : public CServiceObject<CProjectService> {
   }
   int OpenFile(const char16_t* path, CDocument** document) override {
     seenHandler = GetUIHandler();
+    opened.emplace_back(path ? path : u"");
     if (fail) throw std::runtime_error("disk gone");
     return CProjectService::OpenFile(path, document);
   }
@@ -115,6 +122,7 @@ class CScriptedProjectService : public CServiceObject<CProjectService> {
   std::optional<int> forcedStatus;
   bool fail = false;
   IProjectUIHandler* seenHandler = nullptr;
+  std::vector<std::u16string> opened;
 };
 
 // The commands that both editions' application view models always fill.

@@ -64,6 +64,39 @@ TEST_F(TraditionalStartupTest, AProjectPathOpensThatProjectAndAddsItToTheRecentF
   EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
 }
 
+// A project's file is the only file read once the user is named: no blank project is
+// opened and closed before it. On the first start the blank project still opens first and
+// asks the user's name (the service's own settings here name nobody, so its blank project
+// always asks), and a tool's file goes into a blank project, which opens first too.
+TEST_F(TraditionalStartupTest, AProjectFileOpensAloneOnceTheUserIsNamed) {
+  const std::u16string project = U(Project("Alone.lvp"));
+  const std::u16string tool = U(ToolTemplate("Survey.lvt", u"Survey"));
+  const struct {
+    const char16_t* user;
+    std::u16string file;
+    std::size_t opened;  // the blank project's template, then the file
+  } cases[] = {{u"Ann Lee", project, 1}, {u"", project, 2}, {u"Ann Lee", tool, 2}};
+  for (const auto& c : cases) {
+    window.Settings().SetString(u"\\User", u"Name", c.user);
+    service->opened.clear();
+    ui.namesAsked = 0;
+    views.calls.clear();
+    Start({kProgram, c.file});
+    ASSERT_EQ(service->opened.size(), c.opened) << U8(c.file) << " " << U8(c.user);
+    EXPECT_EQ(service->opened.back(), c.file);
+    ASSERT_NE(service->GetProjectDoc(), nullptr);
+    if (c.file == project) {
+      EXPECT_EQ(ui.namesAsked, *c.user ? 0 : 1) << U8(c.user);
+      EXPECT_EQ(std::u16string(service->GetProjectFile()), project);
+    } else {
+      EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");
+      EXPECT_NE(std::find(views.calls.begin(), views.calls.end(), "show Survey"), views.calls.end());
+    }
+    service->CloseProject();
+  }
+  window.Settings().SetString(u"\\User", u"Name", u"");
+}
+
 TEST_F(TraditionalStartupTest, AFileThatFailsToOpenShowsItsMessageAndLeavesTheBlankProject) {
   const std::string bad = Fresh("Broken.lvp");
   ASSERT_TRUE(platform::WriteFileAtomically(bad, "not a package"));
