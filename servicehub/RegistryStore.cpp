@@ -484,8 +484,9 @@ const char16_t* CRegistryService::GetString(const char16_t* key, const char16_t*
 
 bool CRegistryService::SetString(const char16_t* key, const char16_t* item, const char16_t* value) {
   const bool found = OpenItem(ItemPath(key, item), /*create=*/true);
-  if (found) {
-    SetNodeValue(m_current, groundwork::ToUtf8(Text(value)).c_str(), /*escape=*/true);
+  // The value an item holds already changes nothing, so the file is not written for it.
+  if (const std::string text = groundwork::ToUtf8(Text(value)); found && GetNodeValue(m_current) != text) {
+    SetNodeValue(m_current, text.c_str(), /*escape=*/true);
     m_changed = true;
   }
   return CloseWrite(found);

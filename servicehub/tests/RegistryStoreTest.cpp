@@ -149,6 +149,35 @@ TEST_F(RegistryStoreTest, AnUpdateReadsOnceAndWritesOnlyWhenChanged) {
   EXPECT_NE(Bytes().find(">after<"), std::string::npos);
 }
 
+// A value written again as it stands writes no file: each write of the file replaces it,
+// so its inode tells how often it was written. A new value, or a new item, writes it.
+TEST_F(RegistryStoreTest, AValueWrittenAgainAsItStandsWritesNoFile) {
+  const auto inode = [this] {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  ASSERT_TRUE(store.SetString(u"\\User", u"Name", u"Ann <Lee> & Co"));
+  ASSERT_TRUE(store.SetBool(u"\\General", u"Backup", true));
+  ASSERT_TRUE(store.SetNumeric(u"\\General", u"Width", 1.5));
+  const ino_t written = inode();
+  EXPECT_TRUE(store.SetString(u"\\User", u"Name", u"Ann <Lee> & Co"));
+  EXPECT_TRUE(store.SetBool(u"\\General", u"Backup", true));
+  store.BeginUpdate();
+  EXPECT_TRUE(store.SetNumeric(u"\\General", u"Width", 1.5));
+  EXPECT_TRUE(store.SetString(u"\\User", u"Name", u"Ann <Lee> & Co"));
+  store.EndUpdate();
+  EXPECT_EQ(inode(), written);
+  EXPECT_EQ(std::u16string(store.GetString(u"\\User", u"Name", u"")), u"Ann <Lee> & Co");
+
+  EXPECT_TRUE(store.SetString(u"\\User", u"Name", u"Ann Lee"));
+  const ino_t renamed = inode();
+  EXPECT_NE(renamed, written);
+  EXPECT_TRUE(store.SetString(u"\\User", u"Email", u""));  // a new item, even empty
+  EXPECT_NE(inode(), renamed);
+  EXPECT_NE(Bytes().find(">Ann Lee<"), std::string::npos);
+}
+
 TEST_F(RegistryStoreTest, AnUpdateLeftOpenAtDestructionLosesItsChanges) {
   store.SetString(u"\\K", u"a", u"kept");
   {
