@@ -19,9 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ballots/ConsensusDocument.h"
+#include "core/survey/MatrixQuestion.h"
 #include "groundwork/Zip.h"
 #include "lv/chartdialogs/GraphViewer.h"
 #include "lv/consensusview/ConsensusView.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
@@ -33,7 +36,10 @@
 #include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/PageExport.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -83,6 +89,15 @@ class WindowKeysAndHints : public e2e::E2eTest {
     DoubleClickAt(page, page.ScreenToClient({(chart.Left + chart.Right) / 2, (chart.Top + chart.Bottom) / 2}));
     Pump();
     return ballot->ChartWindows()->GetViewer(TConsensusView::kChartWindowId);
+  }
+  // The markup of the chart window's second chart.
+  static std::u16string SecondChartMarkup(TGraphViewer& viewer) {
+    IHTMLElement* raw = nullptr;
+    if (viewer.Page()) viewer.Page()->getElementById(ATL::CComBSTR(u"graph:1"), &raw);
+    const auto chart = platform::ComPtr<IHTMLElement>::Adopt(raw);
+    ATL::CComBSTR markup;
+    if (chart) chart->get_outerHTML(&markup.m_str);
+    return markup.m_str ? std::u16string(markup.m_str, markup.Length()) : std::u16string();
   }
   // The first and the last row of the chart window's page, in pixels, that show a chart: a
   // row does when a twentieth of it is not the page's white. The focus frame's dotted lines
@@ -518,8 +533,9 @@ TEST_F(WindowKeysAndHints, TheChartWindowShowsTheChartOverItsHeight) {
 
 // A ballot's chart window holds its charts in a block under a tab row: the shown chart
 // reaches from the row to near the window's bottom when the window opens, when it is made
-// taller and when a click on the other tab shows the other chart, where it was drawn as a
-// thin strip under the row.
+// taller, when a click on the other tab shows the other chart and when a click on a score
+// of the ballot puts that score's chart there, where it was drawn as a thin strip under the
+// row (and the score's chart at the ballot's size).
 TEST_F(WindowKeysAndHints, TheBallotsChartWindowShowsTheChartBelowItsTabsOverItsHeight) {
   Start();
   TGraphViewer* viewer = OpenBallotChartWindow();
@@ -544,6 +560,17 @@ TEST_F(WindowKeysAndHints, TheBallotsChartWindowShowsTheChartBelowItsTabsOverIts
   Pump();
   ASSERT_EQ(viewer->GetCurrentTab(), 1) << "the click on the tab showed its chart";
   expectFilled("on the other tab");
+  // A click on a score of the ballot puts that score's chart into the window's other tab.
+  auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_NE(ballot, nullptr);
+  CMatrixQuestion* matrix = ballot->PaneBallot()->GetMatrixQuestion();
+  const std::u16string score = u"score_" + BallotGuidText(matrix->GetItems()->GetAt(0)->GetPersistID()) + u"_" +
+                               BallotGuidText(matrix->GetQuestions()->GetAt(0)->GetPersistID());
+  const std::u16string before = SecondChartMarkup(*viewer);
+  ClickPageElement(*ballot->wbBrowser, score);
+  Pump();
+  ASSERT_NE(SecondChartMarkup(*viewer), before) << "the click put no chart into the window";
+  expectFilled("showing the score's chart");
   viewer->Close();
   Pump();
 }
