@@ -1,5 +1,6 @@
 #include "lv/chartdialogs/GraphViewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -149,6 +150,10 @@ void SetInlineSize(IHTMLStyle* style, const std::u16string& width, const std::u1
 
 constexpr const char16_t* kFull = u"100%";
 
+// A chart the window stretches is as wide as the window: a chart the view replaced since
+// comes with a width of its own.
+bool IsStretched(IHTMLElement* chart) { return InlineSize(chart).first == kFull; }
+
 // For the time of a picture, each chart that the window stretches is laid out at the size
 // its page gave it: stretched, the drawing scales but its texts keep their size, so that a
 // title as wide as the chart was made for is cut at both ends.
@@ -159,24 +164,50 @@ class TChartsAtOwnSize {
       IHTMLElement* raw = nullptr;
       if (page) page->getElementById(ATL::CComBSTR(size.Id.c_str()), &raw);
       const auto chart = ComPtr<IHTMLElement>::Adopt(raw);
-      // A chart the view replaced since comes with its own size.
-      if (!chart || InlineSize(chart.get()) != std::pair<std::u16string, std::u16string>{kFull, kFull}) continue;
+      if (!chart || !IsStretched(chart.get())) continue;
       ComPtr<IHTMLStyle> style;
       chart->get_style(ComOut(style));
       if (!style) continue;
+      // The height as stretched: the window's, or the room below a tab row in pixels.
+      m_stretched.push_back({style, InlineSize(chart.get()).second});
       SetInlineSize(style.get(), size.Width, size.Height);
-      m_stretched.push_back(style);
     }
   }
   ~TChartsAtOwnSize() {
-    for (const ComPtr<IHTMLStyle>& style : m_stretched) SetInlineSize(style.get(), kFull, kFull);
+    for (const auto& [style, height] : m_stretched) SetInlineSize(style.get(), kFull, height);
   }
   TChartsAtOwnSize(const TChartsAtOwnSize&) = delete;
   TChartsAtOwnSize& operator=(const TChartsAtOwnSize&) = delete;
 
  private:
-  std::vector<ComPtr<IHTMLStyle>> m_stretched;
+  std::vector<std::pair<ComPtr<IHTMLStyle>, std::u16string>> m_stretched;
 };
+
+bool IsHidden(IHTMLElement* element) {
+  ComPtr<IHTMLStyle> style;
+  element->get_style(ComOut(style));
+  ATL::CComBSTR display;
+  if (style) style->get_display(&display.m_str);
+  return Text(display) == u"none";
+}
+
+// The element's border box in the page's client coordinates (all 0 when it is not laid out).
+struct TPageBox {
+  LONG top = 0, bottom = 0, frame = 0;  // frame: its borders' height
+};
+TPageBox PageBoxOf(IHTMLElement* element) {
+  TPageBox box;
+  const auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
+  ComPtr<IHTMLRect> rect;
+  if (element2) element2->getBoundingClientRect(ComOut(rect));
+  if (!rect) return box;
+  rect->get_top(&box.top);
+  rect->get_bottom(&box.bottom);
+  LONG client = 0;
+  element2->get_clientHeight(&client);
+  box.frame = std::max<LONG>(0, box.bottom - box.top - client);
+  return box;
+}
 
 }  // namespace
 
@@ -295,6 +326,8 @@ void TGraphViewer::CreateComponents() {
   dlgSaveAs = new TSaveDialog(this);
   dlgSaveAs->SetName(u"dlgSaveAs");
   OnShow = [this](TObject* sender) { OnFormShow(sender); };
+  // The page has its new size when the window hears of it.
+  OnResize = [this](TObject*) { FitChartsBelowTabs(); };
   OnClose = [this](TObject* sender, TCloseAction& action) { OnFormClose(sender, action); };
 }
 
@@ -330,6 +363,8 @@ void TGraphViewer::SetGraphHtml(const std::u16string& html) { m_graphHtml = Sani
 void TGraphViewer::SetElementOuterHtml(const std::u16string& id, const std::u16string& html) {
   if (html.empty()) return;
   ReplaceChartMarkup(Page(), id, html);
+  // The chart that came in is stretched as the page's were.
+  StretchCharts();
 }
 
 // ---- Showing the page -------------------------------------------------------------------
@@ -337,6 +372,7 @@ void TGraphViewer::SetElementOuterHtml(const std::u16string& id, const std::u16s
 void TGraphViewer::OnFormShow(TObject*) {
   tbiPrint->SetEnabled(Printer().HasPrinters());
   NavigateAndWait(wbGraph, (groundwork::GetLocaleResourcePath(true) + u"views/graph_popup.htm").c_str(), nullptr);
+  m_chartSizes.clear();
   FillPage();
   SetUpTabs();
   StretchCharts();
@@ -370,15 +406,40 @@ void TGraphViewer::SetUpTabs() {
 }
 
 void TGraphViewer::StretchCharts() {
-  m_chartSizes.clear();
   for (const ComPtr<IHTMLElement>& chart : Charts(wbGraph->Document())) {
     ComPtr<IHTMLStyle> style;
     chart->get_style(ComOut(style));
-    if (!style) continue;
+    if (!style || IsStretched(chart.get())) continue;
     const auto [width, height] = InlineSize(chart.get());
     const std::u16string id = webtext::ElementId(chart.get());
+    std::erase_if(m_chartSizes, [&id](const TGraphChartSize& size) { return size.Id == id; });
     if (!id.empty() && !width.empty() && !height.empty()) m_chartSizes.push_back({id, width, height});
     SetInlineSize(style.get(), kFull, kFull);
+  }
+  FitChartsBelowTabs();
+}
+
+// Page lengths have no calc(), so "the block less its tab row" is given in pixels: the
+// block is the page's height (graph_popup.htm), each shown chart in it reaches from where
+// it starts to the block's bottom.
+void TGraphViewer::FitChartsBelowTabs() {
+  IDispatch* document = wbGraph ? wbGraph->Document() : nullptr;
+  if (!document) return;
+  ComPtr<IHTMLElement> row, block;
+  FindElementByID(u"tabnav", document, ComOut(row));
+  if (row) row->get_parentElement(ComOut(block));
+  if (!block) return;
+  const LONG bottom = PageBoxOf(block.get()).bottom;
+  for (const ComPtr<IHTMLElement>& chart : Charts(document)) {
+    ComPtr<IHTMLElement> parent;
+    chart->get_parentElement(ComOut(parent));
+    ComPtr<IHTMLStyle> style;
+    chart->get_style(ComOut(style));
+    if (!style || !webtext::SameObject(parent.get(), block.get()) || !IsStretched(chart.get()) || IsHidden(chart.get()))
+      continue;
+    const TPageBox box = PageBoxOf(chart.get());
+    const LONG height = std::max<LONG>(0, bottom - box.top - box.frame);
+    SetInlineSize(style.get(), kFull, platform::FromUtf8(std::to_string(height)) + u"px");
   }
 }
 
@@ -413,6 +474,7 @@ void TGraphViewer::ShowTab(IHTMLElement* tab) {
     SetClass(tab.get(), u"");
     SetDisplay(document, kChartPrefix + platform::FromUtf8(std::to_string(TabNumber(other))), u"none");
   }
+  FitChartsBelowTabs();
 }
 
 void TGraphViewer::OnFormClose(TObject*, TCloseAction& action) {

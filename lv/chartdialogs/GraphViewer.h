@@ -143,6 +143,8 @@ class TGraphViewer : public vcl::TForm {
   void ShowTab(IHTMLElement* tab);
   // Each chart fills the window; those of a size of their own keep it for pictures.
   void StretchCharts();
+  // Each shown chart under a tab row fills the window's height below the row.
+  void FitChartsBelowTabs();
   bool WriteWebPage(const std::string& page, const std::u16string& fileName);
   bool SaveArchive(const std::string& page, const std::u16string& fileName);
   // The page drawn whole, each chart laid out at its own size.

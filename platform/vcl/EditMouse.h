@@ -7,11 +7,11 @@
 namespace vcl {
 class TControl;
 
-// A middle press at `at` on a one-line edit: the edit takes the focus, the caret goes to
-// the character boundary nearest the press and the primary selection's first line is typed
-// there as a paste is (a read-only edit takes nothing). False when the control is no such
-// edit (a memo, a rich edit, which pastes at its own press), which leaves the press as it
-// was.
+// A middle press at `at` on an edit or a memo: it takes the focus, the caret goes to the
+// character boundary nearest the press (in a memo on the line pressed) and the primary
+// selection is typed there as a paste is, a one-line edit taking its first line (a
+// read-only one takes nothing). False when the control is no such edit (a rich edit, which
+// pastes at its own press), which leaves the press as it was.
 bool PasteSelectionAt(TControl& control, TPoint at);
 
 }  // namespace vcl

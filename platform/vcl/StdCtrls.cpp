@@ -391,8 +391,10 @@ void TCustomEdit::CutToClipboard() {
 }
 
 void TCustomEdit::PasteFromClipboard() {
-  if (m_readOnly) return;
-  std::u16string text = Clipboard().AsText();
+  if (!m_readOnly) PasteText(Clipboard().AsText());
+}
+
+void TCustomEdit::PasteText(std::u16string text) {
   if (!IsMultiLine()) text = text.substr(0, text.find_first_of(u"\r\n"));
   if (!text.empty()) UserInsert(text);
 }
@@ -451,23 +453,11 @@ bool TCustomEdit::EditKey(WORD& key, TShiftState shift) {
 
 namespace {
 
-// An edit's own typing, for the middle button's paste, which reaches the edit from its
-// input route.
-struct TEditTyping : TCustomEdit {
-  using TCustomEdit::TCustomEdit;
-  static void Type(TCustomEdit& edit, std::u16string_view text) { (edit.*&TEditTyping::UserInsert)(text); }
-};
-
-// The character boundary of a one-line edit's text nearest to `x`, as Paint lays it out.
-int CaretNearest(const TCustomEdit& edit, int x) {
-  TCanvas c;  // measures without a surface
-  c.Font().Assign(edit.Font());
-  const std::u16string& text = edit.Text();
-  const std::u16string shown = edit.PasswordChar() ? std::u16string(text.size(), edit.PasswordChar()) : text;
-  const int left = edit.BorderStyle() == TBorderStyle::bsSingle ? 3 : 2;
-  int best = 0, bestDistance = std::abs(x - left);
-  for (int i = 1; i <= static_cast<int>(shown.size()); ++i) {
-    const int distance = std::abs(x - left - c.TextWidth(std::u16string_view(shown).substr(0, i)));
+// The character boundary of a line of text nearest to `x`, from the line's left.
+int NearestBoundary(TCanvas& c, std::u16string_view text, int x) {
+  int best = 0, bestDistance = std::abs(x);
+  for (int i = 1; i <= static_cast<int>(text.size()); ++i) {
+    const int distance = std::abs(x - c.TextWidth(text.substr(0, i)));
     if (distance < bestDistance) best = i, bestDistance = distance;
   }
   return best;
@@ -475,17 +465,21 @@ int CaretNearest(const TCustomEdit& edit, int x) {
 
 }  // namespace
 
+int TCustomEdit::CaretAt(TPoint at) const {
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(Font());
+  const std::u16string shown = m_passwordChar ? std::u16string(Text().size(), m_passwordChar) : Text();
+  return NearestBoundary(c, shown, at.X - (m_borderStyle == TBorderStyle::bsSingle ? 3 : 2));
+}
+
 bool PasteSelectionAt(TControl& control, TPoint at) {
   auto* edit = dynamic_cast<TCustomEdit*>(&control);
-  // A memo's lines are laid out otherwise, and a rich edit takes the press itself.
-  if (!edit || dynamic_cast<TCustomMemo*>(edit) || dynamic_cast<TCustomRichEdit*>(edit)) return false;
+  // A rich edit takes the press itself.
+  if (!edit || dynamic_cast<TCustomRichEdit*>(edit)) return false;
   if (edit->TabStop() && edit->CanFocus()) edit->SetFocus();
   if (edit->ReadOnly()) return true;
-  edit->SetSelStart(CaretNearest(*edit, at.X));
-  if (!PrimarySelection().HasFormat(CF_UNICODETEXT)) return true;
-  const std::u16string text = PrimarySelection().AsText();
-  const std::u16string line = text.substr(0, text.find_first_of(u"\r\n"));
-  if (!line.empty()) TEditTyping::Type(*edit, line);
+  edit->SetSelStart(edit->CaretAt(at));
+  if (PrimarySelection().HasFormat(CF_UNICODETEXT)) edit->PasteText(PrimarySelection().AsText());
   return true;
 }
 
@@ -706,6 +700,21 @@ std::vector<TCustomMemo::TShownLine> TCustomMemo::ShownLines(TCanvas& c) const {
   }
   if (shown.empty()) shown.push_back({0, {}});
   return shown;
+}
+
+int TCustomMemo::CaretAt(TPoint at) const {
+  TCanvas c;  // measures without a surface
+  c.Font().Assign(Font());
+  const std::vector<TShownLine> lines = ShownLines(c);
+  const TRect client = ClientRect();
+  const int below = std::max(0, at.Y - client.Top - kMemoMargin) / std::max(1, c.TextHeight(u"Wg"));
+  const TShownLine& line = lines[std::min<std::size_t>(m_topLine + below, lines.size() - 1)];
+  return line.start + NearestBoundary(c, line.text, at.X - (client.Left + kMemoMargin - m_scrollX));
+}
+
+void TCustomMemo::PasteText(std::u16string text) {
+  TCustomEdit::PasteText(std::move(text));
+  ScrollToCaret();
 }
 
 std::pair<int, int> TCustomMemo::CaretPlace(const std::vector<TShownLine>& lines) const {

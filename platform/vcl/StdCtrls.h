@@ -260,6 +260,10 @@ class TCustomEdit : public TWinControl, public IAccessibleEditable {
   void TextChanged() override;
   // The user typed `text` over the selection.
   void UserInsert(std::u16string_view text);
+  // Pasted text typed over the selection (a single-line edit takes the first line).
+  virtual void PasteText(std::u16string text);
+  // The character boundary nearest to a point of the client area, as Paint lays it out.
+  virtual int CaretAt(TPoint at) const;
   bool EditKey(WORD& key, TShiftState shift);
   // Text the user selected becomes the primary selection (never a password's).
   void OfferSelection(std::u16string_view selected) const;
@@ -276,6 +280,8 @@ class TCustomEdit : public TWinControl, public IAccessibleEditable {
 
  private:
   void EditorKeyDown(WORD& Key, TShiftState Shift);
+  // The middle button's paste (EditMouse.h).
+  friend bool PasteSelectionAt(TControl& control, TPoint at);
 
   int m_maxLength = 0;
   bool m_readOnly = false;
@@ -342,6 +348,9 @@ class TCustomMemo : public TCustomEdit {
  protected:
   bool IsMultiLine() const override { return true; }
   void TextChanged() override;
+  // Pasted lines scroll into view as typed ones do.
+  void PasteText(std::u16string text) override;
+  int CaretAt(TPoint at) const override;
 
  private:
   // A line as shown (after wrapping): where it starts in the text, and its characters.

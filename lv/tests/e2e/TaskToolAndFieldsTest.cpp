@@ -1,6 +1,6 @@
 // The Tasks view as its user meets it: a task linked to a tool shows the tool's picture in
-// its Tool cell, and a new task keeps what its Custom Data tab was given, a field added there
-// with "Add..." too.
+// its Tool cell, a new task keeps what its Custom Data tab was given, a field added there
+// with "Add..." too, and what a middle click pasted into its description.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 
 namespace {
@@ -238,6 +239,48 @@ TEST_F(TaskToolAndFields, ANewTaskKeepsTheValueOfAFieldAddedOnItsCustomDataTab) 
   CTask* task = tasks.GetTasks()->GetAt(before);
   EXPECT_EQ(e2e::Utf8(task->GetProperty(key.c_str())), "12 kg") << "the typed value is lost";
   Screenshot("added");
+}
+
+// A middle click in a new task's Description box pastes the primary selection, all its
+// lines, where the click fell (the start of what was typed); a middle click beside the box
+// pastes nothing. The task keeps the description when the project is saved and opened again.
+TEST_F(TaskToolAndFields, AMiddleClickInATasksDescriptionPastesThePrimarySelection) {
+  vcltest::TClipboardInPlace clipboard, selection(vcltest::EClipboardKind::kPrimarySelection);
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  const int before = TaskDocument().GetTasks()->GetCount();
+  const std::u16string pasted = u"Weigh \r\nall of the parcels";
+  vcltest::ExpectModal(u"TTaskPropertyDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TTaskPropertyDialog&>(form);
+    Click(*dialog.ebSubject);
+    TypeText(u"Parcels");
+    ClickAt(*dialog.pcPages, Middle(dialog.pcPages->TabRect(dialog.tsSummary->PageIndex())));
+    ASSERT_EQ(dialog.pcPages->ActivePage(), dialog.tsSummary);
+    vcl::TMemo& description = *dialog.mleDescription;
+    Click(description);
+    TypeText(u"the parcels");
+    vcl::Clipboard().SetAsText(u"not this");
+    vcl::PrimarySelection().SetAsText(u"Weigh \r\nall of ");
+    MiddleClickAt(description, {description.ClientRect().Left + 2, description.ClientRect().Top + 4});
+    Pump();
+    EXPECT_EQ(e2e::Utf8(description.Text()), e2e::Utf8(pasted));
+    MiddleClickAt(*dialog.tsSummary, {description.Left() + 20, description.Top() + description.Height() + 8});
+    Pump();
+    EXPECT_EQ(e2e::Utf8(description.Text()), e2e::Utf8(pasted)) << "a click beside the box pasted";
+    EXPECT_TRUE(dialog.mleComment->Text().empty());
+    Click(*dialog.btnOk);
+    if (form.ModalResult() == vcl::mrNone) form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Actions", u"New Task");
+  ASSERT_EQ(TaskDocument().GetTasks()->GetCount(), before + 1) << "OK kept no task";
+  Save();
+  ASSERT_TRUE(Exit()) << "saved, nothing is left to ask";
+  Stop();
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  ASSERT_EQ(TaskDocument().GetTasks()->GetCount(), before + 1);
+  const CTask* task = TaskDocument().GetTasks()->GetAt(before);
+  EXPECT_EQ(e2e::Utf8(task->GetDescription(/*rich=*/false)), e2e::Utf8(pasted)) << "saved";
 }
 
 }  // namespace

@@ -19,8 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ballots/ConsensusDocument.h"
+#include "core/survey/MatrixQuestion.h"
 #include "groundwork/Zip.h"
 #include "lv/chartdialogs/GraphViewer.h"
+#include "lv/consensusview/ConsensusView.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
@@ -32,7 +36,10 @@
 #include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/PageExport.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -70,6 +77,47 @@ class WindowKeysAndHints : public e2e::E2eTest {
     DoubleClickAt(page, page.ScreenToClient({chart.Left + dx, chart.Top + dy}));
     Pump();
     return metrics->ChartWindows().GetViewer(u"MetricGraph");
+  }
+  // The sample's ballot opened from the tree and a double click on its first chart: the
+  // ballot's chart window, or null when none opened.
+  TGraphViewer* OpenBallotChartWindow() {
+    DoubleClickTreeNode(u"Choose a Solution");
+    auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+    if (!ballot) return nullptr;
+    TBrowserServer& page = *ballot->wbBrowser->ServerWindow();
+    const vcl::TRect chart = PageElementOnScreen(*ballot->wbBrowser, u"graph:0");
+    DoubleClickAt(page, page.ScreenToClient({(chart.Left + chart.Right) / 2, (chart.Top + chart.Bottom) / 2}));
+    Pump();
+    return ballot->ChartWindows()->GetViewer(TConsensusView::kChartWindowId);
+  }
+  // The markup of the chart window's second chart.
+  static std::u16string SecondChartMarkup(TGraphViewer& viewer) {
+    IHTMLElement* raw = nullptr;
+    if (viewer.Page()) viewer.Page()->getElementById(ATL::CComBSTR(u"graph:1"), &raw);
+    const auto chart = platform::ComPtr<IHTMLElement>::Adopt(raw);
+    ATL::CComBSTR markup;
+    if (chart) chart->get_outerHTML(&markup.m_str);
+    return markup.m_str ? std::u16string(markup.m_str, markup.Length()) : std::u16string();
+  }
+  // The first and the last row of the chart window's page, in pixels, that show a chart: a
+  // row does when a twentieth of it is not the page's white. The focus frame's dotted lines
+  // along the page's edges are left out.
+  struct TShownRows {
+    int first = -1, last = -1, height = 0;
+  };
+  static TShownRows ChartRows(TGraphViewer& viewer) {
+    const QImage shown = peer::WidgetOf(*viewer.wbGraph)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    constexpr int kFrame = 2;
+    TShownRows rows{-1, -1, shown.height()};
+    for (int y = kFrame; y < shown.height() - kFrame; ++y) {
+      int coloured = 0;
+      for (int x = kFrame; x < shown.width() - kFrame; ++x)
+        coloured += shown.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+      if (20 * coloured < shown.width()) continue;
+      if (rows.first < 0) rows.first = y;
+      rows.last = y;
+    }
+    return rows;
   }
   // A click on the middle of a button of the chart window's toolbar.
   void ClickToolItem(TGraphViewer& viewer, TMenuItem* item) {
@@ -475,19 +523,54 @@ TEST_F(WindowKeysAndHints, TheChartWindowShowsTheChartOverItsHeight) {
   TGraphViewer* viewer = OpenMetricsChartWindow();
   ASSERT_NE(viewer, nullptr) << "a double-click on the chart opens its window";
   Pump();
-  const QImage shown = peer::WidgetOf(*viewer->wbGraph)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_GT(shown.height(), 200);
-  // A row shows the chart when a twentieth of it is not the page's white.
-  int first = -1, last = -1;
-  for (int y = 0; y < shown.height(); ++y) {
-    int coloured = 0;
-    for (int x = 0; x < shown.width(); ++x) coloured += shown.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
-    if (20 * coloured < shown.width()) continue;
-    if (first < 0) first = y;
-    last = y;
-  }
-  EXPECT_GT(last - first, shown.height() * 3 / 4)
-      << "the chart shows in rows " << first << " to " << last << " of " << shown.height();
+  const TShownRows rows = ChartRows(*viewer);
+  ASSERT_GT(rows.height, 200);
+  EXPECT_GT(rows.last - rows.first, rows.height * 3 / 4)
+      << "the chart shows in rows " << rows.first << " to " << rows.last << " of " << rows.height;
+  viewer->Close();
+  Pump();
+}
+
+// A ballot's chart window holds its charts in a block under a tab row: the shown chart
+// reaches from the row to near the window's bottom when the window opens, when it is made
+// taller, when a click on the other tab shows the other chart and when a click on a score
+// of the ballot puts that score's chart there, where it was drawn as a thin strip under the
+// row (and the score's chart at the ballot's size).
+TEST_F(WindowKeysAndHints, TheBallotsChartWindowShowsTheChartBelowItsTabsOverItsHeight) {
+  Start();
+  TGraphViewer* viewer = OpenBallotChartWindow();
+  ASSERT_NE(viewer, nullptr) << "a double-click on the chart opens its window";
+  Pump();
+  const auto expectFilled = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const vcl::TRect row = PageElementOnScreen(*viewer->wbGraph, u"tabnav");
+    const int rowBottom = TControl::ScaleToPixels(viewer->wbGraph->ScreenToClient({row.Left, row.Bottom}).Y);
+    const TShownRows rows = ChartRows(*viewer);
+    ASSERT_GT(rows.height, 200);
+    EXPECT_LE(rows.first, rowBottom) << "the tab row shows";
+    // The page's padding is the only white below the chart.
+    EXPECT_GE(rows.last, rows.height - 10)
+        << "the chart shows in rows " << rows.first << " to " << rows.last << " of " << rows.height;
+  };
+  expectFilled("opened");
+  viewer->SetBounds(viewer->Left(), viewer->Top(), viewer->Width(), viewer->Height() + 200);
+  Pump();
+  expectFilled("made taller");
+  ClickPageElement(*viewer->wbGraph, u"tab:1");
+  Pump();
+  ASSERT_EQ(viewer->GetCurrentTab(), 1) << "the click on the tab showed its chart";
+  expectFilled("on the other tab");
+  // A click on a score of the ballot puts that score's chart into the window's other tab.
+  auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_NE(ballot, nullptr);
+  CMatrixQuestion* matrix = ballot->PaneBallot()->GetMatrixQuestion();
+  const std::u16string score = u"score_" + BallotGuidText(matrix->GetItems()->GetAt(0)->GetPersistID()) + u"_" +
+                               BallotGuidText(matrix->GetQuestions()->GetAt(0)->GetPersistID());
+  const std::u16string before = SecondChartMarkup(*viewer);
+  ClickPageElement(*ballot->wbBrowser, score);
+  Pump();
+  ASSERT_NE(SecondChartMarkup(*viewer), before) << "the click put no chart into the window";
+  expectFilled("showing the score's chart");
   viewer->Close();
   Pump();
 }

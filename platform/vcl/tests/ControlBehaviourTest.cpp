@@ -164,8 +164,8 @@ TEST_F(Controls, EditControlsTakeTheInsertKeysAndOfferTheirSelection) {
 }
 
 // A middle click on an edit pastes the primary selection where it fell, as a paste does
-// (OnChange hears): a one-line edit its first line, a rich edit all of it; a read-only
-// edit and a memo take nothing.
+// (OnChange hears): a one-line edit its first line, a memo and a rich edit all of it; a
+// read-only one takes nothing.
 TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
   TMemoryClipboardStore selection;
   IClipboardStore* previous = SetPrimarySelectionStore(&selection);
@@ -185,7 +185,8 @@ TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
       {"at the start", [this] { return Make<TEdit>(); }, false, 1, u"Dana Ann Lee"},
       {"past the end", [this] { return Make<TEdit>(); }, false, -4, u"Ann LeeDana "},
       {"read-only", [this] { return Make<TEdit>(); }, true, 1, u"Ann Lee"},
-      {"memo", [this] { return Make<TMemo>(); }, false, 1, u"Ann Lee"},
+      {"memo", [this] { return Make<TMemo>(); }, false, 1, u"Dana \r\nsecond lineAnn Lee"},
+      {"read-only memo", [this] { return Make<TMemo>(); }, true, 1, u"Ann Lee"},
       {"rich edit", [this] { return Make<TRichEdit>(); }, false, 1, u"Dana \r\nsecond lineAnn Lee"},
       {"read-only rich edit", [this] { return Make<TRichEdit>(); }, true, 1, u"Ann Lee"},
   };
@@ -201,6 +202,40 @@ TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
     EXPECT_EQ(edit->Text(), c.after);
     EXPECT_EQ(changes, c.after == std::u16string_view(u"Ann Lee") ? 0 : 1);
     delete edit;
+  }
+  SetPrimarySelectionStore(previous);
+}
+
+// In a memo the click picks the line it fell on and the place in that line: the start of
+// a line, past a line's end, and below the last line (its end).
+TEST_F(Controls, AMiddleClickOnAMemoPastesAtTheLineAndPlaceOfTheClick) {
+  TMemoryClipboardStore selection;
+  IClipboardStore* previous = SetPrimarySelectionStore(&selection);
+  PrimarySelection().SetAsText(u"Dana \r\nBo");
+  struct Case {
+    const char* what;
+    int line;  // the shown line pressed on
+    int x;     // from the left, or from the right when negative
+    const char16_t* after;
+  };
+  const Case cases[] = {
+      {"a line's start", 1, 3, u"Ann Lee\r\nDana \r\nBoCy Ek\r\nDi"},
+      {"past a line's end", 0, -10, u"Ann LeeDana \r\nBo\r\nCy Ek\r\nDi"},
+      {"below the last line", 5, -10, u"Ann Lee\r\nCy Ek\r\nDiDana \r\nBo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* memo = Make<TMemo>();
+    memo->SetBounds(10, 10, 200, 120);
+    memo->SetText(u"Ann Lee\r\nCy Ek\r\nDi");
+    TCanvas measure;
+    measure.Font().Assign(memo->Font());
+    const int y = memo->ClientRect().Top + 1 + c.line * measure.TextHeight(u"Wg") + 3;
+    const int x = c.x >= 0 ? c.x : memo->Width() + c.x;
+    PhysicalDrag(*memo, {x, y}, {x, y}, 1, TMouseButton::mbMiddle);
+    EXPECT_EQ(memo->Text(), c.after);
+    EXPECT_TRUE(memo->Modified());
+    delete memo;
   }
   SetPrimarySelectionStore(previous);
 }
