@@ -110,6 +110,11 @@ void TFlowLane::OffsetShapes(int dx, int dy) {
     if (m_members->Contains(member)) member->Offset(dx, dy, /*snap=*/false);
 }
 
+void TFlowLane::RestoreMembers(const std::vector<TFlowItem*>& members) {
+  for (TFlowItem* member : Snapshot(*m_members)) m_members->Remove(member, /*free=*/false);
+  for (TFlowItem* member : members) m_members->Add(member);
+}
+
 TPoint TFlowLane::GetNearestSite(TPoint) { return {INT_MAX, INT_MAX}; }
 
 bool TFlowLane::Carrying() const { return m_carryShapes && TFlowCrossFunction::AltKeyDown(); }

@@ -32,6 +32,11 @@ class TFlowLane : public TFlowNode {
   const TFlowItems& Members() const { return *m_members; }
   // Moves every shape of the lane.
   void OffsetShapes(int dx, int dy);
+  // Puts back the length and the members (in their order) as a record of a move saw them,
+  // telling no one, as RestoreBox does the box; the manager's sizes follow from
+  // TFlowCrossFunction::UpdateWorkspace once every lane is back.
+  void RestoreLength(int length) { m_length = length; }
+  void RestoreMembers(const std::vector<TFlowItem*>& members);
   // The manager is going away first.
   void ForgetManager();
 
