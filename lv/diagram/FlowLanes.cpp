@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
@@ -141,15 +143,26 @@ void TFlowLane::LoadFromXml(const TDiagramElement& element) {
   TFlowNode::LoadFromXml(element);
   m_length = Sat(element.GetInt("Length", 0));
   const TDiagramElement* nodes = element.Child("Nodes");
-  const TDiagramReadState* state = TFlowItems::ReadState();
-  if (nodes && state && Chart()) {
-    for (const auto& child : nodes->Children) {
-      TFlowItem* item = state->Find(child->GetInt("NodeID", 0));
-      // Only shapes of this chart belong to lanes, whatever the file lists.
-      if (item && TFlowCrossFunction::IsMember(item) && Chart()->Items().Contains(item)) m_members->Add(item);
-    }
-  }
+  m_readMembers.clear();
+  if (nodes)
+    for (const auto& child : nodes->Children) m_readMembers.push_back(child->GetInt("NodeID", 0));
+  TakeMembers(m_readMembers);
   SetLoading(wasLoading);
+}
+
+void TFlowLane::TakeReadMembers() {
+  for (TFlowItem* member : Snapshot(*m_members)) m_members->Remove(member, /*free=*/false);
+  TakeMembers(std::exchange(m_readMembers, {}));
+}
+
+void TFlowLane::TakeMembers(const std::vector<int>& ids) {
+  const TDiagramReadState* state = TFlowItems::ReadState();
+  if (!state || !Chart()) return;
+  for (const int id : ids) {
+    TFlowItem* item = state->Find(id);
+    // Only shapes of this chart belong to lanes, whatever the file lists.
+    if (item && TFlowCrossFunction::IsMember(item) && Chart()->Items().Contains(item)) m_members->Add(item);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

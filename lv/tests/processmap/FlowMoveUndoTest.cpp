@@ -180,19 +180,12 @@ class FlowMoveUndoTest : public FlowViewTest {
 };
 
 TEST_F(FlowMoveUndoTest, UndoAndRedoOfMovesPutBackWhatMovedAndLeaveWhatTheWholeMapStepLeaves) {
-  // Departments without phases: the whole-map step reads the lanes back with another length
-  // than the map had (the read fits them to the shapes again), so the record's steps are
-  // held to the maps before and after each gesture alone.
-  enum class EWholeMapStep { kExact, kRefitsLanes };
+  // Seed 5 has departments without phases, whose lengths and members' order a whole-map step
+  // reads back as stored.
   const struct {
     unsigned seed, parts;
-    EWholeMapStep wholeMap;
-  } runs[] = {{1, kPlain, EWholeMapStep::kExact},
-              {2, kPlain, EWholeMapStep::kExact},
-              {3, kPlain, EWholeMapStep::kExact},
-              {4, kDepartments | kPhases | kGroup, EWholeMapStep::kExact},
-              {5, kDepartments | kInk, EWholeMapStep::kRefitsLanes}};
-  for (const auto [seed, parts, wholeMap] : runs) {
+  } runs[] = {{1, kPlain}, {2, kPlain}, {3, kPlain}, {4, kDepartments | kPhases | kGroup}, {5, kDepartments | kInk}};
+  for (const auto [seed, parts] : runs) {
     SCOPED_TRACE(seed);
     CFlowDocument plainMap, movedMap;
     plainMap.SetParent(&project);
@@ -204,8 +197,7 @@ TEST_F(FlowMoveUndoTest, UndoAndRedoOfMovesPutBackWhatMovedAndLeaveWhatTheWholeM
     }
     const TRun moved = Play(movedMap, seed, parts);
     ASSERT_EQ(moved.steps.size(), plain.steps.size());
-    if (wholeMap == EWholeMapStep::kExact)
-      for (size_t i = 0; i < moved.steps.size(); ++i) EXPECT_EQ(moved.steps[i], plain.steps[i]) << "step " << i;
+    for (size_t i = 0; i < moved.steps.size(); ++i) EXPECT_EQ(moved.steps[i], plain.steps[i]) << "step " << i;
     EXPECT_EQ(moved.changed, plain.changed);
     // Each undo leads back to the map as it was before its gesture, and redo forward again.
     const size_t n = moved.before.size();
