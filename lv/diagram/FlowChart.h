@@ -365,8 +365,6 @@ class TFlowChart : public vcl::TCustomControl {
   // Whether a move is being watched: the release of a drag (and the end of a nudge) routes
   // again only the square connectors the move can have changed.
   bool WatchesMoves() const { return m_moveWatch != nullptr; }
-  // Whether the move under way is an arrow key's nudge of the selection.
-  bool IsNudging() const { return m_nudging; }
   // Appends the boxes of the shapes a square route from `begin` to `end` goes round that
   // meet `area` (edges included), in the shapes' order.
   void RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end, std::vector<TRect>& out);
@@ -719,7 +717,6 @@ class TFlowChart : public vcl::TCustomControl {
   THandleFlag m_trackedHandle = hfNone;
   TPoint m_lastTrackPoint;
   bool m_moved = false;
-  bool m_nudging = false;  // inside Nudge
   TRect m_selectionBounds;
   TFlowItem* m_pendingMember = nullptr;
   TPoint m_pressPoint;

@@ -7,7 +7,6 @@
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
-#include "platform/base/AutoReset.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SystemFacts.h"
 
@@ -64,7 +63,6 @@ void TFlowChart::SelectNextItem(bool backwards) {
 }
 
 void TFlowChart::Nudge(WORD key) {
-  const platform::AutoReset nudging(m_nudging, true);
   // The batch's end routes what the move changed.
   WatchMoves();
   BeginUpdate();

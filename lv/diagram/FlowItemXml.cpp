@@ -271,6 +271,9 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   }
   routes.reset();
   const std::vector<TFlowItem*> read = state.ItemsRead();
+  if (!paste && lanes)
+    for (TFlowItem* item : read)
+      if (auto* lane = dynamic_cast<TFlowLane*>(item)) lane->TakeReadMembers();
   g_readState = nullptr;
   m_loading = false;
   // What the load changed went without notices: everything is measured again.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
@@ -110,6 +112,11 @@ void TFlowLane::OffsetShapes(int dx, int dy) {
     if (m_members->Contains(member)) member->Offset(dx, dy, /*snap=*/false);
 }
 
+void TFlowLane::RestoreMembers(const std::vector<TFlowItem*>& members) {
+  for (TFlowItem* member : Snapshot(*m_members)) m_members->Remove(member, /*free=*/false);
+  for (TFlowItem* member : members) m_members->Add(member);
+}
+
 TPoint TFlowLane::GetNearestSite(TPoint) { return {INT_MAX, INT_MAX}; }
 
 bool TFlowLane::Carrying() const { return m_carryShapes && TFlowCrossFunction::AltKeyDown(); }
@@ -136,15 +143,26 @@ void TFlowLane::LoadFromXml(const TDiagramElement& element) {
   TFlowNode::LoadFromXml(element);
   m_length = Sat(element.GetInt("Length", 0));
   const TDiagramElement* nodes = element.Child("Nodes");
-  const TDiagramReadState* state = TFlowItems::ReadState();
-  if (nodes && state && Chart()) {
-    for (const auto& child : nodes->Children) {
-      TFlowItem* item = state->Find(child->GetInt("NodeID", 0));
-      // Only shapes of this chart belong to lanes, whatever the file lists.
-      if (item && TFlowCrossFunction::IsMember(item) && Chart()->Items().Contains(item)) m_members->Add(item);
-    }
-  }
+  m_readMembers.clear();
+  if (nodes)
+    for (const auto& child : nodes->Children) m_readMembers.push_back(child->GetInt("NodeID", 0));
+  TakeMembers(m_readMembers);
   SetLoading(wasLoading);
+}
+
+void TFlowLane::TakeReadMembers() {
+  for (TFlowItem* member : Snapshot(*m_members)) m_members->Remove(member, /*free=*/false);
+  TakeMembers(std::exchange(m_readMembers, {}));
+}
+
+void TFlowLane::TakeMembers(const std::vector<int>& ids) {
+  const TDiagramReadState* state = TFlowItems::ReadState();
+  if (!state || !Chart()) return;
+  for (const int id : ids) {
+    TFlowItem* item = state->Find(id);
+    // Only shapes of this chart belong to lanes, whatever the file lists.
+    if (item && TFlowCrossFunction::IsMember(item) && Chart()->Items().Contains(item)) m_members->Add(item);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -32,6 +32,11 @@ class TFlowLane : public TFlowNode {
   const TFlowItems& Members() const { return *m_members; }
   // Moves every shape of the lane.
   void OffsetShapes(int dx, int dy);
+  // Puts back the length and the members (in their order) as a record of a move saw them,
+  // telling no one, as RestoreBox does the box; the manager's sizes follow from
+  // TFlowCrossFunction::UpdateWorkspace once every lane is back.
+  void RestoreLength(int length) { m_length = length; }
+  void RestoreMembers(const std::vector<TFlowItem*>& members);
   // The manager is going away first.
   void ForgetManager();
 
@@ -49,10 +54,13 @@ class TFlowLane : public TFlowNode {
   // drawn after it, a phase's line drawn after its header.
   void Draw(vcl::TCanvas* canvas, TDrawMode mode) override;
   void OnRemoved() override;
-  // The node part, "Length" and the member ids; members are found among the items read
-  // before the lane.
+  // The node part, "Length" and the member ids. A read takes the members read before the
+  // lane at once (a paste places them by that); a read of a whole diagram, whose lanes come
+  // first, takes them all in the stored order once every item is read (TakeReadMembers), so
+  // that the lanes measure their shapes as stored and the diagram writes as it was read.
   void SaveToXml(TDiagramElement& element) override;
   void LoadFromXml(const TDiagramElement& element) override;
+  void TakeReadMembers();
 
  protected:
   TFlowLane(TFlowChart* chart, int layer, int width, int minHeight);
@@ -71,12 +79,15 @@ class TFlowLane : public TFlowNode {
   bool CanTrackCommon(THandleFlag handle, THandleFlag byX, THandleFlag byY) const;
   // Whether the lane's shapes move with it now: carrying is on and Alt is held.
   bool Carrying() const;
+  // Adds the shapes of the ids the read knows, in their order.
+  void TakeMembers(const std::vector<int>& ids);
 
   TFlowCrossFunction* m_manager = nullptr;
   TFlowItems* m_managerList = nullptr;
   int m_length = 0;
   bool m_carryShapes = true;
   std::unique_ptr<TFlowItems> m_members;
+  std::vector<int> m_readMembers;  // the ids the read listed, until taken
 };
 
 class TFlowDepartment : public TFlowLane {

@@ -9,15 +9,28 @@
 #include <typeinfo>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowShape.h"
 
 namespace {
 
-// The node kinds whose whole change a move can make is their stored box.
-bool IsPlainNode(const TFlowItem& item) {
+// The node kinds whose whole change a move can make is their stored box: a group's frame
+// follows its members, which are items of their own.
+bool IsBoxNode(const TFlowItem& item) {
   const std::type_info& type = typeid(item);
-  return type == typeid(TFlowNode) || type == typeid(TFlowShape) || type == typeid(TFlowText);
+  return type == typeid(TFlowNode) || type == typeid(TFlowShape) || type == typeid(TFlowText) ||
+         type == typeid(TFlowGroup);
+}
+
+bool IsLane(const TFlowItem& item) { return dynamic_cast<const TFlowLane*>(&item) != nullptr; }
+
+// The ids of a lane's members in their order.
+std::vector<int> MemberIds(const TFlowLane& lane) {
+  std::vector<int> ids;
+  ids.reserve(static_cast<size_t>(lane.Members().GetCount()));
+  for (int i = 0; i < lane.Members().GetCount(); ++i) ids.push_back(lane.Members().GetItem(i)->UniqueID());
+  return ids;
 }
 
 // A connector's caption box; none without a caption.
@@ -33,6 +46,15 @@ class TRecordWriter {
   void Node(const TFlowItem& item, const TFlowNode::TStoredBox& box) {
     Begin('N', item);
     for (const int value : {box.left, box.top, box.width, box.height}) Int(value);
+    m_text += '\n';
+  }
+  // A lane; members null when the line leaves them as they are.
+  void Lane(const TFlowItem& item, const TFlowNode::TStoredBox& box, int length, const std::vector<int>* members) {
+    Begin('A', item);
+    for (const int value : {box.left, box.top, box.width, box.height, length}) Int(value);
+    Int(members ? static_cast<int64_t>(members->size()) : -1);
+    if (members)
+      for (const int id : *members) Int(id);
     m_text += '\n';
   }
   void Link(const TFlowItem& item, const TFlowLink::TRouteState& route, const TFlowNode::TStoredBox& caption) {
@@ -78,7 +100,11 @@ struct TRecordLine {
   TFlowNode::TStoredBox box;
   TFlowLink::TRouteState route;
   TFlowNode::TStoredBox caption;
-  TFlowItem* item = nullptr;  // found in the chart
+  int length = 0;
+  bool hasMembers = false;
+  std::vector<int> memberIds;
+  std::vector<TFlowItem*> members;  // found in the chart
+  TFlowItem* item = nullptr;        // found in the chart
 };
 
 class TRecordReader {
@@ -95,7 +121,12 @@ class TRecordReader {
     ok = Int(line.id) && Int64(hint);
     line.hint = static_cast<uintptr_t>(hint);
     if (line.kind == 'N') {
-      ok = ok && Int(line.box.left) && Int(line.box.top) && Int(line.box.width) && Int(line.box.height);
+      ok = ok && Box(line.box);
+    } else if (line.kind == 'A') {
+      int count = 0;
+      ok = ok && Box(line.box) && Int(line.length) && Int(count) && count >= -1 && count <= (m_end - m_at) / 2;
+      line.hasMembers = count >= 0;
+      for (int i = 0; ok && i < count; ++i) ok = Int(line.memberIds.emplace_back());
     } else if (line.kind == 'L') {
       TFlowLink::TRouteState& route = line.route;
       int count = 0;
@@ -124,6 +155,7 @@ class TRecordReader {
     return true;
   }
   bool Point(TPoint& point) { return Int(point.X) && Int(point.Y); }
+  bool Box(TFlowNode::TStoredBox& box) { return Int(box.left) && Int(box.top) && Int(box.width) && Int(box.height); }
 
   const char* m_at;
   const char* m_end;
@@ -136,8 +168,22 @@ TFlowItem* FindLineItem(TFlowItems& items, const TRecordLine& line) {
   TFlowItem* item = items.Contains(hinted) && hinted->UniqueID() == line.id ? hinted : nullptr;
   if (!item) item = items.GetItem(items.IndexOfWithID(line.id));
   if (!item) return nullptr;
-  if (line.kind == 'N') return IsPlainNode(*item) ? item : nullptr;
-  return dynamic_cast<TFlowLink*>(item) ? item : nullptr;
+  switch (line.kind) {
+    case 'N': return IsBoxNode(*item) ? item : nullptr;
+    case 'A': return IsLane(*item) ? item : nullptr;
+    default: return dynamic_cast<TFlowLink*>(item) ? item : nullptr;
+  }
+}
+
+// The lane line's members found in the chart; false when one is gone.
+bool FindLineMembers(TFlowItems& items, TRecordLine& line) {
+  line.members.reserve(line.memberIds.size());
+  for (const int id : line.memberIds) {
+    TFlowItem* member = items.GetItem(items.IndexOfWithID(id));
+    if (!member) return false;
+    line.members.push_back(member);
+  }
+  return true;
 }
 
 }  // namespace
@@ -149,8 +195,10 @@ TChartGeometry::TChartGeometry(TFlowChart& chart) : m_chart(chart) {
   m_nextID = items.NextID;
   m_items.reserve(static_cast<size_t>(items.GetCount()));
   for (int i = 0; i < items.GetCount(); ++i) {
-    m_items.push_back(Take(*items.GetItem(i)));
-    m_untold = m_untold || m_items.back().kind == EKind::kUntold;
+    TFlowItem& item = *items.GetItem(i);
+    m_items.push_back(Take(item));
+    // Only a move reaches such an item: as one of the selection, or with its group.
+    if (m_items.back().kind == EKind::kUntold && (item.GetSelected() || item.Group())) m_untoldInReach = true;
   }
 }
 
@@ -172,8 +220,8 @@ TChartGeometry::TItem TChartGeometry::Take(TFlowItem& item) {
     taken.kind = EKind::kLane;
     taken.box = lane->StoredBox();
     taken.laneLength = lane->Length();
-    for (int i = 0; i < lane->Members().GetCount(); ++i) taken.members.push_back(lane->Members().GetItem(i));
-  } else if (IsPlainNode(item)) {
+    taken.members = MemberIds(*lane);
+  } else if (IsBoxNode(item)) {
     taken.kind = EKind::kBox;
     taken.box = static_cast<TFlowNode&>(item).StoredBox();
   }
@@ -183,54 +231,52 @@ TChartGeometry::TItem TChartGeometry::Take(TFlowItem& item) {
 bool TChartGeometry::KeepsAllButGeometry(const TItem& taken, TFlowItem& item) {
   if (&item != taken.item || item.UniqueID() != taken.id || item.ZOrder() != taken.zOrder) return false;
   switch (taken.kind) {
-    case EKind::kBox: return true;
+    case EKind::kBox:
+    case EKind::kLane:
+    case EKind::kUntold: return true;
     case EKind::kRoute: {
       const auto& link = static_cast<const TFlowLink&>(item);
       return link.BeginNode() == taken.beginNode && link.EndNode() == taken.endNode &&
              link.BeginSite() == taken.beginSite && link.EndSite() == taken.endSite && link.Type() == taken.type;
     }
-    case EKind::kLane: {
-      const auto& lane = static_cast<const TFlowLane&>(item);
-      if (lane.StoredBox() != taken.box || lane.Length() != taken.laneLength ||
-          lane.Members().GetCount() != static_cast<int>(taken.members.size()))
-        return false;
-      for (int i = 0; i < lane.Members().GetCount(); ++i)
-        if (lane.Members().GetItem(i) != taken.members[static_cast<size_t>(i)]) return false;
-      return true;
-    }
-    case EKind::kUntold: return false;
   }
   return false;
 }
 
 bool TChartGeometry::OnlyGeometryCanChange() const {
-  if (m_untold || m_chart.Layout()) return false;
-  if (std::any_of(m_items.begin(), m_items.end(), [](const TItem& item) { return item.kind == EKind::kLane; }))
-    return false;
+  if (m_untoldInReach || m_chart.Layout()) return false;
   TFlowItems& selection = m_chart.Selection();
   for (int i = 0; i < selection.GetCount(); ++i)
-    if (!IsPlainNode(*selection.GetItem(i))) return false;
+    if (!IsBoxNode(*selection.GetItem(i)) && !IsLane(*selection.GetItem(i))) return false;
   return true;
 }
 
 std::optional<std::string> TChartGeometry::MovedSince() const {
   TFlowItems& items = m_chart.Items();
-  if (m_untold || items.NextID != m_nextID || items.GetCount() != static_cast<int>(m_items.size())) return std::nullopt;
-  // The boxes first: putting a record back sets the nodes before the connectors on them.
-  TRecordWriter nodes, links;
+  if (m_untoldInReach || items.NextID != m_nextID || items.GetCount() != static_cast<int>(m_items.size()))
+    return std::nullopt;
+  // The boxes first, then the lanes round them: putting a record back sets the nodes before
+  // the connectors on them.
+  TRecordWriter nodes, lanes, links;
   for (size_t i = 0; i < m_items.size(); ++i) {
     const TItem& taken = m_items[i];
     TFlowItem& item = *items.GetItem(static_cast<int>(i));
     if (!KeepsAllButGeometry(taken, item)) return std::nullopt;
     if (taken.kind == EKind::kBox && static_cast<TFlowNode&>(item).StoredBox() != taken.box)
       nodes.Node(item, taken.box);
+    if (taken.kind == EKind::kLane) {
+      const auto& lane = static_cast<const TFlowLane&>(item);
+      const bool joined = MemberIds(lane) != taken.members;
+      if (joined || lane.StoredBox() != taken.box || lane.Length() != taken.laneLength)
+        lanes.Lane(item, taken.box, taken.laneLength, joined ? &taken.members : nullptr);
+    }
     if (taken.kind == EKind::kRoute) {
       auto& link = static_cast<TFlowLink&>(item);
       if (link.RouteState() != taken.route || CaptionBox(link) != taken.caption)
         links.Link(item, taken.route, taken.caption);
     }
   }
-  return nodes.Take() + links.Take();
+  return nodes.Take() + lanes.Take() + links.Take();
 }
 
 // ---- Putting a record back -----------------------------------------------------------------
@@ -243,16 +289,32 @@ std::optional<std::string> SwapMovedGeometry(TFlowChart& chart, std::string_view
   if (!ok) return std::nullopt;
   TFlowItems& items = chart.Items();
   TRecordWriter now;
+  bool lanes = false;
   for (TRecordLine& line : lines) {
     line.item = FindLineItem(items, line);
-    if (!line.item) return std::nullopt;
-    if (line.kind == 'N')
+    if (!line.item || !FindLineMembers(items, line)) return std::nullopt;
+    if (line.kind == 'N') {
       now.Node(*line.item, static_cast<TFlowNode&>(*line.item).StoredBox());
-    else
+    } else if (line.kind == 'A') {
+      const auto& lane = static_cast<TFlowLane&>(*line.item);
+      const std::vector<int> members = line.hasMembers ? MemberIds(lane) : std::vector<int>{};
+      now.Lane(lane, lane.StoredBox(), lane.Length(), line.hasMembers ? &members : nullptr);
+      lanes = true;
+    } else {
       now.Link(*line.item, static_cast<TFlowLink&>(*line.item).RouteState(), CaptionBox(*line.item));
+    }
   }
   for (const TRecordLine& line : lines)
     if (line.kind == 'N') static_cast<TFlowNode&>(*line.item).RestoreBox(line.box);
+  for (const TRecordLine& line : lines) {
+    if (line.kind != 'A') continue;
+    auto& lane = static_cast<TFlowLane&>(*line.item);
+    lane.RestoreBox(line.box);
+    lane.RestoreLength(line.length);
+    if (line.hasMembers) lane.RestoreMembers(line.members);
+  }
+  // The lanes' manager measures them again, as a read of the diagram has it do.
+  if (lanes) chart.CrossFunction().UpdateWorkspace();
   for (const TRecordLine& line : lines) {
     if (line.kind != 'L') continue;
     auto& link = static_cast<TFlowLink&>(*line.item);

@@ -5,14 +5,18 @@
 // reading the whole diagram again, and gives the record of the same items as they are,
 // so that one record leads back and forth.
 //
-// The chart's geometry is taken whole when a gesture starts. What changed since is a move
-// only while nothing else did: the same items in the same order with the same ids and
-// stacking, the same counter of ids, every connector on the same nodes and sites and of the
-// same type, every lane with the same box and members, and no item of a kind whose change
-// the record cannot tell (groups, tables, ink and the kinds from outside the library).
-// Anything else answers no record, and the caller keeps its whole-diagram snapshot.
+// The chart's geometry is taken whole when a gesture starts: the boxes of the nodes and
+// groups, the routes of the connectors, and each swim lane's box, length and members (a
+// shape moved into another lane changes the members of both, and the lanes grow round it).
+// What changed since is a move only while nothing else did: the same items in the same
+// order with the same ids and stacking, the same counter of ids, every connector on the
+// same nodes and sites and of the same type, and no item of a kind whose change the record
+// cannot tell (tables, ink and the kinds from outside the library) that the move could
+// reach: one selected, or in a group, which moves what it holds. Anything else answers no
+// record, and the caller keeps its whole-diagram snapshot.
 //
-// A record is text: one line an item, "N" with a node's id and stored box, or "L" with a
+// A record is text: one line an item, "N" with a node's id and stored box, "A" with a
+// lane's id, box, length and (when they changed) its members' ids in order, or "L" with a
 // connector's id, its caption's box, its ends, the aspects and shifts of its ends and its
 // points. Each line also names the item's address when it was written, only as a hint: an
 // item is taken by its id, and the hint saves the walk when the item there is still in the
@@ -35,10 +39,11 @@ class TChartGeometry {
   // The record of the items whose box or route changed since the chart was taken, as they
   // were then; empty when none did; none when anything else changed (the rules above).
   std::optional<std::string> MovedSince() const;
-  // Whether a move of the selection can change nothing but boxes and routes, so that
-  // MovedSince is sure to answer a record: only plain nodes selected (a connector moved may
-  // leave its shapes), no item of a kind the record cannot tell, no lane (whose members a
-  // move may change) and no layout (which may change anything).
+  // Whether a move of the selection can change nothing but boxes, lanes and routes, so that
+  // MovedSince is sure to answer a record: only nodes, groups and lanes selected (a
+  // connector moved may leave its shapes), no item of a kind the record cannot tell within
+  // the move's reach, and no layout (which may change anything: it adds and takes away its
+  // own items and writes hints into the nodes it places).
   bool OnlyGeometryCanChange() const;
 
  private:
@@ -56,7 +61,7 @@ class TChartGeometry {
     THandleFlag beginSite = hfNone, endSite = hfNone;
     TLinkType type = ltNone;
     int laneLength = 0;
-    std::vector<const TFlowItem*> members;
+    std::vector<int> members;  // a lane's, by id
   };
   static TItem Take(TFlowItem& item);
   // Whether the item is still as taken in everything but its box or route.
@@ -64,7 +69,7 @@ class TChartGeometry {
 
   TFlowChart& m_chart;
   int m_nextID = 0;
-  bool m_untold = false;  // an item of a kind the record cannot tell
+  bool m_untoldInReach = false;  // an item of a kind the record cannot tell, that may move
   std::vector<TItem> m_items;
 };
 

@@ -40,7 +40,7 @@ void CDiagramDocumentBinding::SettleGesture() {
   // newest step, nothing was recorded after it.
   if (!gesture || !geometry || m_undo.NextUndo() != gesture || !DiagramShortcuts()) return;
   const std::optional<std::string> moved = geometry->MovedSince();
-  // A nudge's step holds what moved, nothing when nothing did.
+  // A step of what moved from the start holds what moved, nothing when nothing did.
   if (gesture->GetType() == CSimpleUndoRedo::urtMoved) {
     gesture->SetTag(kSnapshotTag);
     if (moved) gesture->SetState(moved->c_str());

@@ -29,14 +29,15 @@
 // diagram only when it loads; one that does not parse leaves chart and record as they are.
 // A gesture of the pointer that moves or sizes items records its snapshot with the chart's
 // geometry (lv/diagram/FlowMoveRecord.h). When that step is next looked at - it is undone,
-// or another step is recorded after it - and all that changed since is boxes and routes,
-// it becomes a step of kind urtMoved that holds only the items that changed, as they were:
-// undoing it puts those back without reading the whole diagram, and redoing it likewise.
-// Anything else leaves it the snapshot. An arrow key's nudge in a chart where a move can
-// change nothing else (lv/diagram/FlowMoveRecord.h) writes no diagram at all: its step is
-// of kind urtMoved from the start and takes the record when it is settled, so that a run
-// of nudges costs the moves alone. With the diagram shortcuts off every step stays a
-// snapshot, so that tests can compare the two.
+// or another step is recorded after it - and all that changed since is boxes, lanes and
+// routes, it becomes a step of kind urtMoved that holds only the items that changed, as
+// they were: undoing it puts those back without reading the whole diagram, and redoing it
+// likewise. Anything else leaves it the snapshot. A drag or an arrow key's nudge of the
+// selection in a chart where a move can change nothing else (lv/diagram/FlowMoveRecord.h)
+// writes no diagram at all: its step is of kind urtMoved from the start and takes the
+// record when it is settled, so that a run of nudges costs the moves alone, in a map with
+// lanes, groups and connectors as in one of plain shapes. With the diagram shortcuts off
+// every step stays a snapshot, so that tests can compare the two.
 //
 // Text typed in place: an ending commit of the view closes the editor as the user's end of
 // the edit does; the auto-save's commit, which keeps the edit going, writes the editor's
@@ -207,8 +208,8 @@ class CDiagramDocumentBinding {
     auto geometry = std::make_unique<TChartGeometry>(m_chart);
     // The step below stays on the stack: a new newest step is the one just recorded.
     const CSimpleUndoRedo* below = m_undo.NextUndo();
-    if (IsPlainNudge(*geometry))
-      m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtMoved, kNudgeTag, ""));
+    if (IsGeometryGesture(*geometry))
+      m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtMoved, kGestureTag, ""));
     else
       Snapshot();
     CSimpleUndoRedo* recorded = m_undo.NextUndo();
@@ -265,9 +266,10 @@ class CDiagramDocumentBinding {
 
  private:
   static constexpr const char* kSnapshotTag = "diagram";
-  // A nudge's step until it is settled: the tag keeps it apart from a settled step that
-  // holds nothing, which the manager would take for the same step and drop.
-  static constexpr const char* kNudgeTag = "nudge";
+  // A gesture's step of what moved until it is settled: the tag keeps it apart from a
+  // settled step that holds nothing, which the manager would take for the same step and
+  // drop.
+  static constexpr const char* kGestureTag = "gesture";
 
   static bool HoldsDiagram(const CDataStorage* storage) {
     return storage && storage->GetType() == CDataStorage::ftUTF8 && !storage->IsEmpty();
@@ -284,10 +286,14 @@ class CDiagramDocumentBinding {
   // The gesture's snapshot, while it is the newest step, becomes a step of what moved when
   // that is all that changed (the rule above).
   void SettleGesture();
-  // Whether the gesture starting is an arrow key's nudge that can change only boxes and
-  // routes: its step is then the record of what moved alone, without the diagram.
-  bool IsPlainNudge(const TChartGeometry& geometry) const {
-    return m_chart.IsNudging() && DiagramShortcuts() && geometry.OnlyGeometryCanChange();
+  // Whether the gesture starting moves or sizes the selection (a drag of it, an arrow key's
+  // nudge) and can change only boxes, lanes and routes: its step is then the record of what
+  // moved alone, without the diagram. A drag that draws a new item or takes one item alone
+  // (a connector's end) keeps its snapshot.
+  bool IsGeometryGesture(const TChartGeometry& geometry) const {
+    const TFlowChart::TDragMode drag = m_chart.DragState();
+    return (drag == TFlowChart::TDragMode::kSelection || drag == TFlowChart::TDragMode::kSelectedNodes) &&
+           DiagramShortcuts() && geometry.OnlyGeometryCanChange();
   }
   // Puts back what a step of kind urtMoved holds; false, with chart and step unchanged,
   // when it does not apply.

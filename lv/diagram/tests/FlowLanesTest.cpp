@@ -455,9 +455,32 @@ TEST_F(FlowLanes, LanesRoundTripWithTheirMembers) {
   EXPECT_EQ(items(again), items(saved));
 }
 
+// A diagram read writes as it was: the lanes, read before their shapes, take them all once
+// every item is read, in the order stored (a shape moved into a lane after the others stays
+// last), and measure them as stored (a lane grown for a shape made narrower since keeps its
+// length).
+TEST_F(FlowLanes, ADiagramReadBackWritesAsItWas) {
+  Department(0, 2160);
+  Department(2160, 2160);
+  TFlowNode* first = Shape({2000, 200, 2500, 600});
+  TFlowNode* far = Shape({9000, 300, 10500, 700});
+  Shape({3000, 2400, 3500, 2800});
+  far->SetWidth(1000);
+  first->SetTop(2600);
+  ASSERT_EQ(Lanes().DepartmentFromItem(first), Lanes().Department(1));
+  std::string saved;
+  chart->Items().SaveToXml(saved, false);
+  other = NewChart();
+  ASSERT_TRUE(other->Items().LoadFromXml(saved, false));
+  std::string again;
+  other->Items().SaveToXml(again, false);
+  const auto items = [](const std::string& text) { return text.substr(text.find("<Department")); };
+  EXPECT_EQ(items(again), items(saved));
+}
+
 TEST_F(FlowLanes, AHandWrittenDocument) {
   // Names in any case; a phase before any department is skipped; members that are not
-  // shapes of the document, or come after the lane, are not taken.
+  // shapes of the document are not taken, those that come after the lane are.
   const std::string text =
       "<?xml version=\"1.0\"?>\n"
       "<Diagram Version=\"2\" NextID=\"9\">\n"

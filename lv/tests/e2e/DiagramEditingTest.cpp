@@ -68,6 +68,25 @@ class DiagramEditing : public e2e::E2eTest {
         return *node;
     throw vcltest::FindError("no node reads " + e2e::Utf8(text));
   }
+  // The diagram as its view writes it.
+  std::string ChartXml() {
+    std::string text;
+    Chart().Items().SaveToXml(text, /*reset=*/false);
+    return text;
+  }
+  // A node with text in sight of the chart that `fits`; fails without one.
+  TFlowNode& NodeInSight(const std::function<bool(TFlowNode&)>& fits) {
+    TFlowChart& chart = Chart();
+    for (int i = 0; i < chart.Nodes().GetCount(); ++i) {
+      auto* node = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(i));
+      if (!node || node->IsGroup() || dynamic_cast<TFlowLinkText*>(node) || node->GetPlainText().empty() ||
+          !fits(*node))
+        continue;
+      const vcl::TPoint at = Middle(*node);
+      if (at.X > 0 && at.Y > 0 && at.X < chart.ClientWidth() - 60 && at.Y < chart.ClientHeight() - 40) return *node;
+    }
+    throw vcltest::FindError("no such node in sight");
+  }
   vcl::TPoint Middle(TFlowNode& node) {
     vcl::TPoint at{node.GetBoundsRect().Left + node.GetBoundsRect().Width() / 2,
                    node.GetBoundsRect().Top + node.GetBoundsRect().Height() / 2};
@@ -448,6 +467,62 @@ TEST_F(DiagramEditing, AStepDraggedUndoneAndRedoneIsSavedWhereTheRedoLeftIt) {
     const TFlowItem* link = saved.Links().GetItem(i);
     EXPECT_TRUE(link->BeginNode() == &saved || link->EndNode() == &saved);
   }
+}
+
+// The sample's map in a department, saved; a step in the lane nudged with the arrow keys,
+// down across the lane's edge, which grows round it, and then Ctrl+Z as many times: no
+// nudge writes the map, and the undos lead back to the map as saved.
+TEST_F(DiagramEditing, AStepNudgedInALaneAndUndoneIsTheMapAsSaved) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  ClickMenuPath(u"View", {u"Zoom", u"50%"});
+  TFlowChart& chart = Chart();
+  ClickMenu(u"Insert", u"Department...");
+  ClickAt(chart, {chart.ClientWidth() / 2, 40});
+  TFlowCrossFunction& lanes = chart.CrossFunction();
+  ASSERT_EQ(lanes.Departments().GetCount(), 1) << "the click inserts the department";
+  TFlowNode* step = &NodeInSight([&lanes](TFlowNode& node) { return lanes.DepartmentFromItem(&node) != nullptr; });
+  Save();
+  const std::string saved = ChartXml();
+  const vcl::TRect before = step->GetBoundsRect();
+  ClickAt(chart, Middle(*step));
+  ASSERT_TRUE(step->GetSelected()) << "the click selects the step";
+  const uint64_t written = chart.Items().Writes();
+  const int lowest = lanes.Department(0)->GetTop() + lanes.Department(0)->GetHeight();
+  constexpr int kNudges = 12;
+  int nudges = 0;
+  // Down until the step runs past the lane's former edge, and a few more.
+  for (; nudges < kNudges || (step->GetBoundsRect().Bottom <= lowest && nudges < 400); ++nudges)
+    PressKey(nudges % 4 == 3 ? vcl::VK_RIGHT : vcl::VK_DOWN);
+  ASSERT_GT(step->GetBoundsRect().Bottom, lowest) << "the nudges take the step past the lane's edge";
+  EXPECT_GT(lanes.Department(0)->GetTop() + lanes.Department(0)->GetHeight(), lowest) << "the lane grows round it";
+  EXPECT_EQ(chart.Items().Writes(), written) << "no nudge writes the map";
+  Screenshot("nudged");
+  for (int i = 0; i < nudges; ++i) PressKey('Z', vcl::ssCtrl);
+  EXPECT_EQ(step->GetBoundsRect(), before) << "Ctrl+Z puts the step back";
+  EXPECT_TRUE(ChartXml() == saved) << "the undos lead back to the map as saved";
+  Screenshot("undone");
+}
+
+// The same in the sample's value stream map: a box nudged with the arrow keys and Ctrl+Z as
+// many times, no map written, and the map as saved again.
+TEST_F(DiagramEditing, AValueStreamBoxNudgedAndUndoneIsTheMapAsSaved) {
+  Start();
+  DoubleClickTreeNode(u"Order Value Stream");
+  TFlowChart& chart = Chart();
+  TFlowNode& box = NodeInSight([](TFlowNode& node) { return node.Links().GetCount() > 0; });
+  const std::string saved = ChartXml();
+  const vcl::TRect before = box.GetBoundsRect();
+  ClickAt(chart, Middle(box));
+  ASSERT_TRUE(box.GetSelected()) << "the click selects the box";
+  const uint64_t written = chart.Items().Writes();
+  constexpr int kNudges = 8;
+  for (int i = 0; i < kNudges; ++i) PressKey(i % 4 == 3 ? vcl::VK_LEFT : vcl::VK_DOWN);
+  ASSERT_NE(box.GetBoundsRect(), before) << "the nudges move the box";
+  EXPECT_EQ(chart.Items().Writes(), written) << "no nudge writes the map";
+  for (int i = 0; i < kNudges; ++i) PressKey('Z', vcl::ssCtrl);
+  EXPECT_EQ(box.GetBoundsRect(), before) << "Ctrl+Z puts the box back";
+  EXPECT_TRUE(ChartXml() == saved) << "the undos lead back to the map as opened";
 }
 
 // A step placed on the sample's map, then Ctrl+Z and Ctrl+Y by turns: each reads the

@@ -1,6 +1,6 @@
 // Undo and redo of moves and resizes in a process map: a step that puts back only what
 // moved leaves the map the whole-map snapshot leaves, and a gesture that changed more than
-// boxes and routes stays a whole-map step.
+// boxes, lanes and routes stays a whole-map step.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/TreeLayout.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Forms.h"
@@ -18,6 +20,17 @@
 namespace {
 
 constexpr int kUndo = 111, kRedo = 112;
+
+// What a map holds besides its shapes and connectors.
+enum EMapParts : unsigned {
+  kPlain = 0,
+  kDepartments = 1,  // two, the first shape's and the one below
+  kPhases = 2,
+  kGroup = 4,        // shapes 4 and 5
+  kInk = 8,          // a stroke beside the shapes
+  kInkInGroup = 16,  // the stroke in the group
+  kLayout = 32,      // a tree layout, which places every node again after a change
+};
 
 struct TGesture {
   int shape;
@@ -73,12 +86,46 @@ class FlowMoveUndoTest : public FlowViewTest {
     static const std::regex guid(" ID=\"[0-9A-F-]{36}\""), next(" NextID=\"[0-9]+\"");
     return std::regex_replace(std::regex_replace(xml, guid, " ID=\"\""), next, "");
   }
-  // A department put down as the user does, by the command and a click at (3000, y).
-  static void InsertDepartment(TFlowView* view, int y) {
-    view->OnInsertDepartment(nullptr);
-    vcl::TPoint client(3000, y);
+  // A lane put down as the user does, by the command and a click at (x, y).
+  enum class ELane { kDepartment, kPhase };
+  static void InsertLane(TFlowView* view, ELane lane, int x, int y) {
+    if (lane == ELane::kDepartment)
+      view->OnInsertDepartment(nullptr);
+    else
+      view->OnInsertPhase(nullptr);
+    vcl::TPoint client(x, y);
     view->fcFlow->PageToClient(client);
     view->OnFlowMouseUp(view->fcFlow, vcl::TMouseButton::mbLeft, {}, client.X, client.Y);
+  }
+  // The lanes of the parts, put down before the shapes: two departments, one phase.
+  static void AddLanes(TFlowView* view, unsigned parts) {
+    if (parts & kDepartments)
+      for (const int y : {2880, 5040}) InsertLane(view, ELane::kDepartment, 3000, y);
+    if (parts & kPhases) InsertLane(view, ELane::kPhase, 6000, 2000);
+    TFlowCrossFunction& lanes = view->fcFlow->CrossFunction();
+    ASSERT_EQ(lanes.Departments().GetCount(), parts & kDepartments ? 2 : 0);
+    ASSERT_EQ(lanes.Phases().GetCount() > 0, (parts & kPhases) != 0);
+  }
+  // The ink stroke and the group of shapes 4 and 5 of the parts, made after the shapes; the
+  // group or null.
+  static TFlowItem* AddGroupAndInk(TFlowView* view, unsigned parts, const std::vector<TFlowShape*>& shapes) {
+    TFlowChart& chart = *view->fcFlow;
+    TFlowInk* ink = nullptr;
+    if (parts & kInk) {
+      ink = new TFlowInk(&chart, TRect{1, 2, 3, 4});
+      ink->Points().Add(std::vector<TPoint>{{12000, 9000}, {13000, 9600}, {14000, 9100}});
+      chart.Items().Add(ink);
+    }
+    if (!(parts & kGroup)) return nullptr;
+    chart.Selection().Clear();
+    chart.Selection().Add(shapes[4]);
+    chart.Selection().Add(shapes[5]);
+    if (parts & kInkInGroup) chart.Selection().Add(ink);
+    chart.GroupSelection();
+    TFlowItem* group = chart.SelectedItem();
+    EXPECT_TRUE(group && group->IsGroup());
+    chart.Selection().Clear();
+    return group;
   }
   static std::vector<TFlowItem*> Items(TFlowView* view) {
     std::vector<TFlowItem*> items;
@@ -101,10 +148,12 @@ class FlowMoveUndoTest : public FlowViewTest {
     chart.EndTrack(p, false);
   }
 
-  TRun Play(CFlowDocument& document, unsigned seed) {
+  TRun Play(CFlowDocument& document, unsigned seed, unsigned parts) {
     TFlowView* view = Open(&document);
     view->fcFlow->Grid().SetSnap(false);
+    AddLanes(view, parts);
     const std::vector<TFlowShape*> shapes = Build(view, seed);
+    AddGroupAndInk(view, parts, shapes);
     std::vector<int> ids;
     for (TFlowShape* shape : shapes) ids.push_back(shape->UniqueID());
     TRun run;
@@ -131,7 +180,12 @@ class FlowMoveUndoTest : public FlowViewTest {
 };
 
 TEST_F(FlowMoveUndoTest, UndoAndRedoOfMovesPutBackWhatMovedAndLeaveWhatTheWholeMapStepLeaves) {
-  for (const unsigned seed : {1u, 2u, 3u}) {
+  // Seed 5 has departments without phases, whose lengths and members' order a whole-map step
+  // reads back as stored.
+  const struct {
+    unsigned seed, parts;
+  } runs[] = {{1, kPlain}, {2, kPlain}, {3, kPlain}, {4, kDepartments | kPhases | kGroup}, {5, kDepartments | kInk}};
+  for (const auto [seed, parts] : runs) {
     SCOPED_TRACE(seed);
     CFlowDocument plainMap, movedMap;
     plainMap.SetParent(&project);
@@ -139,9 +193,9 @@ TEST_F(FlowMoveUndoTest, UndoAndRedoOfMovesPutBackWhatMovedAndLeaveWhatTheWholeM
     TRun plain;
     {
       const platform::AutoReset<bool> off(DiagramShortcuts(), false);
-      plain = Play(plainMap, seed);
+      plain = Play(plainMap, seed, parts);
     }
-    const TRun moved = Play(movedMap, seed);
+    const TRun moved = Play(movedMap, seed, parts);
     ASSERT_EQ(moved.steps.size(), plain.steps.size());
     for (size_t i = 0; i < moved.steps.size(); ++i) EXPECT_EQ(moved.steps[i], plain.steps[i]) << "step " << i;
     EXPECT_EQ(moved.changed, plain.changed);
@@ -179,12 +233,12 @@ TEST_F(FlowMoveUndoTest, AConnectorEndDraggedOffItsShapeIsUndoneAsAWholeMapStep)
   EXPECT_EQ(Xml(view), after);
 }
 
-// In a map with lanes: a shape moved inside its lane is put back in place; one moved into
-// another lane changes the lanes' members too, and its step reads the whole map back.
+// In a map with lanes: a shape moved inside its lane, or into another (which changes the
+// lanes' members too), is put back in place, without reading the map again.
 TEST_F(FlowMoveUndoTest, AShapeMovedInsideItsLaneOrIntoAnotherIsUndoneToTheMapBefore) {
   TFlowView* view = Open();
   view->fcFlow->Grid().SetSnap(false);
-  for (const int y : {1440, 4320}) InsertDepartment(view, y);
+  for (const int y : {1440, 4320}) InsertLane(view, ELane::kDepartment, 3000, y);
   TFlowCrossFunction& lanes = view->fcFlow->CrossFunction();
   ASSERT_EQ(lanes.Departments().GetCount(), 2);
   const int height = lanes.Department(0)->GetHeight(), top = lanes.Department(0)->GetTop() + 200;
@@ -195,8 +249,7 @@ TEST_F(FlowMoveUndoTest, AShapeMovedInsideItsLaneOrIntoAnotherIsUndoneToTheMapBe
   const struct {
     const char* what;
     int dy;
-    bool inPlace;
-  } cases[] = {{"inside its lane", 90, true}, {"into the next lane", height + 300, false}};
+  } cases[] = {{"inside its lane", 90}, {"into the next lane", height + 300}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = Xml(view);
@@ -206,7 +259,7 @@ TEST_F(FlowMoveUndoTest, AShapeMovedInsideItsLaneOrIntoAnotherIsUndoneToTheMapBe
     ASSERT_NE(after, before);
     Run(kUndo);
     EXPECT_EQ(Xml(view), before);
-    if (c.inPlace) EXPECT_EQ(Items(view), items);
+    EXPECT_EQ(Items(view), items);
     Run(kRedo);
     EXPECT_EQ(Xml(view), after);
     Run(kUndo);
@@ -243,45 +296,66 @@ TEST_F(FlowMoveUndoTest, NudgesWithTheKeyboardHoldWhatTheyMovedAndEachUndoes) {
   EXPECT_EQ(chart.Items().GetItem(0), nudged) << "undone in place, not read again";
 }
 
-// Fifty arrow-key nudges, as the view takes them: where a move can change nothing but boxes
-// and routes (a shape among connectors) no nudge writes the map, and where one may (a
-// lane's members, a connector's ends) each writes it once; either way every nudge undoes to
-// the map before it and redoes to the map after it.
+// Fifty arrow-key nudges, as the view takes them, in maps of each kind: where a move can
+// change nothing but boxes, lanes and routes no nudge writes the map; where it may change
+// more (a connector taken off its shapes, ink moved with its group, a layout) each writes
+// it once; either way every nudge undoes to the map before it and redoes to the map after
+// it.
 TEST_F(FlowMoveUndoTest, NudgesWriteNoMapWhereOnlyGeometryCanChangeAndEachUndoesAndRedoes) {
-  enum class ENudged { kShape, kConnector };
+  enum class ENudged { kShape, kGroupMember, kGroup, kLane, kConnector };
   const struct {
     const char* what;
-    bool lane;
+    unsigned parts;
     ENudged nudged;
     uint64_t writesPerNudge;
-  } cases[] = {{"a shape among connectors", false, ENudged::kShape, 0},
-               {"a shape in a map with a lane", true, ENudged::kShape, 1},
-               {"a connector, taken off its shapes", false, ENudged::kConnector, 1}};
+  } cases[] = {{"a shape among square and straight connectors", kPlain, ENudged::kShape, 0},
+               {"a shape across departments", kDepartments, ENudged::kShape, 0},
+               {"a shape across departments and phases", kDepartments | kPhases, ENudged::kShape, 0},
+               {"a department", kDepartments | kPhases, ENudged::kLane, 0},
+               {"a shape of a group", kGroup, ENudged::kGroupMember, 0},
+               {"a group in a department", kGroup | kDepartments, ENudged::kGroup, 0},
+               {"a shape beside ink", kInk | kGroup | kDepartments, ENudged::kShape, 0},
+               {"a group holding ink", kInk | kInkInGroup | kGroup, ENudged::kGroup, 1},
+               {"a connector, taken off its shapes", kPlain, ENudged::kConnector, 1},
+               {"a shape under a layout", kLayout, ENudged::kShape, 1}};
   constexpr int kNudges = 50;
-  const WORD keys[] = {vcl::VK_DOWN, vcl::VK_RIGHT, vcl::VK_DOWN, vcl::VK_LEFT, vcl::VK_UP, vcl::VK_RIGHT};
+  // Down by more than up, so that a shape crosses lanes and runs on past the lowest.
+  const WORD keys[] = {vcl::VK_DOWN, vcl::VK_DOWN, vcl::VK_RIGHT, vcl::VK_DOWN, vcl::VK_LEFT, vcl::VK_UP};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TFlowView* view = Open();
     TFlowChart& chart = *view->fcFlow;
-    chart.Grid().SetSnap(false);
-    if (c.lane) {
-      InsertDepartment(view, 1440);
-      ASSERT_EQ(chart.CrossFunction().Departments().GetCount(), 1);
-    }
+    AddLanes(view, c.parts);
     const std::vector<TFlowShape*> shapes = Build(view, 7);
-    TFlowItem* link = chart.Items().GetItem(chart.Items().GetCount() - 1);
+    TFlowItem* group = AddGroupAndInk(view, c.parts, shapes);
+    // A nudge moves by the major grid, so that fifty cross lanes.
+    chart.Grid().SetSnap(true);
+    TFlowItem* link = chart.Links().GetItem(chart.Links().GetCount() - 1);
     ASSERT_NE(dynamic_cast<TFlowLink*>(link), nullptr);
-    chart.SetSelected(c.nudged == ENudged::kShape ? shapes[4] : link);
+    TTreeLayout layout(nullptr);
+    if (c.parts & kLayout) chart.SetFlowLayout(&layout);
+    switch (c.nudged) {
+      case ENudged::kShape: chart.SetSelected(shapes[0]); break;
+      case ENudged::kGroupMember: chart.SetSelected(shapes[4]); break;
+      case ENudged::kGroup: chart.SetSelected(group); break;
+      case ENudged::kLane: chart.SetSelected(chart.CrossFunction().Department(0)); break;
+      case ENudged::kConnector: chart.SetSelected(link); break;
+    }
     std::vector<std::string> before, after;
     uint64_t writes = 0;
+    bool crossed = false;
     for (int i = 0; i < kNudges; ++i) {
       before.push_back(Xml(view));
+      const TFlowItem* lane = chart.CrossFunction().DepartmentFromItem(shapes[0]);
       const uint64_t written = chart.Items().Writes();
       vcl::input::KeyDown(chart, keys[static_cast<size_t>(i) % std::size(keys)], 0);
       writes += chart.Items().Writes() - written;
+      crossed = crossed || lane != chart.CrossFunction().DepartmentFromItem(shapes[0]);
       after.push_back(Xml(view));
-      ASSERT_NE(after.back(), before.back()) << "nudge " << i << " moves the shape";
+      // A layout may put the shape back where it was.
+      if (!(c.parts & kLayout)) ASSERT_NE(after.back(), before.back()) << "nudge " << i << " moves the shape";
     }
+    if ((c.parts & kDepartments) && c.nudged == ENudged::kShape) EXPECT_TRUE(crossed) << "the shape changes lanes";
     EXPECT_EQ(writes, c.writesPerNudge * kNudges);
     for (int i = kNudges - 1; i >= 0; --i) {
       Run(kUndo);
@@ -291,7 +365,59 @@ TEST_F(FlowMoveUndoTest, NudgesWriteNoMapWhereOnlyGeometryCanChangeAndEachUndoes
       Run(kRedo);
       ASSERT_TRUE(Xml(view) == after[static_cast<size_t>(i)]) << "redo of nudge " << i;
     }
+    chart.SetFlowLayout(nullptr);
   }
+}
+
+// The down arrow 500 times on a shape of a map of 300 with lanes and connectors, running
+// across the lanes and on past the lowest (which grows at every nudge): the nudges hold
+// within a few MB of what a hundred drags hold, not a map each, and every one undoes.
+// Neither the drags nor the nudges write the map.
+TEST_F(FlowMoveUndoTest, FiveHundredNudgesAcrossLanesHoldWhatAHundredDragsHoldAndEachUndoes) {
+  const auto build = [this](TFlowView* view) {
+    TFlowChart& chart = *view->fcFlow;
+    chart.Grid().SetSnap(false);
+    for (const int y : {1440, 4320, 7200}) InsertLane(view, ELane::kDepartment, 3000, y);
+    InsertLane(view, ELane::kPhase, 20000, 2000);
+    std::vector<TFlowShape*> shapes;
+    for (int i = 0; i < 300; ++i) {
+      shapes.push_back(
+          AddShape(view, ntRectangle, "Step " + std::to_string(i), 3000 + (i % 20) * 2160, 1800 + (i / 20) * 1440));
+      if (i > 0)
+        chart.Items().Add(
+            new TFlowLink(&chart, i % 2 ? ltLine : ltOrthogonal, shapes[i - 1], hfRight, shapes[i], hfLeft, true));
+    }
+    return shapes;
+  };
+  constexpr int kNudges = 500, kDrags = 100;
+  std::size_t dragsHeld = 0;
+  {
+    TFlowView* view = Open();
+    const std::vector<TFlowShape*> shapes = build(view);
+    const std::size_t before = HeapInUse();
+    const uint64_t written = view->fcFlow->Items().Writes();
+    // Side to side along its lane.
+    for (int i = 0; i < kDrags; ++i) Drag(view, shapes[21]->UniqueID(), {0, hfMiddle, i % 2 ? -180 : 180, 0});
+    dragsHeld = HeapInUse() - std::min(before, HeapInUse());
+    EXPECT_EQ(view->fcFlow->Items().Writes(), written) << "the drags write no map";
+  }
+  TFlowView* view = Open();
+  TFlowChart& chart = *view->fcFlow;
+  const std::vector<TFlowShape*> shapes = build(view);
+  TFlowShape* nudged = shapes[20];
+  const std::string saved = Xml(view);
+  const TFlowItem* firstLane = chart.CrossFunction().DepartmentFromItem(nudged);
+  chart.SetSelected(nudged);
+  const std::size_t before = HeapInUse();
+  const uint64_t written = chart.Items().Writes();
+  for (int i = 0; i < kNudges; ++i) vcl::input::KeyDown(chart, vcl::VK_DOWN, 0);
+  const std::size_t held = HeapInUse() - std::min(before, HeapInUse());
+  EXPECT_EQ(chart.Items().Writes(), written) << "the nudges write no map";
+  ASSERT_NE(chart.CrossFunction().DepartmentFromItem(nudged), firstLane) << "the nudges cross lanes";
+  EXPECT_LT(held, dragsHeld + (std::size_t{4} << 20)) << kNudges << " nudges hold " << held << " bytes, " << kDrags
+                                                      << " drags " << dragsHeld << ", a map is " << saved.size();
+  for (int i = 0; i < kNudges; ++i) Run(kUndo);
+  EXPECT_TRUE(Xml(view) == saved) << "every nudge undoes";
 }
 
 }  // namespace
