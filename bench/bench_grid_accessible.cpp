@@ -4,11 +4,15 @@
 // (12 columns, 40 rows and the input row) against a QTableView over a QStandardItemModel with
 // the same texts, whose accessible cells are Qt's own: the outside baseline; and the task
 // view's grid over as many tasks. Each iteration reads one row, the rows taken in turn.
+// The "Shown" rows ask of a table that shows on the screen (the offscreen platform's) and let
+// the event loop run after each cell's questions, as the bridge answers a reader one call at
+// a time from it: whatever the answers asked to be painted is painted before the next.
 
 #include <benchmark/benchmark.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <memory>
@@ -52,7 +56,10 @@ int AskCell(QAccessibleInterface* cell) {
   return answers;
 }
 
-void ReadRows(benchmark::State& state, QAccessibleInterface* table) {
+// Whether the event loop runs between the cells' questions.
+enum class TLoop { kNone, kBetweenCells };
+
+void ReadRows(benchmark::State& state, QAccessibleInterface* table, TLoop loop = TLoop::kNone) {
   QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
   if (!cells) {
     state.SkipWithError("no table interface");
@@ -62,7 +69,10 @@ void ReadRows(benchmark::State& state, QAccessibleInterface* table) {
   int row = 0;
   for (auto _ : state) {
     int answers = 0;
-    for (int column = 0; column < columns; ++column) answers += AskCell(cells->cellAt(row, column));
+    for (int column = 0; column < columns; ++column) {
+      answers += AskCell(cells->cellAt(row, column));
+      if (loop == TLoop::kBetweenCells) QCoreApplication::processEvents();
+    }
     benchmark::DoNotOptimize(answers);
     row = (row + 1) % kRows;
   }
@@ -88,7 +98,7 @@ void BM_GridRowAnswers(benchmark::State& state) {
 }
 
 // The task view's grid as the program shows it: its columns and pictures, its tasks.
-void BM_TaskGridRowAnswers(benchmark::State& state) {
+void TaskGridRows(benchmark::State& state, TLoop loop) {
   EnsureApp();
   CProjectDocument project;
   CTaskDocument* document = project.GetTaskDoc();
@@ -102,10 +112,16 @@ void BM_TaskGridRowAnswers(benchmark::State& state) {
   std::unique_ptr<TTaskView> view(vcl::New<TTaskView>(nullptr, nullptr, document));
   view->InitView();
   view->SetBounds(0, 0, 1200, 900);
-  ReadRows(state, QAccessible::queryAccessibleInterface(vcl::peer::WidgetOf(*view->Grid())));
+  if (loop == TLoop::kBetweenCells) {
+    view->Show();
+    QCoreApplication::processEvents();
+  }
+  ReadRows(state, QAccessible::queryAccessibleInterface(vcl::peer::WidgetOf(*view->Grid())), loop);
 }
+void BM_TaskGridRowAnswers(benchmark::State& state) { TaskGridRows(state, TLoop::kNone); }
+void BM_TaskGridRowAnswersShown(benchmark::State& state) { TaskGridRows(state, TLoop::kBetweenCells); }
 
-void BM_QTableViewRowAnswers(benchmark::State& state) {
+void QTableViewRows(benchmark::State& state, TLoop loop) {
   EnsureApp();
   QStandardItemModel model(kRows, kColumns);
   for (int c = 0; c < kColumns; ++c)
@@ -115,11 +131,19 @@ void BM_QTableViewRowAnswers(benchmark::State& state) {
   QTableView view;
   view.setModel(&model);
   view.resize(1200, 900);
-  ReadRows(state, QAccessible::queryAccessibleInterface(&view));
+  if (loop == TLoop::kBetweenCells) {
+    view.show();
+    QCoreApplication::processEvents();
+  }
+  ReadRows(state, QAccessible::queryAccessibleInterface(&view), loop);
 }
+void BM_QTableViewRowAnswers(benchmark::State& state) { QTableViewRows(state, TLoop::kNone); }
+void BM_QTableViewRowAnswersShown(benchmark::State& state) { QTableViewRows(state, TLoop::kBetweenCells); }
 
 BENCHMARK(BM_GridRowAnswers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TaskGridRowAnswers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QTableViewRowAnswers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskGridRowAnswersShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QTableViewRowAnswersShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,42 +16,9 @@
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
 #     --bin DIR   the build's bin folder (default: build/bin)
 #     --keep DIR  also keep Orca's debug file and the program's output in DIR
-set -u
-bin=build/bin keep=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --bin) bin=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "unknown option $1" >&2; exit 2 ;;
-  esac
-done
-bin=$(cd "$bin" 2>/dev/null && pwd) || { echo "no folder $bin: build first" >&2; exit 2; }
-[ -x "$bin/lv" ] || { echo "no program at $bin/lv: build first" >&2; exit 2; }
-command -v orca >/dev/null || { echo "orca is needed (apt-get install -y orca)" >&2; exit 2; }
-command -v xdotool >/dev/null || { echo "xdotool is needed" >&2; exit 2; }
+. "$(dirname "$0")/orca_session.sh" "$@"
 
-if [ -z "${LV_ORCA_INSIDE:-}" ]; then
-  LV_ORCA_INSIDE=1 exec "$(dirname "$0")/on_bus.sh" "$0" --bin "$bin" ${keep:+--keep "$keep"}
-fi
-
-# Inside the private session: a HOME naming its user, a copy of the sample, Orca's own
-# preferences folder (so that it starts without its setup).
-work=$(mktemp -d "${TMPDIR:-/tmp}/orca_reads.XXXXXX")
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME/.config/Corvanta/Lumivane" "$XDG_RUNTIME_DIR" "$work/orca" && chmod 700 "$XDG_RUNTIME_DIR"
-printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
-  '<Preferences version="1"><Key name="User"><Item name="Name">Ann Lee</Item></Key></Preferences>' \
-  >"$HOME/.config/Corvanta/Lumivane/settings.xml"
-cp "$bin/1033/samples/Demo.lvp" "$work/Demo.lvp" || exit 2
-log="$work/orca.debug"
-
-orca="" lv=""
-stop() {  # ends a process this script started, by its id
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null
-  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null
-}
+lv=""
 cleanup() {
   stop "$lv"
   stop "$orca"
@@ -60,13 +27,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 # What Orca spoke, one utterance a line (its debug file writes each as SPEECH OUTPUT: 'text'
 # followed by the voice it used).
 spoken() { grep -a "SPEECH OUTPUT: '" "$log" | sed -E -e "s/^.*SPEECH OUTPUT: '//" -e "s/'( voice=[A-Za-z]+)? ?(\{.*\})?$//"; }
@@ -75,22 +35,10 @@ key() {  # one step of the keys, then time for Orca to speak
   sleep 0.8
 }
 
-# Orca logs each utterance before it hands it to a voice; its voice stays off, since the speech
-# server waits for ever on a machine without a sound device and Orca with it.
-orca --disable speech --user-prefs "$work/orca" --debug-file "$log" >"$work/orca.out" 2>&1 &
-orca=$!
-wait_for 60 grep -aq "Orca is ready\|Activated\|SPEECH OUTPUT" "$log" || {
-  echo "orca did not start" >&2
-  cat "$work/orca.out" >&2
-  exit 2
-}
-sleep 2
-
+start_orca
 "$bin/lv" -nosplash "$work/Demo.lvp" >"$work/lv.stdout" 2>"$work/lv.stderr" &
 lv=$!
-wait_for 90 xdotool search --name "Demo.lvp - Lumivane" || { echo "the program's window did not show" >&2; exit 2; }
-win=$(xdotool search --name "Demo.lvp - Lumivane" | head -1)
-timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$win"
+activate_window "Demo.lvp - Lumivane"
 sleep 12
 
 # Opens a node of the project tree as a user does: Shift+F6 goes back from the view to the

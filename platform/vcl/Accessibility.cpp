@@ -525,31 +525,36 @@ int ShownPlace(const TNextGrid& grid, int column) {
 }
 
 std::unique_ptr<IAccessibleParts> NextGridParts(TNextGrid& grid) {
+  // A reader's questions read the grid through its const side: a writable cell asks for the
+  // whole grid's repaint, which held each next answer up until it was painted.
+  const TNextGrid& shown = grid;
   // Row 0 stands for the header; the grid's rows follow it, then the input row when it
   // shows: a row of the table whose cells hold what is typed there.
-  auto gridRow = [&grid](int row) { return row - 1 == grid.RowCount() ? kNxInputRow : row - 1; };
+  auto gridRow = [&shown](int row) { return row - 1 == shown.RowCount() ? kNxInputRow : row - 1; };
   return std::make_unique<GridParts>(
-      [&grid] {
-        return GridParts::Shape{ShownColumnCount(grid), grid.RowCount() + 1 + (grid.ShowInput() ? 1 : 0), 1};
+      [&shown] {
+        return GridParts::Shape{ShownColumnCount(shown), shown.RowCount() + 1 + (shown.ShowInput() ? 1 : 0), 1};
       },
-      [&grid, gridRow](int col, int row) -> std::u16string {
-        const int index = ShownColumn(grid, col);
-        TNxCustomColumn& column = *grid.Columns()[index];
+      [&shown, gridRow](int col, int row) -> std::u16string {
+        const int index = ShownColumn(shown, col);
+        const TNxCustomColumn& column = *shown.Columns()[index];
         if (row == 0) return PlainCaption(column.Header().Caption());
-        if (gridRow(row) != kNxInputRow) return column.DisplayText(grid.Cell(index, row - 1));
+        if (gridRow(row) != kNxInputRow) return column.DisplayText(shown.Cell(index, row - 1));
         TCell typed;
         typed.SetAsString(column.InputValue());
         return column.DisplayText(typed);
       },
-      [&grid, gridRow](int col, int row) { return grid.GetCellRect(ShownColumn(grid, col), gridRow(row)); },
+      [&shown, gridRow](int col, int row) { return shown.GetCellRect(ShownColumn(shown, col), gridRow(row)); },
       [&grid, gridRow](int col, int row) { return grid.SelectCell(ShownColumn(grid, col), gridRow(row)); },
-      [&grid] {
-        const int place = ShownPlace(grid, grid.SelectedColumn());
-        const int row = grid.InputSelected() ? grid.RowCount() : grid.SelectedRow();
+      [&shown] {
+        const int place = ShownPlace(shown, shown.SelectedColumn());
+        const int row = shown.InputSelected() ? shown.RowCount() : shown.SelectedRow();
         if (place < 0 || row < 0) return TPoint{-1, -1};
         return TPoint{place, row + 1};
       },
-      [&grid](int row) { return row - 1 == grid.RowCount() ? PlainCaption(grid.InputCaption()) : std::u16string(); });
+      [&shown](int row) {
+        return row - 1 == shown.RowCount() ? PlainCaption(shown.InputCaption()) : std::u16string();
+      });
 }
 
 std::unique_ptr<IAccessibleParts> StringGridParts(TStringGrid& grid) {

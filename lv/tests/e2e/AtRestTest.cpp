@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-#include <QPaintEvent>
-#include <QRegion>
 #include <QTimer>
 #include <cstdint>
 #include <ctime>
@@ -29,22 +25,11 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/testkit/PaintCounter.h"
 
 namespace {
 
 using e2e::Utf8;
-
-// Counts the paints the window system delivers to any widget, and the pixels they cover.
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::Paint) return false;
-    ++paints;
-    for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += uint64_t(r.width()) * r.height();
-    return false;
-  }
-  uint64_t paints = 0, pixels = 0;
-};
 
 // A clipboard of the process that counts what it is asked.
 class CountingClipboard : public vcl::TMemoryClipboardStore {
@@ -131,7 +116,7 @@ class AtRest : public e2e::E2eTest {
 
   CountingClipboard clipboard;
   vcl::IClipboardStore* previousStore = nullptr;
-  PaintCounter counter;
+  vcltest::PaintCounter counter;
 };
 
 // Every view of the sample, opened from the tree and left alone.

@@ -28,6 +28,7 @@
 #include "platform/vcl/testkit/AccessibleWalk.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/vcl/testkit/GridTestKit.h"
+#include "platform/vcl/testkit/PaintCounter.h"
 #include "platform/vcl/testkit/ScreenReaderBus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -365,6 +366,52 @@ TEST_F(ScreenReaderOnBus, TheTasksGridIsATableWhoseArrowKeysAreHeard) {
   const std::optional<vcl::TRect> mark = vcl::FocusMarkRect(grid);
   ASSERT_TRUE(mark.has_value());
   EXPECT_EQ(*mark, grid.GetCellRect(grid.SelectedColumn(), grid.SelectedRow())) << "the current cell is drawn";
+}
+
+// A reader that hears the focus come to a row reads each of its cells, one question after
+// another: its name, states, text and column header. The answers only read the grid, so the
+// grid is not painted again while the reader reads: a repaint after each question held the
+// next answer up until it was done, and a row was heard more than a second after its key.
+TEST_F(ScreenReaderOnBus, ReadingARowOfTheTasksGridPaintsNothing) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTasks");
+  ASSERT_GT(grid.RowCount(), 1);
+  vcltest::ClickCell(grid, 0, 0);
+  Pump();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> tables = bus.Walk("table", "", 0);
+  ASSERT_EQ(tables.size(), 1u) << bus.Error();
+  const BusObject& table = tables.front();
+  ASSERT_EQ(table.rows, grid.RowCount() + 1) << "the tasks and the input row";
+  bus.Listen();
+  PressKey(vcl::VK_DOWN);
+  std::vector<BusEvent> heard;
+  auto focusOnCell = [](const BusEvent& e) {
+    return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "table cell";
+  };
+  ASSERT_TRUE(bus.WaitForEvent(focusOnCell, heard)) << "Down:\n" << DescribeBus(heard);
+  Pump();
+
+  const vcl::TNextGrid& shown = grid;
+  std::vector<int> columns;
+  for (int i = 0; i < shown.Columns().Count(); ++i)
+    if (shown.Columns()[i]->Visible()) columns.push_back(i);
+  ASSERT_EQ(static_cast<int>(columns.size()), table.columns);
+  vcltest::PaintCounter counter;
+  vcl::peer::WidgetOf(grid)->installEventFilter(&counter);
+  const int row = shown.SelectedRow();
+  for (int at = 0; at < table.columns; ++at) {
+    const QJsonObject cell = bus.Cell(table.path, row, at);
+    const vcl::TNxCustomColumn& column = *shown.Columns()[columns[at]];
+    EXPECT_EQ(cell.value("text").toString().toStdU16String(), column.DisplayText(shown.Cell(columns[at], row)))
+        << "cell " << at << " " << bus.Error();
+    EXPECT_EQ(cell.value("header").toString().toStdU16String(), vcl::PlainCaption(column.Header().Caption()));
+  }
+  vcl::peer::WidgetOf(grid)->removeEventFilter(&counter);
+  EXPECT_EQ(counter.paints, 0u) << "the grid painted while a reader read the " << table.columns << " cells of row "
+                                << row;
 }
 
 // The task grid's input row is the table's last row: Down from the last task goes to its
