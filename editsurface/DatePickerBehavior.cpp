@@ -31,6 +31,7 @@ void* TDatePickerBehaviorImpl::Find(REFIID riid) {
   if (riid == IID_IElementBehavior) return static_cast<IElementBehavior*>(this);
   if (riid == platform::IID_IObjectSafety) return static_cast<platform::IObjectSafety*>(this);
   if (riid == IID_IHTMLPainter) return static_cast<IHTMLPainter*>(this);
+  if (riid == IID_IHTMLPainterButton) return static_cast<IHTMLPainterButton*>(this);
   return nullptr;
 }
 
@@ -106,13 +107,30 @@ bool TDatePickerBehaviorImpl::HitsIcon() const {
 HRESULT TDatePickerBehaviorImpl::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
   if (id == kMouseMove && !m_designMode && HitsIcon() && vcl::Screen && vcl::Screen->Cursor() != vcl::crArrow)
     vcl::Screen->SetCursor(vcl::crArrow);
-  if (id == kMouseDown && HitsIcon() && m_events) {
-    IDispatch* element = nullptr;
-    if (SUCCEEDED(m_element->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&element))) && element) {
-      m_events->OnClick(element);
-      element->Release();
-    }
+  if (id == kMouseDown && HitsIcon()) TellClick();
+  return S_OK;
+}
+
+void TDatePickerBehaviorImpl::TellClick() {
+  if (!m_events || !m_element) return;
+  IDispatch* element = nullptr;
+  if (SUCCEEDED(m_element->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&element))) && element) {
+    m_events->OnClick(element);
+    element->Release();
   }
+}
+
+HRESULT TDatePickerBehaviorImpl::GetButton(BSTR* name, BSTR* keys, RECT* box) {
+  if (!name || !keys || !box) return E_POINTER;
+  *name = platform::SysAllocString(kCalendarButtonName);
+  *keys = platform::SysAllocString(kCalendarButtonKeys);
+  *box = m_iconRect;
+  return m_hideIcon && !m_designMode ? S_FALSE : S_OK;
+}
+
+HRESULT TDatePickerBehaviorImpl::Press() {
+  if (m_hideIcon && !m_designMode) return S_FALSE;
+  TellClick();
   return S_OK;
 }
 

@@ -2,7 +2,9 @@
 // The behaviour and painter of a form's date field: a small calendar icon in the
 // bottom-right corner of the field, the arrow cursor over it (outside design mode), and a
 // press on it reported to the host, which opens its date pop-up. The print factory hides
-// the icon outside design mode.
+// the icon outside design mode. Assistive technologies see the icon as a button inside the
+// field (IHTMLPainterButton), named kCalendarButtonName, pressed as a click on it is; the
+// host opens the pop-up from the field by kCalendarButtonKeys as well.
 
 #include "editsurface/Module.h"
 #include "platform/base/ComPtr.h"
@@ -14,8 +16,12 @@ class TBitmap;
 
 namespace editsurface {
 
+inline constexpr char16_t kCalendarButtonName[] = u"Choose date";
+inline constexpr char16_t kCalendarButtonKeys[] = u"Alt+Down";
+
 class TDatePickerBehaviorImpl final
-    : public platform::ServerObject<IDatePickerBehavior, IElementBehavior, platform::IObjectSafety, IHTMLPainter> {
+    : public platform::ServerObject<IDatePickerBehavior, IElementBehavior, platform::IObjectSafety, IHTMLPainter,
+                                    IHTMLPainterButton> {
  public:
   TDatePickerBehaviorImpl(platform::ServerModule& module, IUnknown* outer);
 
@@ -36,6 +42,10 @@ class TDatePickerBehaviorImpl final
   HRESULT OnResize(SIZE) override { return S_OK; }
   HRESULT GetPainterInfo(HTML_PAINTER_INFO* info) override;
   HRESULT HitTestPoint(POINT point, BOOL* hit, LONG* partId) override;
+  // IHTMLPainterButton: the icon where it was drawn last; a press tells the host as a
+  // click on the icon does.
+  HRESULT GetButton(BSTR* name, BSTR* keys, RECT* box) override;
+  HRESULT Press() override;
   // IDispatch: the element's mouse events; the behaviour's own methods are reached
   // through the virtual table only.
   HRESULT GetTypeInfoCount(UINT* count) override;
@@ -50,6 +60,7 @@ class TDatePickerBehaviorImpl final
   void* Find(REFIID riid) override;
   vcl::TBitmap* PickIcon() const;
   bool HitsIcon() const;
+  void TellClick();
 
   platform::ComPtr<IHTMLElement> m_element;
   platform::ComPtr<IDatePickerEvents> m_events;

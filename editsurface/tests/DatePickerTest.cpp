@@ -3,6 +3,7 @@
 
 #include "editsurface/SharedResource.h"
 #include "editsurface/tests/DesignerTestSupport.h"
+#include "platform/base/ComBSTR.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/gfx/RecordingSurface.h"
@@ -111,6 +112,42 @@ TEST_F(DatePicker, ReportsAPressOnTheIcon) {
   }
   EXPECT_EQ(painter->HitTestPoint(POINT{1, 1}, nullptr, &part), E_POINTER);
   EXPECT_EQ(painter->HitTestPoint(POINT{1, 1}, &hit, nullptr), E_POINTER);
+}
+
+// To assistive technologies the icon is a button: named, with the keys that open the
+// calendar from the field, its box where it was drawn (none before), and a press that reaches
+// the host as a click on it does. The print factory's hidden icon is no button.
+TEST_F(DatePicker, IsAButtonWhereTheIconIsDrawn) {
+  Page page("<body><span id=d clv:control=date>1.1.2020</span></body>");
+  IHTMLPainter* painter = Attach(page);
+  ASSERT_TRUE(painter);
+  auto button = Query<IHTMLPainterButton>(painter, IID_IHTMLPainterButton);
+  ASSERT_TRUE(button);
+  auto box = [&](HRESULT expected) {
+    ATL::CComBSTR name, keys;
+    RECT r{-1, -1, -1, -1};
+    EXPECT_EQ(button->GetButton(&name.m_str, &keys.m_str, &r), expected);
+    EXPECT_EQ(std::u16string(name.m_str ? name.m_str : u""), u"Choose date");
+    EXPECT_EQ(std::u16string(keys.m_str ? keys.m_str : u""), u"Alt+Down");
+    return r;
+  };
+  const RECT before = box(S_OK);
+  EXPECT_EQ(before.right - before.left, 0) << "not drawn yet";
+  Draw(painter, RECT{10, 30, 110, 50});
+  const RECT drawn = box(S_OK);
+  EXPECT_EQ(std::vector<LONG>({drawn.left, drawn.top, drawn.right, drawn.bottom}), std::vector<LONG>({87, 7, 100, 20}));
+  EXPECT_EQ(button->Press(), S_OK);
+  EXPECT_EQ(host->clicks, std::vector<std::u16string>({Label(page.ById(u"d").get())}));
+
+  Page printed("<body><span id=d clv:control=date>1.1.2020</span></body>");
+  auto print = Create<IBehaviorFactoryForPrint>(CLSID_BehaviorFactoryForPrint, IID_IBehaviorFactoryForPrint);
+  print->SetDoc(printed.doc.get());
+  std::vector<IHTMLPainter*> painters = html::PaintersOf(printed.Node(u"d"));
+  ASSERT_EQ(painters.size(), 1u);
+  button = Query<IHTMLPainterButton>(painters[0], IID_IHTMLPainterButton);
+  ASSERT_TRUE(button);
+  box(S_FALSE);
+  EXPECT_EQ(button->Press(), S_FALSE);
 }
 
 // Over the icon outside design mode the arrow cursor shows; in design mode it is left.

@@ -449,6 +449,10 @@ class THtmlView : public TBaseView {
   // The message filter's steps.
   bool IsInView(vcl::HWND window) const;
   void FilterEnter(vcl::TMsg& msg, bool& handled);
+  // Alt+Down or F4 in a date field opens its calendar as its button does (once more: closes it).
+  void FilterCalendarKey(vcl::TMsg& msg, bool& handled);
+  // The field the caret is in and the kind of control it is ("clv:control"); null for none.
+  platform::ComPtr<IHTMLElement> FieldAtCaret(std::u16string& kind);
   void FilterPageKeys(vcl::TMsg& msg, bool& handled);
   void FilterWheel(vcl::TMsg& msg, bool& handled);
   void RepeatArrowKeyUp(WPARAM key);

@@ -53,6 +53,8 @@ void THtmlView::OnApplicationMessage(TMsg& msg, bool& handled) {
     handled = true;
     return;
   }
+  if (!m_designMode && msg.hwnd == server) FilterCalendarKey(msg, handled);
+  if (handled) return;
   if (!m_designMode) FilterEnter(msg, handled);
   // Tab (or Enter taken as Tab) moves the focus within the page: the field it reaches is
   // shown before the next key, which waits behind the posted step.
@@ -92,14 +94,9 @@ void THtmlView::OnApplicationMessage(TMsg& msg, bool& handled) {
 // last data row it acts as End, and with Ctrl it is dropped.
 void THtmlView::FilterEnter(TMsg& msg, bool& handled) {
   if (msg.message != vcl::WM_KEYDOWN || msg.wParam != VK_RETURN) return;
-  ComPtr<IHTMLElement> element;
-  ComPtr<IHTMLTxtRange> range;
-  QuerySelection(ComOut(element), ComOut(range));
-  if (!element && range) range->parentElement(ComOut(element));
-  if (!element || !IsElementContentEditable(element.get())) return;
   std::u16string kind;
-  GetHTMLNodeAttribute(element.get(), u"clv:control", kind);
-  if (kind != u"text" && kind != u"date") return;
+  ComPtr<IHTMLElement> element = FieldAtCaret(kind);
+  if (!element || (kind != u"text" && kind != u"date")) return;
   if (CHtmlTableKeyboardHandlerCore::IsLastEditableCell(element.get())) {
     msg.wParam = VK_END;
   } else if (Held(VK_CONTROL)) {
@@ -108,6 +105,29 @@ void THtmlView::FilterEnter(TMsg& msg, bool& handled) {
     msg.wParam = VK_TAB;
     m_enterAsTab = true;
   }
+}
+
+ComPtr<IHTMLElement> THtmlView::FieldAtCaret(std::u16string& kind) {
+  ComPtr<IHTMLElement> element;
+  ComPtr<IHTMLTxtRange> range;
+  QuerySelection(ComOut(element), ComOut(range));
+  if (!element && range) range->parentElement(ComOut(element));
+  if (!element || !IsElementContentEditable(element.get())) return {};
+  GetHTMLNodeAttribute(element.get(), u"clv:control", kind);
+  return element;
+}
+
+void THtmlView::FilterCalendarKey(TMsg& msg, bool& handled) {
+  if (msg.message != vcl::WM_KEYDOWN && msg.message != vcl::WM_SYSKEYDOWN) return;
+  const auto shift = static_cast<TShiftState>(msg.lParam);
+  const bool altDown = msg.wParam == VK_DOWN && (shift & ssAlt) && !(shift & (ssCtrl | ssShift));
+  const bool f4 = msg.wParam == VK_F4 && !(shift & (ssAlt | ssCtrl | ssShift));
+  if (!altDown && !f4) return;
+  std::u16string kind;
+  ComPtr<IHTMLElement> field = FieldAtCaret(kind);
+  if (!field || kind != u"date") return;
+  handled = true;
+  OnDatePickerClick(field.get());
 }
 
 // The page never scrolls itself (the host's flags say so): the wheel over it moves the

@@ -17,6 +17,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/HtmlControlState.h"
@@ -80,6 +81,9 @@ void THtmlView::OnDatePickerClick(IHTMLElement* element) {
     return;
   }
   m_dateElement = element;
+  // A press that is no click in the field (a reader's) leaves the caret in it as a click
+  // does: the calendar's keys come from there.
+  if (auto focusable = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) focusable->focus();
   FocusControl(element);
   LONG fieldHeight = 0;
   element->get_offsetHeight(&fieldHeight);
@@ -118,6 +122,8 @@ void THtmlView::OnDatePickerInput(const std::u16string& text) {
     m_dateElement->put_innerText(value);
     DoElementTextChanged(m_dateElement.get());
   }
+  // The choice ends the calendar's time with the field: the field's button opens it again.
+  m_dateElement.Reset();
   m_datePopup->ClosePopup();
 }
 

@@ -16,8 +16,32 @@ constexpr TColor kDarkInk = 0x404040;  // on a light button, and on the glyphs' 
 constexpr TColor kShape = 0xF0D8B0;    // shape fill (light blue)
 constexpr TColor kAccent = 0x2060C0;   // arrows and highlights (dark orange)
 // The ink of the lines and letters drawn on the button itself, chosen for each image list
-// (ToolbarGlyphInk); user-interface thread only.
+// (ToolbarGlyphInk), and the face of the buttons it was chosen for; user-interface thread only.
 TColor g_ink = kDarkInk;
+COLORREF g_face = 0xF0F0F0;
+
+// On a dark face (a dark scheme) the glyphs keep what the light one shows. A colour drawn
+// straight on the button that stands too little apart from the face (a fill by
+// kFillContrast, a line by kLineContrast) is made lighter, halfway to white at a time, until
+// it does: a navy disk would be a hole in a dark bar. The light scheme keeps its colours.
+constexpr double kFillContrast = 1.5, kLineContrast = 3;
+bool DarkFace() { return g_ink != kDarkInk; }
+TColor OnFace(TColor color, double contrast) {
+  if (!DarkFace()) return color;
+  COLORREF rgb = ColorToRGB(color);
+  for (int step = 0; step < 16 && ContrastRatio(rgb, g_face) < contrast; ++step) {
+    const auto lighter = [&](int shift) { return ((rgb >> shift & 0xFF) + 0xFF + 1) / 2 << shift; };
+    rgb = lighter(0) | lighter(8) | lighter(16);
+  }
+  return static_cast<TColor>(rgb);
+}
+// The outline of a filled part: the ink, unless the ink would vanish in the fill (the light
+// ink of a dark scheme round a white page or a yellow note), where it is the dark ink, so
+// that a page laid over another keeps its edge.
+TColor EdgeOf(TColor fill) {
+  if (!DarkFace() || fill == g_ink) return g_ink;
+  return ContrastRatio(ColorToRGB(g_ink), ColorToRGB(fill)) < kFillContrast ? kDarkInk : g_ink;
+}
 
 void Pen(TCanvas& c, TColor color, int width = 1) {
   c.Pen().SetColor(color);
@@ -28,18 +52,22 @@ void Fill(TCanvas& c, TColor color) {
   c.Brush().SetColor(color);
 }
 void Hollow(TCanvas& c) { c.Brush().SetStyle(bsClear); }
+// A part filled with `fill`, outlined as EdgeOf says.
+void Filled(TCanvas& c, TColor fill) {
+  const TColor shown = OnFace(fill, kFillContrast);
+  Pen(c, EdgeOf(shown));
+  Fill(c, shown);
+}
 void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
   c.MoveTo(x1, y1);
   c.LineTo(x2, y2);
 }
 void Shape(TCanvas& c, std::initializer_list<TPoint> points) {
-  Pen(c, g_ink);
-  Fill(c, kShape);
+  Filled(c, kShape);
   c.Polygon(std::span<const TPoint>(points.begin(), points.size()));
 }
 void Box(TCanvas& c, int x1, int y1, int x2, int y2, TColor fill = kShape) {
-  Pen(c, g_ink);
-  Fill(c, fill);
+  Filled(c, fill);
   c.Rectangle(x1, y1, x2, y2);
 }
 // One or two letters centred in the glyph, in `style`.
@@ -102,7 +130,7 @@ void PaintFile(TCanvas& c, EToolbarGlyph glyph) {
       Line(c, 4, 1, 10, 10);
       Line(c, 12, 1, 6, 10);
       Hollow(c);
-      Pen(c, kAccent, 2);
+      Pen(c, OnFace(kAccent, kLineContrast), 2);
       c.Ellipse(2, 10, 7, 15);
       c.Ellipse(9, 10, 14, 15);
       return;
@@ -168,18 +196,9 @@ void PaintFlow(TCanvas& c, EToolbarGlyph glyph) {
       return Shape(c, {{8, 5}, {8, 13}, {10, 11}, {12, 15}, {13, 14}, {12, 10}, {14, 10}});
     case glProcess: return Box(c, 1, 4, 15, 12);
     case glDecision: return Shape(c, {{8, 1}, {15, 8}, {8, 15}, {1, 8}});
-    case glTerminator:
-      Pen(c, g_ink);
-      Fill(c, kShape);
-      return c.RoundRect(1, 4, 15, 12, 8, 8);
-    case glAlternate:
-      Pen(c, g_ink);
-      Fill(c, kShape);
-      return c.RoundRect(1, 4, 15, 12, 4, 4);
-    case glConnector:
-      Pen(c, g_ink);
-      Fill(c, kShape);
-      return c.Ellipse(3, 3, 13, 13);
+    case glTerminator: Filled(c, kShape); return c.RoundRect(1, 4, 15, 12, 8, 8);
+    case glAlternate: Filled(c, kShape); return c.RoundRect(1, 4, 15, 12, 4, 4);
+    case glConnector: Filled(c, kShape); return c.Ellipse(3, 3, 13, 13);
     case glDocument: return Shape(c, {{1, 3}, {15, 3}, {15, 12}, {11, 11}, {6, 13}, {1, 12}});
     case glData: return Shape(c, {{4, 4}, {15, 4}, {12, 12}, {1, 12}});
     case glStorage: return Shape(c, {{1, 3}, {15, 3}, {8, 14}});
@@ -187,8 +206,7 @@ void PaintFlow(TCanvas& c, EToolbarGlyph glyph) {
     case glDisplay: return Shape(c, {{1, 8}, {5, 3}, {12, 3}, {15, 8}, {12, 13}, {5, 13}});
     case glDiskStorage:
       Box(c, 3, 3, 13, 13);
-      Pen(c, g_ink);
-      Fill(c, kShape);
+      Filled(c, kShape);
       c.Ellipse(3, 1, 13, 6);
       return;
     case glTransport: return Shape(c, {{1, 5}, {9, 5}, {9, 2}, {15, 8}, {9, 14}, {9, 11}, {1, 11}});
@@ -218,8 +236,7 @@ void PaintFlow(TCanvas& c, EToolbarGlyph glyph) {
 void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
   switch (glyph) {
     case glIdea:
-      Pen(c, g_ink);
-      Fill(c, clYellow);
+      Filled(c, clYellow);
       c.Ellipse(3, 1, 13, 11);
       return Box(c, 6, 11, 10, 15, clSilver);
     case glAffinity:
@@ -234,16 +251,13 @@ void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
     case glNewSlide: Box(c, 1, 3, 15, 13, clWhite); return Letters(c, u"+", fsBold, kDarkInk);
     case glPicture: Box(c, 1, 2, 15, 14, 0xFFE0C0); return Shape(c, {{2, 13}, {6, 7}, {9, 11}, {11, 9}, {14, 13}});
     case glFreehand:
-      Pen(c, kAccent, 2);
+      Pen(c, OnFace(kAccent, kLineContrast), 2);
       c.MoveTo(2, 12);
       c.LineTo(5, 5);
       c.LineTo(8, 11);
       c.LineTo(11, 4);
       return c.LineTo(14, 9);
-    case glOval:
-      Pen(c, g_ink);
-      Fill(c, kShape);
-      return c.Ellipse(1, 3, 15, 13);
+    case glOval: Filled(c, kShape); return c.Ellipse(1, 3, 15, 13);
     case glRectangle: return Box(c, 2, 3, 14, 13);
     case glWord: Box(c, 1, 1, 15, 15, 0x9C572B); return Letters(c, u"W", fsBold, clWhite);
     case glPowerPoint: Box(c, 1, 1, 15, 15, 0x2447D2); return Letters(c, u"P", fsBold, clWhite);
@@ -253,30 +267,27 @@ void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
       Line(c, 4, 8, 7, 11);
       return Line(c, 7, 11, 12, 4);
     case glOption:
-      Pen(c, g_ink);
-      Fill(c, clWhite);
+      Filled(c, clWhite);
       c.Ellipse(2, 2, 14, 14);
       Fill(c, kDarkInk);
       return c.Ellipse(5, 5, 11, 11);
     case glBarChart:
     case glPareto:
-      Fill(c, kAccent);
-      Pen(c, g_ink);
+      Filled(c, kAccent);
       c.Rectangle(2, 4, 5, 15);
       c.Rectangle(6, 7, 9, 15);
       c.Rectangle(10, 10, 13, 15);
       if (glyph == glPareto) Line(c, 3, 12, 8, 4), Line(c, 8, 4, 14, 2);
       return;
     case glScatter:
-      Fill(c, kAccent);
-      Pen(c, kAccent);
+      Fill(c, OnFace(kAccent, kLineContrast));
+      Pen(c, OnFace(kAccent, kLineContrast));
       for (const auto& [x, y] : {std::array{3, 11}, {6, 8}, {9, 9}, {11, 5}, {13, 3}}) c.Rectangle(x, y, x + 2, y + 2);
       Pen(c, g_ink);
       Line(c, 1, 1, 1, 15);
       return Line(c, 1, 14, 15, 14);
     case glGantt:
-      Fill(c, kAccent);
-      Pen(c, g_ink);
+      Filled(c, kAccent);
       c.Rectangle(1, 2, 8, 5);
       c.Rectangle(5, 7, 12, 10);
       return c.Rectangle(9, 12, 15, 15);
@@ -326,6 +337,7 @@ TColor ToolbarGlyphInk() {
 
 TImageList* MakeToolbarImages(TComponent* owner) {
   g_ink = ToolbarGlyphInk();
+  g_face = ColorToRGB(clBtnFace);
   auto* list = new TImageList(owner);
   list->SetName(u"imlToolbars");
   list->SetWidth(kSize);

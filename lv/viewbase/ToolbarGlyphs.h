@@ -2,7 +2,9 @@
 // The pictures of the main window's toolbar buttons, drawn with the canvas so that they
 // show wherever the window paints (offscreen too). One image list per window; a glyph's
 // number is its index there. Their lines and letters are drawn in the ink of the palette
-// the list is made under (ToolbarGlyphInk), so that they show in a dark colour scheme too.
+// the list is made under (ToolbarGlyphInk), so that they show in a dark colour scheme too;
+// there a fill that would vanish in the dark bar is drawn lighter, and a light part (a
+// page, a note) keeps a dark outline, so that what the light scheme shows stays apart.
 
 #include "platform/vcl/Types.h"
 

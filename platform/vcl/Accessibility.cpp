@@ -418,16 +418,18 @@ class GridParts final : public IAccessibleParts {
   struct Shape {
     int columns = 0, rows = 0, headerRows = 0;
   };
-  // `rowDescription` tells what a row is for (the input row's caption); none: nothing.
+  // `rowDescription` tells what a row is for (the input row's caption), `popupKeys` the keys
+  // that open a column's list or calendar from its cells; none: nothing.
   GridParts(std::function<Shape()> shape, std::function<std::u16string(int, int)> text,
             std::function<TRect(int, int)> rect, std::function<bool(int, int)> select, std::function<TPoint()> current,
-            std::function<std::u16string(int)> rowDescription = {})
+            std::function<std::u16string(int)> rowDescription = {}, std::function<std::u16string(int)> popupKeys = {})
       : m_shape(std::move(shape)),
         m_text(std::move(text)),
         m_rect(std::move(rect)),
         m_select(std::move(select)),
         m_current(std::move(current)),
-        m_rowDescription(std::move(rowDescription)) {}
+        m_rowDescription(std::move(rowDescription)),
+        m_popupKeys(std::move(popupKeys)) {}
   int PartCount() const override {
     const Shape s = m_shape();
     return std::min(kMaxGridParts, s.columns * s.rows);
@@ -446,6 +448,8 @@ class GridParts final : public IAccessibleParts {
       info.states = asSelectable | asFocusable | (m_current() == TPoint{col, row} ? asSelected | asFocused : asNone);
       info.actions = aaPress;
       if (m_rowDescription) info.description = m_rowDescription(row);
+      if (m_popupKeys) info.keyBinding = m_popupKeys(col);
+      if (!info.keyBinding.empty()) info.states |= asHasPopup;
     }
     return info;
   }
@@ -502,6 +506,7 @@ class GridParts final : public IAccessibleParts {
   std::function<bool(int, int)> m_select;
   std::function<TPoint()> m_current;
   std::function<std::u16string(int)> m_rowDescription;
+  std::function<std::u16string(int)> m_popupKeys;
 };
 
 // The grid's shown columns, counted and found in place: a reader asks many questions of each
@@ -552,8 +557,12 @@ std::unique_ptr<IAccessibleParts> NextGridParts(TNextGrid& grid) {
         if (place < 0 || row < 0) return TPoint{-1, -1};
         return TPoint{place, row + 1};
       },
-      [&shown](int row) {
-        return row - 1 == shown.RowCount() ? PlainCaption(shown.InputCaption()) : std::u16string();
+      [&shown](int row) { return row - 1 == shown.RowCount() ? PlainCaption(shown.InputCaption()) : std::u16string(); },
+      // F4 or Alt+Down opens a list's or a calendar's editor with it open (TNextGrid::KeyDown).
+      [&shown](int col) {
+        const TNxEditorKind kind = shown.Columns()[ShownColumn(shown, col)]->EditorKind();
+        return kind == TNxEditorKind::ComboBox || kind == TNxEditorKind::Date ? std::u16string(u"Alt+Down")
+                                                                              : std::u16string();
       });
 }
 

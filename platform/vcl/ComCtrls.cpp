@@ -7,6 +7,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Themes.h"
 
 namespace vcl {
@@ -404,6 +405,8 @@ TNxDatePopup::TNxDatePopup(TComponent* AOwner) : TCustomControl(AOwner) {
   Mark(TodayDate());
 }
 
+TNxDatePopup::~TNxDatePopup() = default;
+
 void TNxDatePopup::SetDate(TDateTime d) { Mark(d); }
 
 void TNxDatePopup::Mark(TDateTime day) {
@@ -412,17 +415,23 @@ void TNxDatePopup::Mark(TDateTime day) {
   const cal::CivilDate civil = cal::DateOfAutomationDay(static_cast<std::int64_t>(m_date));
   m_month = static_cast<TDateTime>(cal::AutomationDay(civil.year, civil.month, 1));
   Invalidate();
+  TellMark();
 }
 
 void TNxDatePopup::Popup(int x, int y) {
   SetBounds(x, y, Width(), Height());
   m_opened = true;
   SetVisible(true);
+  TellMark();
 }
 
 void TNxDatePopup::ClosePopup() {
+  const bool was = m_opened;
   m_opened = false;
   SetVisible(false);
+  // The reader's focus goes back to the field that kept the keys.
+  if (was && AccessibilityActive())
+    if (TWinControl* focused = FindControl(GetFocus()); focused && focused != this) NotifyAccessible(*focused, aeFocus);
 }
 
 void TNxDatePopup::Input(const std::u16string& text) {
@@ -478,11 +487,12 @@ constexpr int kCellWidth = 21, kCellHeight = 16, kGridLeft = 2, kTurnWidth = 14,
 // The date of the grid's first cell: the Sunday on or before the first of the month.
 TDateTime GridStart(TDateTime month) { return month - platform::calendar::DayOfWeek(static_cast<std::int64_t>(month)); }
 
-std::u16string DateText(TDateTime date, const char16_t* picture) {
+// The date by a picture, or (without one) in the user's form the flags name.
+std::u16string DateText(TDateTime date, const char16_t* picture, DWORD flags = 0) {
   SYSTEMTIME st{};
   std::u16string text;
   if (platform::VariantTimeToSystemTime(std::floor(date), &st))
-    platform::GetDateFormat(LOCALE_USER_DEFAULT, 0, &st, picture, text);
+    platform::GetDateFormat(LOCALE_USER_DEFAULT, flags, &st, picture, text);
   return text;
 }
 }  // namespace
@@ -543,8 +553,7 @@ void TNxDatePopup::PaintDays(TCanvas& c) {
   for (int cell = 0; cell < 42; ++cell) {
     const platform::calendar::CivilDate civil =
         platform::calendar::DateOfAutomationDay(static_cast<std::int64_t>(first + cell));
-    TRect box =
-        Bounds(kGridLeft + (cell % 7) * kCellWidth, kGridTop + (cell / 7) * kCellHeight, kCellWidth, kCellHeight);
+    TRect box = DayRect(cell);
     bool chosen = first + cell == m_date;
     if (chosen) {
       c.Brush().SetColor(clHighlight);
@@ -567,10 +576,8 @@ void TNxDatePopup::Paint() {
   c.Brush().SetStyle(bsClear);
   PaintHeader(c);
   PaintDays(c);
-  int buttonTop = Height() - kButtonsHeight;
-  TRect today = {6, buttonTop, Width() / 2 - 3, buttonTop + 20};
-  TRect none = {Width() / 2 + 3, buttonTop, Width() - 6, buttonTop + 20};
-  for (auto [rect, caption] : {std::pair{today, &m_todayCaption}, std::pair{none, &m_noneCaption}}) {
+  for (auto [rect, caption] :
+       {std::pair{TodayButtonRect(), &m_todayCaption}, std::pair{NoneButtonRect(), &m_noneCaption}}) {
     c.Brush().SetColor(clBtnFace);
     c.FillRect(rect);
     TRect frame = rect;
@@ -578,6 +585,92 @@ void TNxDatePopup::Paint() {
     c.Brush().SetStyle(bsClear);
     c.TextOut(rect.Left + (rect.Width() - c.TextWidth(*caption)) / 2, rect.Top + 3, *caption);
   }
+}
+
+TRect TNxDatePopup::DayRect(int cell) {
+  return Bounds(kGridLeft + (cell % 7) * kCellWidth, kGridTop + (cell / 7) * kCellHeight, kCellWidth, kCellHeight);
+}
+
+TRect TNxDatePopup::TodayButtonRect() const {
+  const int top = Height() - kButtonsHeight;
+  return {6, top, Width() / 2 - 3, top + 20};
+}
+
+TRect TNxDatePopup::NoneButtonRect() const {
+  const int top = Height() - kButtonsHeight;
+  return {Width() / 2 + 3, top, Width() - 6, top + 20};
+}
+
+// The calendar's parts: the 42 days of the grid, then the Today and None buttons.
+class TNxDatePopup::Parts final : public IAccessibleParts {
+ public:
+  static constexpr int kDays = 42, kToday = kDays, kNone = kDays + 1;
+  explicit Parts(TNxDatePopup& popup) : m_popup(popup) {}
+  int PartCount() const override { return kNone + 1; }
+  TAccessibleInfo Part(int index) const override {
+    TAccessibleInfo info;
+    if (index == kToday || index == kNone) {
+      info.role = arPushButton;
+      info.name = PlainCaption(index == kToday ? m_popup.TodayCaption() : m_popup.NoneCaption());
+      info.bounds = index == kToday ? m_popup.TodayButtonRect() : m_popup.NoneButtonRect();
+      info.actions = aaPress;
+      return info;
+    }
+    if (index < 0 || index >= kDays) return info;
+    const TDateTime day = GridStart(m_popup.ShownMonth()) + index;
+    info.role = arCell;
+    info.name = DateText(day, nullptr, DATE_LONGDATE);
+    info.bounds = DayRect(index);
+    info.states = asSelectable | asFocusable;
+    if (day == m_popup.Date()) info.states |= asSelected | (m_popup.Opened() ? asFocused : asNone);
+    info.actions = aaPress;
+    return info;
+  }
+  bool TableSize(int& rows, int& columns) const override {
+    rows = 6;
+    columns = 7;
+    return true;
+  }
+  int CellPart(int row, int column) const override {
+    return row >= 0 && row < 6 && column >= 0 && column < 7 ? row * 7 + column : -1;
+  }
+  bool CellOf(int index, int& row, int& column) const override {
+    if (index < 0 || index >= kDays) return false;
+    row = index / 7;
+    column = index % 7;
+    return true;
+  }
+  bool DoPartAction(int index, TAccessibleAction action) override {
+    if (action != aaPress || index < 0 || index > kNone) return false;
+    if (index == kToday)
+      m_popup.UserToday();
+    else if (index == kNone)
+      m_popup.UserNone();
+    else
+      m_popup.UserChooseDate(GridStart(m_popup.ShownMonth()) + index);
+    return true;
+  }
+  int FocusedPart() const override { return m_popup.Opened() ? MarkedPart() : -1; }
+  int MarkedPart() const { return static_cast<int>(m_popup.Date() - GridStart(m_popup.ShownMonth())); }
+
+ private:
+  TNxDatePopup& m_popup;
+};
+
+void TNxDatePopup::DescribeAccessible(TAccessibleInfo& info) const {
+  info.role = arTable;
+  info.name = DateText(m_month, u"MMMM yyyy");
+  if (!m_opened) info.states |= asInvisible;
+}
+
+IAccessibleParts* TNxDatePopup::AccessibleParts() {
+  if (!m_parts) m_parts = std::make_unique<Parts>(*this);
+  return m_parts.get();
+}
+
+void TNxDatePopup::TellMark() {
+  if (!m_opened || !AccessibilityActive()) return;
+  NotifyAccessible(*this, aeFocus, static_cast<int>(m_date - GridStart(m_month)));
 }
 
 }  // namespace vcl

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TypeAhead.h"
@@ -218,12 +219,19 @@ using TDateInputEvent = std::function<void(TObject* Sender, const std::u16string
 // month back or on; the chosen day is marked. While it is open its host hands it the keys
 // (TakeKey): PageUp and PageDown turn a month, with Ctrl a year, the arrows move the mark
 // by a day or a week, Enter chooses the marked day and Escape closes it.
+//
+// Assistive technologies read it as a table of the six weeks shown (named by the month),
+// each day a cell named by its long date, then the Today and None buttons. The keys stay
+// with the host's field, so while it is open the marked day is told as the focus, at its
+// opening and at each move of the mark, and the focus told goes back to the field as it
+// closes.
 enum class TCalendarTurn { ctYearBack, ctMonthBack, ctMonthOn, ctYearOn };
 using enum TCalendarTurn;
 
-class TNxDatePopup : public TCustomControl {
+class TNxDatePopup : public TCustomControl, public IAccessibleControl {
  public:
   explicit TNxDatePopup(TComponent* AOwner);
+  ~TNxDatePopup() override;
   // The marked day; setting it shows its month.
   TDateTime Date() const { return m_date; }
   void SetDate(TDateTime d);
@@ -256,10 +264,19 @@ class TNxDatePopup : public TCustomControl {
   // the turn buttons turns the month, on the buttons below presses them.
   TDateTime DateAt(TPoint p) const;
   TRect TurnButtonRect(TCalendarTurn turn) const;
+  // The box of the grid's day at `cell` (0 to 41, week by week) and of the buttons below.
+  static TRect DayRect(int cell);
+  TRect TodayButtonRect() const;
+  TRect NoneButtonRect() const;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
+  void DescribeAccessible(TAccessibleInfo& info) const override;
+  IAccessibleParts* AccessibleParts() override;
 
  private:
+  class Parts;
+  // Tells the marked day as the focus while the calendar is open.
+  void TellMark();
   void Input(const std::u16string& text);
   // Marks the day and shows its month.
   void Mark(TDateTime day);
@@ -269,6 +286,7 @@ class TNxDatePopup : public TCustomControl {
   bool m_opened = false;
   std::u16string m_noneCaption = u"None";
   std::u16string m_todayCaption = u"Today";
+  std::unique_ptr<Parts> m_parts;  // made when first asked for
 };
 
 // Today as a date (whole days), from the local clock.

@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/base/Collator.h"
@@ -40,6 +41,21 @@ COLORREF GetSysColor(int index) {
   if (index < 0 || index >= static_cast<int>(std::size(palette))) return 0;
   if (TDocumentColors::Active()) return palette[index];
   return peer::DesktopColor(index).value_or(palette[index]);
+}
+
+namespace {
+double Luminance(COLORREF rgb) {
+  const auto channel = [](unsigned value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel((rgb >> 16) & 0xFF);
+}
+}  // namespace
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 COLORREF ColorToRGB(TColor color) {

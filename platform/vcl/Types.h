@@ -165,6 +165,10 @@ COLORREF ColorToRGB(TColor color);
 inline int ColorBrightness(COLORREF rgb) {
   return static_cast<int>((299 * (rgb & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * ((rgb >> 16) & 0xFF)) / 1000);
 }
+// How far two colours stand apart, by their relative luminance as the web's accessibility
+// guidelines define it: 1 for one colour, 21 for black on white; text reads from 4.5 on,
+// large text and lines from 3.
+double ContrastRatio(COLORREF a, COLORREF b);
 // The RGB value of a system colour by its index (COLOR_WINDOW = 5 ...), as ColorToRGB
 // answers for clSystemColor | index; 0 for an index it does not know.
 COLORREF GetSysColor(int index);

@@ -141,6 +141,7 @@ const std::vector<TPageParts::Entry>& TPageParts::Entries() const {
   auto* shown = static_cast<IHTMLDocument2*>(m_browser.Document());
   html::Node* node = shown ? html::NodeFromInterface(shown) : nullptr;
   auto* document = html::As<html::Document>(node);
+  if (m_document && html::BehaviorChanges(*m_document) != m_behaviorChanges) m_stale = true;
   if (document != m_document.get()) {
     if (m_document) m_document->RemoveObserver(const_cast<TPageParts*>(this));
     m_document = html::Ref<html::Document>(document);
@@ -200,7 +201,16 @@ void TPageParts::Rebuild() const {
   m_grids.clear();
   html::Element* body = m_document ? m_document->Body() : nullptr;
   if (!body) return;
+  m_behaviorChanges = html::BehaviorChanges(*m_document);
+  for (const html::ElementPainter& p : html::PaintersOf(*m_document)) {
+    void* button = nullptr;
+    if (p.painter->QueryInterface(IID_IHTMLPainterButton, &button) != S_OK || !button) continue;
+    // The behaviour holds the painter: the entry borrows it as it borrows the element.
+    static_cast<IHTMLPainterButton*>(button)->Release();
+    m_buttons[p.element].push_back(static_cast<IHTMLPainterButton*>(button));
+  }
   Collect(*body, -1, m_entries);
+  m_buttons.clear();
   m_children.resize(m_entries.size());
   for (size_t i = 0; i < m_entries.size(); ++i) {
     m_indexOf.emplace(m_entries[i].key, static_cast<int>(i));
@@ -230,6 +240,7 @@ void TPageParts::Collect(html::Element& element, int parent, std::vector<Entry>&
     if (!sub || Skipped(*sub)) continue;
     if (std::optional<TAccessibleRole> role = FieldRole(*sub)) {
       entries.push_back({sub, sub, *role, {}, parent});
+      CollectButtons(*sub, static_cast<int>(entries.size()) - 1, entries);
       continue;
     }
     if ((sub->Is(html::Tag::A) && sub->HasAttribute(u"href")) || Clickable(*sub)) {
@@ -298,6 +309,17 @@ void TPageParts::CollectTable(html::Element& table, int parent, std::vector<Entr
   m_grids.emplace(tableEntry, std::move(grid));
 }
 
+// The buttons the field's painters draw over it, inside the field.
+void TPageParts::CollectButtons(html::Element& field, int fieldEntry, std::vector<Entry>& entries) const {
+  auto painters = m_buttons.find(&field);
+  if (painters == m_buttons.end()) return;
+  for (IHTMLPainterButton* button : painters->second) {
+    if (entries.size() >= kMaxPageParts) return;
+    entries.push_back({&field, button, arPushButton, {}, fieldEntry});
+    entries.back().button = button;
+  }
+}
+
 std::optional<TAccessibleRole> TPageParts::FieldRole(const html::Element& element) {
   switch (element.Kind()) {
     case html::Tag::Input: {
@@ -322,6 +344,10 @@ TAccessibleInfo TPageParts::Part(int index) const {
   TAccessibleInfo info;
   if (index < 0 || index >= static_cast<int>(entries.size())) return info;
   const Entry& entry = entries[index];
+  if (entry.button) {
+    DescribeButton(entry, info);
+    return info;
+  }
   html::Element& element = *entry.element;
   info.role = entry.role;
   info.name = entry.text;
@@ -356,6 +382,27 @@ TAccessibleInfo TPageParts::Part(int index) const {
   if (std::u16string label = Trimmed(Attribute(element, u"aria-label")); !label.empty()) info.name = std::move(label);
   if (IsFocused(element)) info.states |= asFocused;
   return info;
+}
+
+// A painter's button: named by the painter, described by its field's name, in its field's
+// box where it was drawn; pressed, never focused (the keys it tells press it from the field).
+void TPageParts::DescribeButton(const Entry& entry, TAccessibleInfo& info) const {
+  info.role = arPushButton;
+  ATL::CComBSTR name, keys;
+  RECT box{0, 0, 0, 0};
+  const bool shown = entry.button->GetButton(&name.m_str, &keys.m_str, &box) == S_OK;
+  if (name.m_str) info.name = name.m_str;
+  if (keys.m_str) info.keyBinding = keys.m_str;
+  const TRect field = BoxOf(*entry.element);
+  info.bounds = Rect(field.Left + int(box.left), field.Top + int(box.top), field.Left + int(box.right),
+                     field.Top + int(box.bottom));
+  info.description = FieldName(*entry.element, entry.parent);
+  if (!shown || info.bounds.Width() <= 0 || info.bounds.Height() <= 0) {
+    info.states |= asInvisible;
+    return;
+  }
+  info.actions = aaPress;
+  if (entry.element->HasAttribute(u"disabled")) info.states |= asDisabled;
 }
 
 const TPageParts::Entry* TPageParts::EntryAt(int index) const {
@@ -571,6 +618,7 @@ bool TPageParts::DoPartAction(int index, TAccessibleAction action) {
   if (index < 0 || index >= static_cast<int>(entries.size())) return false;
   const TAccessibleInfo info = Part(index);
   if (!(info.actions & action) || (info.states & asDisabled)) return false;
+  if (entries[index].button) return entries[index].button->Press() == S_OK;
   html::Element& element = *entries[index].element;
   if (action == aaFocus) {
     auto box = Query<IHTMLElement2>(element, IID_IHTMLElement2);

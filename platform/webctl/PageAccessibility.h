@@ -1,11 +1,10 @@
 #pragma once
 // The elements of the page a browser control shows, as the parts assistive technologies
 // see (platform/vcl/Accessibility.h): text, links and clickable elements, form fields with
-// their names, values and states, headings with their levels, and tables holding their rows
-// and cells, in document order. The entries and the labels' names are
-// found once for each change of the page (a change of its tree, an attribute or a text) and
-// each part is answered from them; a part is keyed by its node, so that it stays itself
-// while parts before it come and go.
+// their names, values and states (and the buttons painters draw over them, inside them),
+// headings with their levels, and tables holding their rows and cells, in document order. The entries and the labels'
+// names are found once for each change of the page (a change of its tree, an attribute or a text) and each part is
+// answered from them; a part is keyed by its node, so that it stays itself while parts before it come and go.
 
 #include <functional>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include "platform/html/dom/Node.h"
 #include "platform/html/mshtml/MsHtml.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/vcl/Accessibility.h"
 
 namespace html {
@@ -74,12 +74,15 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
  private:
   struct Entry {
     html::Element* element;  // text entries: the element that holds the text
-    const html::Node* key;   // the element, or the text node of a text entry
+    TPartKey key;            // the element, the text node of a text entry, a button's painter
     TAccessibleRole role;
     std::u16string text;
     int parent = -1;            // the entry of the heading, table, row or cell that holds it
     int level = 0;              // a heading's
     int row = -1, column = -1;  // a cell's, in its table
+    // The painter whose button this entry is (a date field's calendar button), inside the
+    // field that is its parent; not owned.
+    IHTMLPainterButton* button = nullptr;
   };
   // A table's cells by place: row by row, the entry of the cell that covers each column.
   struct Grid {
@@ -95,6 +98,8 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   std::unordered_map<TPartKey, std::u16string> ControlNames() const;
   void Collect(html::Element& element, int parent, std::vector<Entry>& entries) const;
   void CollectTable(html::Element& table, int parent, std::vector<Entry>& entries) const;
+  void CollectButtons(html::Element& field, int fieldEntry, std::vector<Entry>& entries) const;
+  void DescribeButton(const Entry& entry, TAccessibleInfo& info) const;
   const Entry* EntryAt(int index) const;
   static std::optional<TAccessibleRole> FieldRole(const html::Element& element);
   void DescribeField(html::Element& element, int index, TAccessibleInfo& info) const;
@@ -113,6 +118,9 @@ class TPageParts final : public IAccessibleParts, private html::MutationObserver
   // What the entries were found from, and what was found.
   mutable html::Ref<html::Document> m_document;
   mutable bool m_stale = true;
+  mutable size_t m_behaviorChanges = 0;  // the document's, when the entries were found
+  // The painters with buttons by their elements, while the entries are found.
+  mutable std::unordered_map<const html::Element*, std::vector<IHTMLPainterButton*>> m_buttons;
   mutable std::vector<Entry> m_entries;
   mutable std::unordered_map<TPartKey, int> m_indexOf;
   mutable std::unordered_map<std::u16string, std::u16string> m_labels;  // a LABEL's "for" to its text

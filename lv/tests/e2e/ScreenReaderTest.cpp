@@ -12,6 +12,9 @@
 #include <QString>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,10 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "platform/base/CalendarMath.h"
+#include "platform/base/DateTime.h"
 #include "platform/vcl/Accessibility.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
@@ -483,6 +489,123 @@ TEST_F(ScreenReaderOnBus, PressingATreeNodeGivesTheTreeTheKeys) {
   PressKey(vcl::VK_RETURN);
   Wait(500);
   EXPECT_EQ(e2e::Utf8(Main().Caption()), "Demo.lvp - Lumivane") << "Return went to the task pane's link";
+}
+
+// The focus heard on a day of a calendar: a cell named by the day's long date.
+std::function<bool(const BusEvent&)> FocusOnDay(double day) {
+  SYSTEMTIME st{};
+  std::u16string text;
+  platform::VariantTimeToSystemTime(day, &st);
+  platform::GetDateFormat(LOCALE_USER_DEFAULT, DATE_LONGDATE, &st, nullptr, text);
+  return [name = e2e::Utf8(text)](const BusEvent& e) {
+    return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "table cell" && e.name == name;
+  };
+}
+
+// A date field's calendar button is a button inside the field, named and described by the
+// field, where it is drawn; pressing it opens the calendar, whose marked day is heard as the
+// focus as the arrows move it, and Return puts that day into the field and the saved file.
+// Alt+Down from the field opens the calendar again, and Escape closes it back to the field.
+TEST_F(ScreenReaderOnBus, ADateFieldsCalendarButtonOpensACalendarWhoseDaysAreHeard) {
+  constexpr char16_t kStartDate[] = u"D84710CE-BC81-573D-94B6-A9B393BB2D49";
+  Start();
+  THtmlView& charter = OpenPageView(u"Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
+  const BusObject* field = vcltest::FindOnBus(page, "text", "Start date");
+  ASSERT_NE(field, nullptr) << DescribeBus(page);
+  const BusObject* button = nullptr;
+  for (const BusObject& o : page)
+    if (o.role == "push button" && o.description == "Start date") button = &o;
+  ASSERT_NE(button, nullptr) << "no calendar button of the Start date:\n" << DescribeBus(page);
+  EXPECT_EQ(button->name, "Choose date");
+  EXPECT_EQ(button->keys, "Alt+Down");
+  EXPECT_EQ(std::vector<int>(button->path.begin(), button->path.end() - 1), field->path) << "inside its field";
+  // At the field's bottom-right corner, as drawn.
+  const vcl::TRect shown = PageElementOnScreen(*charter.wbBrowser, kStartDate);
+  EXPECT_GT(button->width, 8);
+  EXPECT_GT(button->height, 8);
+  EXPECT_NEAR(button->x + button->width, shown.Right, 2) << "the button's right edge";
+  EXPECT_NEAR(button->y + button->height, shown.Bottom, 2) << "the button's bottom edge";
+  EXPECT_GE(button->x, shown.Left);
+
+  bus.Listen();
+  ASSERT_TRUE(bus.DoAction(button->path, "Press")) << bus.Error();
+  Pump();
+  vcl::TNxDatePopup* calendar = charter.DatePopup();
+  ASSERT_TRUE(calendar && calendar->Opened()) << "the press opened no calendar";
+  std::vector<BusEvent> heard;
+  const double marked = calendar->Date();
+  EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(marked), heard)) << "the marked day:\n" << DescribeBus(heard);
+  PressKey(vcl::VK_RIGHT);
+  PressKey(vcl::VK_DOWN);
+  const double chosen = marked + 8;
+  EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(chosen), heard)) << "the day a week on:\n" << DescribeBus(heard);
+  PressKey(vcl::VK_RETURN);
+  EXPECT_FALSE(calendar->Opened());
+  EXPECT_EQ(e2e::Utf8(PageElementText(*charter.wbBrowser, kStartDate)), e2e::Utf8(vcl::ShortDateText(chosen)));
+
+  // From the field itself: Alt+Down opens the calendar, Escape closes it and the field is
+  // heard again.
+  PressKey(vcl::VK_DOWN, vcl::ssAlt);
+  EXPECT_TRUE(calendar->Opened()) << "Alt+Down in the field opened no calendar";
+  EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(chosen), heard)) << DescribeBus(heard);
+  PressKey(vcl::VK_ESCAPE);
+  EXPECT_FALSE(calendar->Opened());
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.name == "Start date";
+      },
+      heard))
+      << DescribeBus(heard);
+
+  Save();
+  const std::string xml = SavedDocument();
+  const platform::calendar::CivilDate day = platform::calendar::DateOfAutomationDay(static_cast<std::int64_t>(chosen));
+  char stored[16];
+  std::snprintf(stored, sizeof stored, "%04d-%02d-%02d", day.year, day.month, day.day);
+  const size_t start = xml.find("<Field name=\"StartDate\"");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_NE(xml.find(std::string(">") + stored + "</Field>", start), std::string::npos)
+      << "the chosen day is not saved as the start: " << xml.substr(start, 400);
+}
+
+// A date cell of the Tasks grid tells the key that opens its calendar; Alt+Down opens it,
+// the same calendar as a page's: its marked day is heard as the arrows move it, and Return
+// puts that day into the cell.
+TEST_F(ScreenReaderOnBus, ATaskDateCellOpensTheCalendarByItsKeyAndItsDaysAreHeard) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTasks");
+  int due = 0;
+  while (due < grid.Columns().Count() && grid.Columns()[due]->Header().Caption() != u"Due Date") ++due;
+  ASSERT_LT(due, grid.Columns().Count());
+  ASSERT_GT(grid.RowCount(), 0);
+  vcltest::ClickCell(grid, due, 0);
+  Pump();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> window = bus.Walk();
+  const BusObject* cell = nullptr;
+  for (const BusObject& o : window)
+    if (o.role == "table cell" && o.Has("focused")) cell = &o;
+  ASSERT_NE(cell, nullptr) << DescribeBus(window);
+  EXPECT_EQ(cell->keys, "Alt+Down") << "the date cell tells no key for its calendar";
+
+  bus.Listen();
+  PressKey(vcl::VK_DOWN, vcl::ssAlt);
+  Pump();
+  vcl::TNxDatePopup* calendar = vcl::DateEditorPopup(grid.InplaceEditor());
+  ASSERT_TRUE(calendar && calendar->Opened()) << "Alt+Down opened no calendar";
+  std::vector<BusEvent> heard;
+  const double marked = calendar->Date();
+  EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(marked), heard)) << "the marked day:\n" << DescribeBus(heard);
+  PressKey(vcl::VK_LEFT);
+  EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(marked - 1), heard)) << "the day before:\n" << DescribeBus(heard);
+  PressKey(vcl::VK_RETURN);
+  Pump();
+  EXPECT_EQ(e2e::Utf8(grid.Columns()[due]->DisplayText(grid.Cell(due, 0))), e2e::Utf8(vcl::ShortDateText(marked - 1)));
 }
 
 // The keys reaching the tree, by Shift+F6 from the view or by F6 round the window's regions,

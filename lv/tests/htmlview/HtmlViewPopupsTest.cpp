@@ -71,6 +71,8 @@ TEST_F(HtmlViewPopupsTest, TheDatePopupOpensBesideTheFieldInsideTheView) {
   EXPECT_FALSE(view->DatePopup()->Opened());
   EXPECT_EQ(BodyText(view), u"5/6/2025");
   EXPECT_EQ(view->log.back(), "changed");
+  view->OnDatePickerClick(field.get());
+  EXPECT_TRUE(view->DatePopup()->Opened()) << "after a day was chosen the first click opens it again";
 }
 
 TEST_F(HtmlViewPopupsTest, NearTheRightAndBottomEdgesThePopupMovesInside) {

@@ -198,6 +198,9 @@ struct ElementPainter {
   IHTMLPainter* painter;
 };
 std::vector<ElementPainter> PaintersOf(Document& doc);
+// A count that grows with each behaviour attached to or taken off an element of the
+// document: what was found of its painters is found again when it moved.
+size_t BehaviorChanges(Document& doc);
 // What a painter's IHTMLPaintSite::InvalidateRect asks for: its element, and the
 // rectangle in the painter's coordinates (null: the whole element). The control that
 // shows the document repaints that area at its next paint.

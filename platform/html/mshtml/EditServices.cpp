@@ -531,6 +531,7 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
       if (m.child->Contains(it->element.get())) {
         gone.push_back(*it);
         it = behaviors.erase(it);
+        ++behaviorChanges;
       } else {
         ++it;
       }
@@ -550,6 +551,7 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
   CommandTarget commands;
   std::vector<IHTMLEditDesigner*> designers;
   std::vector<BehaviorEntry> behaviors;
+  size_t behaviorChanges = 0;  // behaviours attached and taken off so far
   LONG nextCookie = 1;
   HostCommandHandler host;
   PaintInvalidation invalidate;
@@ -863,6 +865,7 @@ HRESULT AddBehavior(Element& e, BSTR url, VARIANT* factory, LONG* cookie) {
   DocumentEdit& de = DocEdit(e.OwnerDocument());
   LONG id = de.nextCookie++;
   de.behaviors.push_back({id, &e, behavior, site, painter});
+  ++de.behaviorChanges;
   behavior->Notify(0, nullptr);  // content ready
   behavior->Notify(1, nullptr);  // document ready
   if (cookie) *cookie = id;
@@ -876,6 +879,7 @@ HRESULT RemoveBehavior(Element& e, LONG cookie, VARIANT_BOOL* result) {
     if (it->cookie == cookie && it->element.get() == &e) {
       BehaviorEntry b = *it;
       de.behaviors.erase(it);
+      ++de.behaviorChanges;
       DocumentEdit::Release(b);
       if (result) *result = VARIANT_TRUE;
       return S_OK;
@@ -904,6 +908,7 @@ void ReleaseEditing(Document& doc) {
   if (auto* edit = static_cast<detail::DocumentEdit*>(editOf(doc))) {
     std::vector<detail::BehaviorEntry> behaviors;
     behaviors.swap(edit->behaviors);
+    ++edit->behaviorChanges;
     for (auto& b : behaviors) detail::DocumentEdit::Release(b);
     std::vector<IHTMLEditDesigner*> designers;
     designers.swap(edit->designers);
@@ -930,6 +935,8 @@ std::vector<ElementPainter> PaintersOf(Document& doc) {
     if (b.painter) out.push_back({b.element.get(), b.painter});
   return out;
 }
+
+size_t BehaviorChanges(Document& doc) { return detail::DocEdit(doc).behaviorChanges; }
 
 void SetPaintInvalidation(Document& doc, PaintInvalidation invalidate) {
   detail::DocEdit(doc).invalidate = std::move(invalidate);

@@ -391,6 +391,19 @@ struct IHTMLPainter : IDispatch {
   virtual HRESULT HitTestPoint(POINT point, BOOL* hit, LONG* partId) = 0;
 };
 
+// The engine's own addition: a painter that draws a button over its element (a date
+// field's calendar button) tells assistive technologies of it, which see the button as a
+// control inside the element. GetButton gives its name, the keys that press it from the
+// element (empty: none) and its box from the top-left corner of the element's border box
+// as last drawn (empty: not drawn, so not shown); Press does what a click on it does.
+// S_FALSE from GetButton: there is no button now (it is hidden).
+inline constexpr IID IID_IHTMLPainterButton =
+    html::detail::ComGuid(0x6C1B2F4E, 0x3A7D, 0x4E52, 0x9B, 0x61, 0x2D, 0x8E, 0x47, 0xC0, 0x15, 0xA9);
+struct IHTMLPainterButton : IUnknown {
+  virtual HRESULT GetButton(BSTR* name, BSTR* keys, RECT* box) = 0;
+  virtual HRESULT Press() = 0;
+};
+
 // ---- The default event source of elements ---------------------------------------------
 
 constexpr DWORD GUIDKIND_DEFAULT_SOURCE_DISP_IID = 1;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/vcl/Types.h"
+
 namespace vcltest {
 
 namespace {
@@ -33,14 +35,6 @@ QPalette DarkPalette() {
   return dark;
 }
 
-double Luminance(unsigned rgb) {
-  const auto channel = [](unsigned value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
-}
-
 }  // namespace
 
 TDarkScheme::TDarkScheme() : m_desk(std::make_unique<QPalette>(QApplication::palette())) {
@@ -50,8 +44,9 @@ TDarkScheme::TDarkScheme() : m_desk(std::make_unique<QPalette>(QApplication::pal
 TDarkScheme::~TDarkScheme() { QApplication::setPalette(*m_desk); }
 
 double ContrastRatio(unsigned rgb1, unsigned rgb2) {
-  const double a = Luminance(rgb1), b = Luminance(rgb2);
-  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+  // 0xRRGGBB to the class library's 0xBBGGRR.
+  const auto swapped = [](unsigned rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); };
+  return vcl::ContrastRatio(swapped(rgb1), swapped(rgb2));
 }
 
 namespace {

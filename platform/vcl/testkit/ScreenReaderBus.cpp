@@ -119,6 +119,12 @@ std::vector<BusObject> ScreenReaderBus::Walk(const std::string& role, const std:
     seen.level = o.value(QStringLiteral("level")).toInt(0);
     seen.description = o.value(QStringLiteral("description")).toString().toStdString();
     seen.keys = o.value(QStringLiteral("keys")).toString().toStdString();
+    if (const QJsonArray box = o.value(QStringLiteral("box")).toArray(); box.size() == 4) {
+      seen.x = box[0].toInt();
+      seen.y = box[1].toInt();
+      seen.width = box[2].toInt();
+      seen.height = box[3].toInt();
+    }
     objects.push_back(std::move(seen));
   }
   return objects;

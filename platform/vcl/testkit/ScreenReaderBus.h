@@ -33,8 +33,9 @@ struct BusObject {
   bool hasText = false, editable = false;
   std::u16string text;
   int caret = -1;
-  int rows = -1, columns = -1;  // the Table interface; -1 without one
-  int level = 0;                // a heading's level (its "level" attribute)
+  int rows = -1, columns = -1;              // the Table interface; -1 without one
+  int level = 0;                            // a heading's level (its "level" attribute)
+  int x = 0, y = 0, width = 0, height = 0;  // its box on the screen (Component), pixels
   bool Has(const std::string& state) const;
 };
 

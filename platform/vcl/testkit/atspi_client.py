@@ -12,7 +12,7 @@
 #       every object below the first one with that role and name (the application when
 #       null), depth first: path, role, name, description, states, the text (Text
 #       interface), whether it offers EditableText, the caret offset, table rows and
-#       columns, the key binding of its first action.
+#       columns, the key binding of its first action, its box on the screen.
 #   {"cmd": "listen"}   registers for focus, text-changed, caret-moved and name-changed
 #       events, and for windows' activation
 #   {"cmd": "events"}   the events received since the last asking (and forgets them)
@@ -103,6 +103,13 @@ def describe(acc, path):
         pass
     try:
         seen["description"] = acc.description or ""
+    except Exception:
+        pass
+    try:
+        box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        seen["box"] = [box.x, box.y, box.width, box.height]
+    except NotImplementedError:
+        pass
     except Exception:
         pass
     try:
