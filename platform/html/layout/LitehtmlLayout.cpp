@@ -1093,7 +1093,8 @@ std::string PageStyle(const std::u16string& cssText) {
 // ---- The mirror ----
 
 struct LitehtmlLayout::Impl final : public MutationObserver {
-  // A word or a white-space unit of a text node, as litehtml lays it out.
+  // A word, a white-space unit or a run of white space that collapses, of a text node, as
+  // litehtml lays it out.
   struct Piece {
     Text* text;
     int offset;
@@ -1285,23 +1286,43 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return !align || std::string_view(align) != "justify";
   }
 
-  // Splits a text into the pieces litehtml lays out: its words and white-space units, as
-  // litehtml's own parser splits it. Where no line can break (a one-line field), words with
-  // the single spaces between them are one piece: such a field's text is then one element,
-  // not one for each word and space typed. Runs of more white space, and the white space at
-  // either end, stay units of their own, which litehtml collapses and drops at line ends.
+  // True when the white space of the text in `parent` collapses ("normal" or "nowrap"):
+  // a run of it shows as one space at most, as litehtml lays out a run of white-space units
+  // (it drops every unit after a space, and those at a line's start). Taken as true until
+  // the styles are read; a text mirrored so is split again once they are (RewordStyled).
+  bool CollapsesWhiteSpace(const lh::element* parent) const {
+    if (!styled || !parent) return true;
+    const lh::white_space ws = parent->get_white_space();
+    return ws == lh::white_space_normal || ws == lh::white_space_nowrap;
+  }
+
+  // A run of white space mirrored as one piece (CollapsesWhiteSpace): it shows as its first
+  // unit, the others collapsed away.
+  static bool IsJoinedWhiteSpace(const Piece& p) { return p.length > 1 && p.el && p.el->is_space(); }
+  // The units of a piece that show: those of a word, the first of a run of white space.
+  static int ShownLength(const Piece& p) { return IsJoinedWhiteSpace(p) ? 1 : p.length; }
+
+  // Splits a text into the pieces litehtml lays out: its words, and its white space, as
+  // litehtml's own parser splits it, except that a run of white space that collapses is one
+  // piece: the indentation between a page's tags is then one element, not one for each of its
+  // characters. Where no line can break (a one-line field), words with the single spaces
+  // between them are one piece: such a field's text is then one element, not one for each
+  // word and space typed. Runs of more white space, and the white space at either end, stay
+  // pieces of their own, which litehtml collapses and drops at line ends.
   void AddText(Text& text, const lh::element::ptr& parent) {
     if (mirroredTexts) mirroredTexts->push_back(&text);
     const std::u16string& data = text.Data();
     auto& list = piecesOfText[&text];
     list.clear();
     const bool together = KeepsWordsTogether(parent.get());
+    const bool collapse = CollapsesWhiteSpace(parent.get());
     size_t i = 0;
     while (i < data.size()) {
       size_t j = i + 1;
       lh::element::ptr el;
       if (IsWhite(data[i])) {
-        el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, 1)).c_str(), page);
+        while (collapse && j < data.size() && IsWhite(data[j])) ++j;
+        el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
       } else {
         for (;;) {
           while (j < data.size() && !IsWhite(data[j])) ++j;
@@ -1452,7 +1473,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       root->apply_stylesheet(*pageCss);
       root->parse_styles();
       styled = true;
-      JoinUnbreakableWords();
+      RewordStyled();
       root->init();
       page->render(container.viewWidth);
     }
@@ -1490,13 +1511,23 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     ScrollElements();
   }
 
-  // Once the styles are read: the texts mirrored word by word where no line can break are
-  // split again, their words together.
-  void JoinUnbreakableWords() {
+  // Whether a text's pieces, mirrored before the styles were read, lie otherwise than its
+  // styles lay it out: words apart where no line can break, or white space joined where it
+  // does not collapse.
+  bool SplitOtherwiseThanStyled(const std::vector<size_t>& list) const {
+    if (list.empty()) return false;
+    const lh::element* parent = pieces[list.front()].el->parent().get();
+    if (list.size() > 1 && KeepsWordsTogether(parent)) return true;
+    return !CollapsesWhiteSpace(parent) &&
+           std::any_of(list.begin(), list.end(), [&](size_t i) { return IsJoinedWhiteSpace(pieces[i]); });
+  }
+
+  // Once the styles are read: the texts mirrored otherwise than they lay out are split
+  // again, as their styles ask.
+  void RewordStyled() {
     std::vector<Text*> texts;
     for (const auto& [text, list] : piecesOfText)
-      if (list.size() > 1 && KeepsWordsTogether(pieces[list.front()].el->parent().get()))
-        texts.push_back(const_cast<Text*>(text));
+      if (SplitOtherwiseThanStyled(list)) texts.push_back(const_cast<Text*>(text));
     for (Text* t : texts) Reword(*t);
   }
 
@@ -1846,7 +1877,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         c->apply_stylesheet(*pageCss);
         c->parse_styles();
       }
-      JoinWords(mirrored);
+      RewordStyled(mirrored);
       el->init();
       if (AnyPositioned(el)) return false;
       if (alone && !(lone ? RelayCell(*lone) : RenderAlone(el))) alone = false;
@@ -1859,14 +1890,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return true;
   }
 
-  // The texts just mirrored word by word where no line can break, their words joined.
-  void JoinWords(const std::vector<Text*>& texts) {
-    for (Text* t : texts) {
-      auto it = piecesOfText.find(t);
-      if (it != piecesOfText.end() && it->second.size() > 1 &&
-          KeepsWordsTogether(pieces[it->second.front()].el->parent().get()))
-        Reword(*t);
-    }
+  // The texts just mirrored, split again where they lie otherwise than their styles ask.
+  void RewordStyled(const std::vector<Text*>& texts) {
+    for (Text* t : texts)
+      if (auto it = piecesOfText.find(t); it != piecesOfText.end() && SplitOtherwiseThanStyled(it->second)) Reword(*t);
   }
 
   // Lays the box out again in its own place, as a layout of the page would where it keeps
@@ -1981,10 +2008,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   void VisitTextPart(const Piece& p, const Point& start, const Point& end,
                      const std::function<void(const LitehtmlLayout::TextPart&)>& visit) {
     if (!p.el || p.el->skip() || !Displayed(p.el)) return;
-    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
+    Point from{p.text, p.offset}, to{p.text, p.offset + ShownLength(p)};
     if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) return;
     int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
-    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
+    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : ShownLength(p);
     if (b <= a) return;
     lh::position pos = p.el->get_placement();
     int left = int(std::lround(PrefixWidth(p, a))), right = int(std::lround(PrefixWidth(p, b)));
@@ -2360,7 +2387,7 @@ bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
     if (it != m.piecesOfText.end())
       for (size_t i : it->second) {
         const Impl::Piece& p = m.pieces[i];
-        if (offset >= p.offset && offset <= p.offset + p.length && !p.el->skip()) {
+        if (offset >= p.offset && offset <= p.offset + Impl::ShownLength(p) && !p.el->skip()) {
           height = p.el->get_placement().height;
           break;
         }
@@ -2531,10 +2558,10 @@ bool LitehtmlLayout::TextBox(const Point& start, const Point& end, LayoutRect& b
   Rect all;
   for (const Impl::Piece& p : m.pieces) {
     if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;  // an entry left by a changed text
-    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
+    Point from{p.text, p.offset}, to{p.text, p.offset + Impl::ShownLength(p)};
     if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) continue;
     int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
-    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
+    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : Impl::ShownLength(p);
     lh::position pos = p.el->get_placement();
     int left = int(std::lround(m.PrefixWidth(p, a))), right = int(std::lround(m.PrefixWidth(p, b)));
     all.Add(pos.x + left, pos.y, right - left, pos.height);
@@ -2559,7 +2586,7 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
     if (it == m.piecesOfText.end() || it->second.empty()) return false;
     for (size_t i : it->second) {
       const Impl::Piece& p = m.pieces[i];
-      if (offset >= p.offset && offset <= p.offset + p.length && !p.el->skip()) {
+      if (offset >= p.offset && offset <= p.offset + Impl::ShownLength(p) && !p.el->skip()) {
         at = &p;
         units = offset - p.offset;
         break;
@@ -2580,7 +2607,7 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
       }
       if (!at && last) {
         at = last;
-        units = last->length;
+        units = Impl::ShownLength(*last);
       }
     }
     // A text that shows nothing (the white space between blocks): where the node shown
@@ -2720,7 +2747,7 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
   // the prefixes' widths only grow, and a one-line field's piece is its whole text.
   lh::position pos = best->el->get_placement();
   auto beforeMiddle = [&](int k) { return px - pos.x < (m.PrefixWidth(*best, k - 1) + m.PrefixWidth(*best, k)) / 2; };
-  int low = 1, high = best->length + 1;  // the first unit (1-based) the point is before
+  int low = 1, high = Impl::ShownLength(*best) + 1;  // the first unit (1-based) the point is before
   while (low < high) {
     const int mid = low + (high - low) / 2;
     if (beforeMiddle(mid))

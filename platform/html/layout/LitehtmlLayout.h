@@ -109,7 +109,7 @@ class LitehtmlLayout final : public ILayoutProvider {
   // comes out otherwise, the page's boxes are laid out again (LayoutCount tells).
   int BoxLayoutCount() const;
   // The number of pieces the page's texts are laid out in: a word or white-space unit
-  // each, or a run of words where no line can break.
+  // each, a run of white space where it collapses, or a run of words where no line can break.
   size_t TextPieceCount() const;
   // The number of times table cells were laid out so far: each table measures its cells and
   // then places them, each time it is laid out.

@@ -502,6 +502,61 @@ TEST(Layout, CaretAndTextPositions) {
   }
 }
 
+// A run of white space that collapses is laid out as one piece (the indentation between a
+// page's tags is one, not one for each of its characters) and shows as litehtml shows the
+// run: one space, its first unit, the caret after it and in the rest of the run before
+// the next word. Where white space does not collapse, by the element's style or by the
+// page's style sheet (read after the page is mirrored), each unit stays a piece of its own;
+// a text changed later is split by its styles too.
+TEST(Layout, ARunOfCollapsingWhiteSpaceIsOnePiece) {
+  struct Case {
+    const char* markup;
+    size_t pieces;
+    LONG width;  // of the span
+  } cases[] = {
+      {"<body><span id=s>ab \n\t  cd</span></body>", 3, 40},  // "ab cd"
+      {"<body><span id=s style='white-space:nowrap'>ab \n\t  cd</span></body>", 3, 40},
+      {"<body><div>\n    <span id=s>ab</span>\n  </div>\n</body>", 4, 16},
+      // Two spaces, a tab of four and a space between the words.
+      {"<body><div style='white-space:pre'><span id=s>ab  \t cd</span></div></body>", 6, 88},
+      {"<style>.k { white-space: pre-wrap }</style><body><span id=s class=k>ab  \t cd</span></body>", 6, 88},
+  };
+  for (const Case& c : cases) {
+    Page p(c.markup);
+    LayoutRect box;
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"s"), box)) << c.markup;
+    EXPECT_EQ(box.width, c.width) << c.markup;
+    EXPECT_EQ(p.layout.TextPieceCount(), c.pieces) << c.markup;
+  }
+
+  Page p("<body><span id=s>ab \n\t  cd</span></body>");
+  html::Text* text = html::As<html::Text>(p.Id(u"s").FirstChild());
+  ASSERT_NE(text, nullptr);
+  // "ab" at 10, the run's space at 26, "cd" at 34.
+  const LONG carets[] = {10, 18, 26, 34, 34, 34, 34, 34, 42, 50};
+  for (int offset = 0; offset <= 9; ++offset) {
+    POINT at{};
+    ASSERT_TRUE(p.layout.CaretLocation(*text, offset, at)) << offset;
+    EXPECT_EQ(at.x, carets[offset]) << offset;
+  }
+  html::Node* node = nullptr;
+  int offset = -1;
+  for (auto [x, expected] : {std::pair{28, 2}, std::pair{32, 3}}) {
+    ASSERT_TRUE(p.layout.PointToPosition(x, 20, node, offset));
+    EXPECT_EQ(node, text);
+    EXPECT_EQ(offset, expected) << x;
+  }
+  LayoutRect space;
+  ASSERT_TRUE(p.layout.TextBox({text, 2}, {text, 7}, space));
+  ExpectRect(space, 26, 15, 8, 16);
+
+  text->SetData(u"ab \n\n cd ef");
+  p.layout.ensureLayout();
+  EXPECT_EQ(p.layout.TextPieceCount(), 5u);  // ab, the run, cd, a space, ef
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"s"), space));
+  EXPECT_EQ(space.width, 64);
+}
+
 // Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
 // LF at each block boundary, at each BR and after each table row, nothing between cells.
 TEST(Layout, RenderedText) {
