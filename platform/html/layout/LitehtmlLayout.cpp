@@ -5,11 +5,13 @@
 // clang-format off
 #include <litehtml/litehtml.h>
 // clang-format on
+#include <litehtml/el_div.h>
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
 #include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
+#include <litehtml/el_tr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,23 @@ class Container final : public lh::document_container {
   int layoutSerial = 0;
   // Counts the layouts of table cells, each a measure or a placing by its table.
   size_t cellLayouts = 0;
+  // Counts the parses of style sheet rules' declarations for the elements they apply to.
+  size_t ruleParses = 0;
+
+  // The declarations of a style sheet's rule (its text and the address its sheet came
+  // from) as parsed once for the page, for `el` the first time; null for a rule that names
+  // custom properties ("var(": its values are the element's), or once the page has more
+  // distinct rules than are kept.
+  const lh::style* ParsedRule(const lh::tstring& text, const lh::tstring& base, const lh::element* el) {
+    if (text.find("var(") != lh::tstring::npos) return nullptr;
+    std::string key = base + '\0' + text;
+    if (auto it = parsedRules_.find(key); it != parsedRules_.end()) return &it->second;
+    if (parsedRules_.size() >= kMaxParsedRules) return nullptr;
+    ++ruleParses;
+    lh::style& parsed = parsedRules_[std::move(key)];
+    parsed.add(text.c_str(), base.c_str(), el);
+    return &parsed;
+  }
   // While the page paints: the canvas of the page's coordinates, one more for each clip.
   std::vector<layout::PaintCanvas> canvases;
   LitehtmlLayout::PictureSource pictures;
@@ -284,6 +303,8 @@ class Container final : public lh::document_container {
   };
   Converted converted_[2];
   size_t nextConverted_ = 0;
+  static constexpr size_t kMaxParsedRules = 4096;
+  std::unordered_map<std::string, lh::style> parsedRules_;
 
  public:
   // The top of a text's box in a line fragment of litehtml's (its base line lies the
@@ -469,17 +490,37 @@ int CountOf(const std::string& text, int fallback, int limit) {
   return any && n > 0 ? int(n) : fallback;
 }
 
+// An element that takes the style sheets' rules as parsed once for the page: litehtml
+// parses a rule's declarations again for every element it applies to (a page's "TD { ... }"
+// for each of its table's thousands of cells). Parsed alike, a rule combines into the
+// element's style as its parse would: a property the element holds as important stays
+// unless the rule's is important too.
+template <class Base>
+class RulesParsedOnce : public Base {
+ public:
+  using Base::Base;
+  void add_style(const lh::tstring& style, const lh::tstring& baseurl) override {
+    auto* container = static_cast<Container*>(this->get_document()->container());
+    if (const lh::style* parsed = container->ParsedRule(style, baseurl, this)) {
+      this->m_style.combine(*parsed);
+      return;
+    }
+    ++container->ruleParses;
+    Base::add_style(style, baseurl);
+  }
+};
+
 // The kinds of form control, each with its intrinsic size.
 enum class ControlKind { TextField, Check, PushButton, File, DropDown, ListBox, TextArea };
 
 // A form control in the line: its content box is its intrinsic size unless the page gives
 // a width or height, which (as for controls in the browser the pages were made for) holds
 // its padding and border.
-class ControlBox final : public lh::html_tag {
+class ControlBox final : public RulesParsedOnce<lh::html_tag> {
  public:
   ControlBox(const std::shared_ptr<lh::document>& doc, ControlKind kind, lh::string_map attributes,
              const Element* element)
-      : html_tag(doc), kind_(kind), attributes_(std::move(attributes)), element_(element) {}
+      : RulesParsedOnce(doc), kind_(kind), attributes_(std::move(attributes)), element_(element) {}
 
   bool is_replaced() const override { return true; }
   // What a control holds (options, a button's content) is drawn by the control.
@@ -702,9 +743,9 @@ class ControlBox final : public lh::html_tag {
 
 // A picture: the host's bitmap stretched over the content box, or the broken-picture frame
 // when the host has none for its address.
-class ImageBox final : public lh::el_image {
+class ImageBox final : public RulesParsedOnce<lh::el_image> {
  public:
-  using el_image::el_image;
+  using RulesParsedOnce::RulesParsedOnce;
   void draw(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
     const layout::PaintCanvas* c = container->Canvas();
@@ -725,9 +766,9 @@ class ImageBox final : public lh::el_image {
 
 // A VML element: the outermost one of a drawing paints the drawing (its group with what
 // that holds) over its content box; the elements inside paint nothing of their own.
-class VmlBox final : public lh::html_tag {
+class VmlBox final : public RulesParsedOnce<lh::html_tag> {
  public:
-  VmlBox(const std::shared_ptr<lh::document>& doc, const Element* element) : html_tag(doc), element_(element) {}
+  VmlBox(const std::shared_ptr<lh::document>& doc, const Element* element) : RulesParsedOnce(doc), element_(element) {}
   void draw_children(lh::uint_ptr, int, int, const lh::position*, lh::draw_flag, int) override {}
   void draw(lh::uint_ptr, int x, int y, const lh::position*) override {
     auto* container = static_cast<Container*>(get_document()->container());
@@ -747,9 +788,9 @@ class VmlBox final : public lh::html_tag {
 // A table cell that tells the container, while it draws its borders, whether its table
 // collapses them, and draws nothing of its content for a paint that does not reach it: a
 // table of thousands of cells is not walked through for the repaint of one field.
-class CellBox final : public lh::el_td {
+class CellBox final : public RulesParsedOnce<lh::el_td> {
  public:
-  explicit CellBox(const std::shared_ptr<lh::document>& doc) : el_td(doc) {}
+  explicit CellBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
   void draw_children(lh::uint_ptr hdc, int x, int y, const lh::position* clip, lh::draw_flag flag,
                      int zindex) override {
@@ -856,9 +897,9 @@ class CellBox final : public lh::el_td {
 // boxes of the cells that start in it, with the row's own padding and borders, lie outside
 // the painted area and all those cells hold their content inside them; what a spanning
 // cell covers is its starting row's. Everything else draws as the engine draws a table.
-class TableBox final : public lh::el_table {
+class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
-  explicit TableBox(const std::shared_ptr<lh::document>& doc) : el_table(doc) {}
+  explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
   void draw_children(lh::uint_ptr hdc, int x, int y, const lh::position* clip, lh::draw_flag flag,
                      int zindex) override {
@@ -964,6 +1005,12 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
   } else if (name == "button") {
     kind = ControlKind::PushButton;
   } else {
+    // The elements of a long table and of its cells, as litehtml makes them; the others
+    // are litehtml's own.
+    if (name == "tr") return std::make_shared<RulesParsedOnce<lh::el_tr>>(doc);
+    if (name == "div") return std::make_shared<RulesParsedOnce<lh::el_div>>(doc);
+    if (name == "span" || name == "tbody" || name == "thead" || name == "tfoot")
+      return std::make_shared<RulesParsedOnce<lh::html_tag>>(doc);
     return nullptr;
   }
   return std::make_shared<ControlBox>(doc, kind, attributes, creating);
@@ -2404,6 +2451,8 @@ int LitehtmlLayout::BoxLayoutCount() const { return impl_->boxLayouts; }
 size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 
 size_t LitehtmlLayout::CellLayoutCount() const { return impl_->container.cellLayouts; }
+
+size_t LitehtmlLayout::RuleParseCount() const { return impl_->container.ruleParses; }
 
 bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
   offsetParent = nullptr;

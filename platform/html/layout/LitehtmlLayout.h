@@ -114,6 +114,10 @@ class LitehtmlLayout final : public ILayoutProvider {
   // The number of times table cells were laid out so far: each table measures its cells and
   // then places them, each time it is laid out.
   size_t CellLayoutCount() const;
+  // The number of times the declarations of a style sheet's rule were parsed so far for the
+  // elements the rule applies to: once for each rule a page lays out with, however many
+  // elements it styles.
+  size_t RuleParseCount() const;
 
   bool CaretLocation(Node& node, int offset, POINT& where) override;
   bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) override;

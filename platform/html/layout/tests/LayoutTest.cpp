@@ -557,6 +557,31 @@ TEST(Layout, ARunOfCollapsingWhiteSpaceIsOnePiece) {
   EXPECT_EQ(space.width, 64);
 }
 
+// The page's style rules are parsed once for the page, not once for each element they
+// apply to: a table of 40 rows parses as many as one of 4, and its cells come out as each
+// rule's own parse would style them (an important declaration holds against a later,
+// more specific rule's).
+TEST(Layout, StyleRulesAreParsedOnceForThePage) {
+  auto page = [](int rows) {
+    std::string s =
+        "<style>td { padding: 2px 4px; border: 1px solid gray } td.k { padding-left: 9px !important }"
+        " tr td.k { padding-left: 1px } span.v { display: inline-block; min-width: 3em }</style>"
+        "<body><table cellspacing=0>";
+    for (int r = 0; r < rows; ++r) {
+      const std::string id = r == 0 ? " id=a" : "", next = r == 0 ? " id=b" : "";
+      s += "<tr><td class=k" + id + "><span class=v>1</span></td><td" + next + "><span class=v>22</span></td></tr>";
+    }
+    return s + "</table></body>";
+  };
+  Page few(page(4)), many(page(40));
+  for (Page* p : {&few, &many}) {
+    ExpectRect(p->Offset(u"a"), 0, 0, 63, 24);  // 9 + 48 + 4 wide inside its border
+    ExpectRect(p->Offset(u"b"), 63, 0, 58, 24);
+  }
+  EXPECT_EQ(many.layout.RuleParseCount(), few.layout.RuleParseCount());
+  EXPECT_LT(many.layout.RuleParseCount(), 20u);
+}
+
 // Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
 // LF at each block boundary, at each BR and after each table row, nothing between cells.
 TEST(Layout, RenderedText) {
