@@ -1270,6 +1270,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool holdsStyleAlone = false;
   std::vector<std::string> selectorAttributes;
   int boxLayouts = 0;                           // fields and held boxes laid out alone
+  bool mirrorsUnread = false;                   // the boxes hold the attributes no box reads (AttributesOf)
+  size_t boxAttributes = 0;                     // the attributes the boxes were made with
   std::vector<Text*>* mirroredTexts = nullptr;  // while a hold is mirrored: the texts it holds
 
   double ReadZoom() const {
@@ -1300,12 +1302,15 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return 1;
   }
 
-  lh::string_map AttributesOf(const Element& e) const {
+  // The attributes of `e` its box is made with: those no box reads (IsUnreadName) only
+  // when a selector of the page names one of them.
+  lh::string_map AttributesOf(const Element& e) {
     lh::string_map attrs;
     for (const auto& a : e.Attributes()) {
+      if (a->Name() == u"style" || (!mirrorsUnread && IsUnreadName(a->Name()))) continue;
       std::u16string value = IsLengthAttribute(a->Name()) ? ClampLengths(a->Value()) : a->Value();
-      if (a->Name() == u"style") continue;
       attrs[platform::ToUtf8(a->Name())] = platform::ToUtf8(value);
+      ++boxAttributes;
     }
     // The presentational attributes, the inline style over them, the runtime style over
     // both.
@@ -1506,9 +1511,18 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     SetContainerSize();
     pageCss = std::make_unique<lh::css>();
     presentation = layout::PresentationalStyles(*doc);
+    // The boxes are made without the attributes no box reads, and made again with them
+    // where the page's style names one.
+    mirrorsUnread = false;
     Mirror(*pageCss);
-    presentation.clear();
     NoteSelectors();
+    if (SelectorsNameUnread()) {
+      mirrorsUnread = true;
+      pageCss = std::make_unique<lh::css>();
+      Mirror(*pageCss);
+      NoteSelectors();
+    }
+    presentation.clear();
     if (page && page->root()) {
       lh::element::ptr root = page->root();
       root->apply_stylesheet(context.master_css());
@@ -1779,16 +1793,28 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return false;
   }
 
-  // An attribute no selector names that a box never reads: a prefixed one (a page's own
-  // data, "data-" or namespaced), one for assistive technologies ("aria-", a role), or one
-  // of the attributes of focus and hints.
+  // An attribute a box never reads: a prefixed one (a page's own data, "data-" or
+  // namespaced), one for assistive technologies ("aria-", a role), or one of the attributes
+  // of focus and hints.
+  static bool IsUnreadName(std::u16string_view name) {
+    static constexpr std::u16string_view kUnread[] = {u"tabindex", u"title", u"accesskey", u"role"};
+    auto startsWith = [&](std::u16string_view prefix) {
+      return name.size() >= prefix.size() && platform::EqualsNoCaseAscii(name.substr(0, prefix.size()), prefix);
+    };
+    return name.find(u':') != std::u16string_view::npos || startsWith(u"data-") || startsWith(u"aria-") ||
+           std::any_of(std::begin(kUnread), std::end(kUnread),
+                       [&](std::u16string_view n) { return platform::EqualsNoCaseAscii(name, n); });
+  }
+  // Whether a selector of the page's style names an attribute no box reads otherwise.
+  bool SelectorsNameUnread() const {
+    return std::any_of(selectorAttributes.begin(), selectorAttributes.end(),
+                       [](const std::string& name) { return IsUnreadName(platform::FromUtf8(name)); });
+  }
+
+  // An attribute no selector names that a box never reads (IsUnreadName).
   bool IsInertAttribute(const Mutation& m) const {
+    if (!IsUnreadName(m.name)) return false;
     const std::string name = platform::ToUtf8(AsciiLower(std::u16string(m.name)));
-    static constexpr std::string_view kUnread[] = {"tabindex", "title", "accesskey", "role"};
-    const bool unread = m.name.find(u':') != std::u16string_view::npos || name.starts_with("data-") ||
-                        name.starts_with("aria-") ||
-                        std::find(std::begin(kUnread), std::end(kUnread), name) != std::end(kUnread);
-    if (!unread) return false;
     return std::find(selectorAttributes.begin(), selectorAttributes.end(), name) == selectorAttributes.end();
   }
 
@@ -2453,6 +2479,8 @@ size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 size_t LitehtmlLayout::CellLayoutCount() const { return impl_->container.cellLayouts; }
 
 size_t LitehtmlLayout::RuleParseCount() const { return impl_->container.ruleParses; }
+
+size_t LitehtmlLayout::BoxAttributeCount() const { return impl_->boxAttributes; }
 
 bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
   offsetParent = nullptr;

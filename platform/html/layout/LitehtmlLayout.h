@@ -118,6 +118,10 @@ class LitehtmlLayout final : public ILayoutProvider {
   // elements the rule applies to: once for each rule a page lays out with, however many
   // elements it styles.
   size_t RuleParseCount() const;
+  // The number of attributes the page's boxes were made with so far: those a box reads, or
+  // that a selector of the page names (a page's own data, "clv:" or "data-" ones, is left
+  // out otherwise).
+  size_t BoxAttributeCount() const;
 
   bool CaretLocation(Node& node, int offset, POINT& where) override;
   bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) override;

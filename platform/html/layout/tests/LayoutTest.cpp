@@ -582,6 +582,31 @@ TEST(Layout, StyleRulesAreParsedOnceForThePage) {
   EXPECT_LT(many.layout.RuleParseCount(), 20u);
 }
 
+// The boxes are made without the attributes no box reads (a page's own "clv:" and "data-"
+// ones, "aria-" ones, a title, a tab index): a table cell with such attributes makes its
+// box with its id and class alone, and a change of one lays nothing out again. Where the
+// page's style names one, the boxes hold them and are styled by them, and its change lays
+// the page out again.
+TEST(Layout, BoxesLeaveOutTheAttributesNoBoxReads) {
+  const std::string cell =
+      "<table cellspacing=0><tr><td id=a class=c clv:index=1 data-v=2 title=t tabindex=3 aria-label=x>1</td>"
+      "</tr></table></body>";
+  Page plain("<style>.c { width: 40px }</style><body>" + cell);
+  Page named("<style>.c { width: 40px } td[data-v=\"2\"] { width: 60px }</style><body>" + cell);
+  EXPECT_EQ(plain.Offset(u"a").width, 40);
+  EXPECT_EQ(named.Offset(u"a").width, 60);
+  EXPECT_EQ(plain.layout.BoxAttributeCount(), 3u);  // the table's cell spacing, the cell's id and class
+  EXPECT_GE(named.layout.BoxAttributeCount(), 8u);
+
+  const int plainLayouts = plain.layout.LayoutCount(), namedLayouts = named.layout.LayoutCount();
+  plain.Id(u"a").SetAttribute(u"data-v", u"3");
+  named.Id(u"a").SetAttribute(u"data-v", u"3");
+  EXPECT_EQ(plain.Offset(u"a").width, 40);
+  EXPECT_EQ(named.Offset(u"a").width, 40);
+  EXPECT_EQ(plain.layout.LayoutCount(), plainLayouts);
+  EXPECT_EQ(named.layout.LayoutCount(), namedLayouts + 1);
+}
+
 // Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
 // LF at each block boundary, at each BR and after each table row, nothing between cells.
 TEST(Layout, RenderedText) {
