@@ -17,17 +17,22 @@
 //   frame keeps its size), "boxes" the boxes laid out alone, "painted" the pixels painted
 //   again (a value among the others repaints its marker's old and new places; one that
 //   moves the chart's scale repaints the chart).
+// - The view opened on a metric of n measurements, against litehtml alone parsing and
+//   laying out the markup of the page the open makes (its floor: the open also transforms
+//   the metric into the page, parses it, wires its controls and draws the chart).
 // Each iteration commits a value that differs from the stored one, so every commit
 // stores and every redraw writes a new chart. A first commit before the timed ones sets
 // the chart's scale, so that every timed commit of a row does the same kind of work.
 
 #include <benchmark/benchmark.h>
+#include <litehtml/litehtml.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "bench/FixedLitehtmlContainer.h"
 #include "bench/HtmlViewBench.h"
 #include "core/charts/GraphProxy.h"
 #include "core/charts/ScatterplotProxy.h"
@@ -42,6 +47,9 @@
 #include "platform/base/Process.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/html/dom/Node.h"
+#include "platform/html/dom/Serializer.h"
+#include "platform/html/layout/DefaultStyle.h"
+#include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -250,11 +258,13 @@ BENCHMARK(BM_CommitRescalingCellShown)->Apply(ShownSizes);
 
 // The view opened on a metric of n measurements, as the user waits for it: the page made
 // and loaded, its controls wired and the chart drawn, then the page painted once. The
-// "layouts" counter gives the page's layouts of the open.
+// "layouts" counter gives the page's layouts of the open, "pieces" the pieces its texts are
+// laid out in.
 void BM_OpenView(benchmark::State& state) {
   bench::BindHtmlViewClasses();
   gfx::ImageSurface screen(1000, 800);
   int layouts = 0;
+  double pieces = 0;
   std::unique_ptr<ShownMetric> shown;
   for (auto _ : state) {
     state.PauseTiming();
@@ -262,14 +272,44 @@ void BM_OpenView(benchmark::State& state) {
     state.ResumeTiming();
     shown = std::make_unique<ShownMetric>(static_cast<int>(state.range(0)));
     shown->view->wbBrowser->PaintTo(screen);
-    layouts += vcl::PageLayout::Of(html::NodeFromInterface(shown->view->Document().get())->OwnerDocument())
-                   ->Layout()
-                   .LayoutCount();
+    const html::LitehtmlLayout& layout =
+        vcl::PageLayout::Of(html::NodeFromInterface(shown->view->Document().get())->OwnerDocument())->Layout();
+    layouts += layout.LayoutCount();
+    pieces += double(layout.TextPieceCount());
   }
   state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
+  state.counters["pieces"] = benchmark::Counter(pieces, benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OpenView)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(3)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The open's floor: litehtml alone parsing and laying out, at the view's width, the markup of
+// the page the open makes (the chart's drawing left out: the page draws it, it lays out none
+// of it), with the same master stylesheet and fixed text metrics.
+void BM_LitehtmlAloneLaysOutThePage(benchmark::State& state) {
+  std::string markup;
+  {
+    ShownMetric shown(static_cast<int>(state.range(0)));
+    if (platform::ComPtr<IHTMLElement> graph = shown.Cell(u"MetricGraph")) graph->put_innerHTML(ATL::CComBSTR(u""));
+    markup = groundwork::ToUtf8(
+        html::OuterHtml(*html::NodeFromInterface(shown.view->Document().get())->OwnerDocument().DocumentElement()));
+  }
+  FixedContainer container;
+  litehtml::context context;
+  context.load_master_stylesheet(html::layout::DefaultStyleSheet());
+  for (auto _ : state) {
+    auto page = litehtml::document::createFromUTF8(markup.c_str(), &container, &context);
+    benchmark::DoNotOptimize(page->render(1000));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LitehtmlAloneLaysOutThePage)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Iterations(3)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // The same chart written by the scatterplot model alone: one series and three reference
 // lines per variable, the x axis by date, at the page's chart size.

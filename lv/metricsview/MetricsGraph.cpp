@@ -81,6 +81,17 @@ void ClearBrowserSelection(IHTMLDocument2* document) {
 
 }  // namespace
 
+// A variable without a display key gets one, shown; the chart built then shows it.
+void TMetricsView::WriteNewVariableKeys() {
+  CPropertyMap* map = m_metrics ? m_metrics->GetPropertyMap() : nullptr;
+  if (!map) return;
+  const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
+  for (_xmlNode* variable : metricsview::Variables(doc.get())) {
+    const std::u16string key = metricsview::VariableDisplayKey(GetNodeAttrib(variable, "id"));
+    if (!map->Contains(key.c_str(), /*partial=*/false)) metricsview::WriteDisplayValue(map, key.c_str(), 1);
+  }
+}
+
 // Series and reference lines, one series per displayed variable.
 void TMetricsView::AddSeries(CScatterplotProxy& chart, _xmlDoc* doc) {
   CPropertyMap* map = m_metrics->GetPropertyMap();
@@ -121,6 +132,7 @@ void TMetricsView::AddSeries(CScatterplotProxy& chart, _xmlDoc* doc) {
 }
 
 std::string TMetricsView::BuildChart(IHTMLElement* graph) {
+  ++m_chartBuilds;
   // The series, lines and milestones are read from the parse the source reads: nothing
   // writes to it while the chart is built.
   CMetricsDataSrc source;

@@ -279,11 +279,16 @@ void TMetricsView::OnInitialize() {
     m_observedProject = project;
     project->CSubject<CDocument>::Attach(m_projectObserver.get());
   }
+  // The blank page the view's page is loaded into is no metrics page: nothing is wired
+  // into it and no chart drawn for it.
+  m_openingBlank = true;
   NavigateAndWait(wbBrowser, u"about:blank", nullptr);
-  LoadPage();
+  m_openingBlank = false;
+  // What the chart reads is there first: the page draws its chart once, as it completes.
+  WriteNewVariableKeys();
   ReadReferenceLineSettings();
+  LoadPage();
   UpdateVariablesMenu();
-  UpdateGraph();
   if (m_factory) m_viewModel.reset(m_factory->CreateYMetricsViewModel());
   if (m_viewModel) {
     m_mainPane->SetViewModel(m_viewModel->GetMainTaskPaneViewModel());
@@ -322,6 +327,7 @@ void TMetricsView::LoadPage() {
 }
 
 void TMetricsView::DoDocumentComplete() {
+  if (m_openingBlank) return;
   if (auto document = Document()) m_keyboard->Attach(document.get());
   WireControls(nullptr);
   UpdateGraph();

@@ -259,6 +259,8 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // The chart and its display settings (MetricsGraph.cpp).
   void UpdateGraph();
   void UpdateVariablesMenu();
+  // The display keys of the variables that have none yet, written as shown.
+  void WriteNewVariableKeys();
   void OnVariableItemClick(vcl::TObject* sender);
   void UpdateReferenceLineCaptions();
   // Only the checks, by the three flags: cheap enough for every command update.
@@ -267,6 +269,8 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   void SetMilestoneLabelAngle(int angle);
   void OnViewDisplaySettingsClick(vcl::TObject* sender);
   bool ShowsReferenceLine(EReferenceLine line) const { return m_showLines[line]; }
+  // The charts built so far, each from the whole metric.
+  int ChartBuildCount() const { return m_chartBuilds; }
   CGraphManager& ChartWindows() { return m_chartWindows; }
   // Whether the last DOM event happened inside the chart; the chart is then remembered.
   bool IsEventOnGraph();
@@ -311,6 +315,8 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   CMetricDocument* m_metrics;                    // not owned; null after OnUninitialize
   bool m_showLines[3] = {true, true, true};
   bool m_commitGuard = false;
+  bool m_openingBlank = false;  // while the blank page the view's page loads into opens
+  int m_chartBuilds = 0;
   int m_clickedPosition = 0;
   platform::ComPtr<IHTMLTable> m_currentTable;
   platform::ComPtr<IHTMLTableCell> m_contextCell;

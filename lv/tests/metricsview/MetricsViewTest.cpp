@@ -115,10 +115,12 @@ TEST_F(MetricsViewTest, ContainersToolbarAndIdentity) {
 
 // The view opens on its page laid out once, by its first paint: the page's own scroll bars
 // (the view scrolls it) ask nothing of it, and the controls wired into its cells go in before
-// that layout, none laid out again alone.
+// that layout, none laid out again alone. Its chart is built once, for the page, not for the
+// blank page it is loaded into nor again after.
 TEST_F(MetricsViewTest, TheViewOpensOnItsPageLaidOutOnce) {
   Fill(metricstest::MetricXml(40));
   std::unique_ptr<TMetricsView> view(OpenView());
+  EXPECT_EQ(view->ChartBuildCount(), 1);
   html::LitehtmlLayout& layout =
       vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument())->Layout();
   gfx::ImageSurface screen(1000, 900);

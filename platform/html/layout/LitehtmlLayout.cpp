@@ -5,11 +5,13 @@
 // clang-format off
 #include <litehtml/litehtml.h>
 // clang-format on
+#include <litehtml/el_div.h>
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
 #include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
+#include <litehtml/el_tr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,23 @@ class Container final : public lh::document_container {
   int layoutSerial = 0;
   // Counts the layouts of table cells, each a measure or a placing by its table.
   size_t cellLayouts = 0;
+  // Counts the parses of style sheet rules' declarations for the elements they apply to.
+  size_t ruleParses = 0;
+
+  // The declarations of a style sheet's rule (its text and the address its sheet came
+  // from) as parsed once for the page, for `el` the first time; null for a rule that names
+  // custom properties ("var(": its values are the element's), or once the page has more
+  // distinct rules than are kept.
+  const lh::style* ParsedRule(const lh::tstring& text, const lh::tstring& base, const lh::element* el) {
+    if (text.find("var(") != lh::tstring::npos) return nullptr;
+    std::string key = base + '\0' + text;
+    if (auto it = parsedRules_.find(key); it != parsedRules_.end()) return &it->second;
+    if (parsedRules_.size() >= kMaxParsedRules) return nullptr;
+    ++ruleParses;
+    lh::style& parsed = parsedRules_[std::move(key)];
+    parsed.add(text.c_str(), base.c_str(), el);
+    return &parsed;
+  }
   // While the page paints: the canvas of the page's coordinates, one more for each clip.
   std::vector<layout::PaintCanvas> canvases;
   LitehtmlLayout::PictureSource pictures;
@@ -284,6 +303,8 @@ class Container final : public lh::document_container {
   };
   Converted converted_[2];
   size_t nextConverted_ = 0;
+  static constexpr size_t kMaxParsedRules = 4096;
+  std::unordered_map<std::string, lh::style> parsedRules_;
 
  public:
   // The top of a text's box in a line fragment of litehtml's (its base line lies the
@@ -469,17 +490,37 @@ int CountOf(const std::string& text, int fallback, int limit) {
   return any && n > 0 ? int(n) : fallback;
 }
 
+// An element that takes the style sheets' rules as parsed once for the page: litehtml
+// parses a rule's declarations again for every element it applies to (a page's "TD { ... }"
+// for each of its table's thousands of cells). Parsed alike, a rule combines into the
+// element's style as its parse would: a property the element holds as important stays
+// unless the rule's is important too.
+template <class Base>
+class RulesParsedOnce : public Base {
+ public:
+  using Base::Base;
+  void add_style(const lh::tstring& style, const lh::tstring& baseurl) override {
+    auto* container = static_cast<Container*>(this->get_document()->container());
+    if (const lh::style* parsed = container->ParsedRule(style, baseurl, this)) {
+      this->m_style.combine(*parsed);
+      return;
+    }
+    ++container->ruleParses;
+    Base::add_style(style, baseurl);
+  }
+};
+
 // The kinds of form control, each with its intrinsic size.
 enum class ControlKind { TextField, Check, PushButton, File, DropDown, ListBox, TextArea };
 
 // A form control in the line: its content box is its intrinsic size unless the page gives
 // a width or height, which (as for controls in the browser the pages were made for) holds
 // its padding and border.
-class ControlBox final : public lh::html_tag {
+class ControlBox final : public RulesParsedOnce<lh::html_tag> {
  public:
   ControlBox(const std::shared_ptr<lh::document>& doc, ControlKind kind, lh::string_map attributes,
              const Element* element)
-      : html_tag(doc), kind_(kind), attributes_(std::move(attributes)), element_(element) {}
+      : RulesParsedOnce(doc), kind_(kind), attributes_(std::move(attributes)), element_(element) {}
 
   bool is_replaced() const override { return true; }
   // What a control holds (options, a button's content) is drawn by the control.
@@ -702,9 +743,9 @@ class ControlBox final : public lh::html_tag {
 
 // A picture: the host's bitmap stretched over the content box, or the broken-picture frame
 // when the host has none for its address.
-class ImageBox final : public lh::el_image {
+class ImageBox final : public RulesParsedOnce<lh::el_image> {
  public:
-  using el_image::el_image;
+  using RulesParsedOnce::RulesParsedOnce;
   void draw(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
     const layout::PaintCanvas* c = container->Canvas();
@@ -725,9 +766,9 @@ class ImageBox final : public lh::el_image {
 
 // A VML element: the outermost one of a drawing paints the drawing (its group with what
 // that holds) over its content box; the elements inside paint nothing of their own.
-class VmlBox final : public lh::html_tag {
+class VmlBox final : public RulesParsedOnce<lh::html_tag> {
  public:
-  VmlBox(const std::shared_ptr<lh::document>& doc, const Element* element) : html_tag(doc), element_(element) {}
+  VmlBox(const std::shared_ptr<lh::document>& doc, const Element* element) : RulesParsedOnce(doc), element_(element) {}
   void draw_children(lh::uint_ptr, int, int, const lh::position*, lh::draw_flag, int) override {}
   void draw(lh::uint_ptr, int x, int y, const lh::position*) override {
     auto* container = static_cast<Container*>(get_document()->container());
@@ -747,9 +788,9 @@ class VmlBox final : public lh::html_tag {
 // A table cell that tells the container, while it draws its borders, whether its table
 // collapses them, and draws nothing of its content for a paint that does not reach it: a
 // table of thousands of cells is not walked through for the repaint of one field.
-class CellBox final : public lh::el_td {
+class CellBox final : public RulesParsedOnce<lh::el_td> {
  public:
-  explicit CellBox(const std::shared_ptr<lh::document>& doc) : el_td(doc) {}
+  explicit CellBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
   void draw_children(lh::uint_ptr hdc, int x, int y, const lh::position* clip, lh::draw_flag flag,
                      int zindex) override {
@@ -856,9 +897,9 @@ class CellBox final : public lh::el_td {
 // boxes of the cells that start in it, with the row's own padding and borders, lie outside
 // the painted area and all those cells hold their content inside them; what a spanning
 // cell covers is its starting row's. Everything else draws as the engine draws a table.
-class TableBox final : public lh::el_table {
+class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
-  explicit TableBox(const std::shared_ptr<lh::document>& doc) : el_table(doc) {}
+  explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
   void draw_children(lh::uint_ptr hdc, int x, int y, const lh::position* clip, lh::draw_flag flag,
                      int zindex) override {
@@ -964,6 +1005,12 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
   } else if (name == "button") {
     kind = ControlKind::PushButton;
   } else {
+    // The elements of a long table and of its cells, as litehtml makes them; the others
+    // are litehtml's own.
+    if (name == "tr") return std::make_shared<RulesParsedOnce<lh::el_tr>>(doc);
+    if (name == "div") return std::make_shared<RulesParsedOnce<lh::el_div>>(doc);
+    if (name == "span" || name == "tbody" || name == "thead" || name == "tfoot")
+      return std::make_shared<RulesParsedOnce<lh::html_tag>>(doc);
     return nullptr;
   }
   return std::make_shared<ControlBox>(doc, kind, attributes, creating);
@@ -1093,7 +1140,8 @@ std::string PageStyle(const std::u16string& cssText) {
 // ---- The mirror ----
 
 struct LitehtmlLayout::Impl final : public MutationObserver {
-  // A word or a white-space unit of a text node, as litehtml lays it out.
+  // A word, a white-space unit or a run of white space that collapses, of a text node, as
+  // litehtml lays it out.
   struct Piece {
     Text* text;
     int offset;
@@ -1222,6 +1270,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool holdsStyleAlone = false;
   std::vector<std::string> selectorAttributes;
   int boxLayouts = 0;                           // fields and held boxes laid out alone
+  bool mirrorsUnread = false;                   // the boxes hold the attributes no box reads (AttributesOf)
+  size_t boxAttributes = 0;                     // the attributes the boxes were made with
   std::vector<Text*>* mirroredTexts = nullptr;  // while a hold is mirrored: the texts it holds
 
   double ReadZoom() const {
@@ -1252,12 +1302,15 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return 1;
   }
 
-  lh::string_map AttributesOf(const Element& e) const {
+  // The attributes of `e` its box is made with: those no box reads (IsUnreadName) only
+  // when a selector of the page names one of them.
+  lh::string_map AttributesOf(const Element& e) {
     lh::string_map attrs;
     for (const auto& a : e.Attributes()) {
+      if (a->Name() == u"style" || (!mirrorsUnread && IsUnreadName(a->Name()))) continue;
       std::u16string value = IsLengthAttribute(a->Name()) ? ClampLengths(a->Value()) : a->Value();
-      if (a->Name() == u"style") continue;
       attrs[platform::ToUtf8(a->Name())] = platform::ToUtf8(value);
+      ++boxAttributes;
     }
     // The presentational attributes, the inline style over them, the runtime style over
     // both.
@@ -1285,23 +1338,43 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return !align || std::string_view(align) != "justify";
   }
 
-  // Splits a text into the pieces litehtml lays out: its words and white-space units, as
-  // litehtml's own parser splits it. Where no line can break (a one-line field), words with
-  // the single spaces between them are one piece: such a field's text is then one element,
-  // not one for each word and space typed. Runs of more white space, and the white space at
-  // either end, stay units of their own, which litehtml collapses and drops at line ends.
+  // True when the white space of the text in `parent` collapses ("normal" or "nowrap"):
+  // a run of it shows as one space at most, as litehtml lays out a run of white-space units
+  // (it drops every unit after a space, and those at a line's start). Taken as true until
+  // the styles are read; a text mirrored so is split again once they are (RewordStyled).
+  bool CollapsesWhiteSpace(const lh::element* parent) const {
+    if (!styled || !parent) return true;
+    const lh::white_space ws = parent->get_white_space();
+    return ws == lh::white_space_normal || ws == lh::white_space_nowrap;
+  }
+
+  // A run of white space mirrored as one piece (CollapsesWhiteSpace): it shows as its first
+  // unit, the others collapsed away.
+  static bool IsJoinedWhiteSpace(const Piece& p) { return p.length > 1 && p.el && p.el->is_space(); }
+  // The units of a piece that show: those of a word, the first of a run of white space.
+  static int ShownLength(const Piece& p) { return IsJoinedWhiteSpace(p) ? 1 : p.length; }
+
+  // Splits a text into the pieces litehtml lays out: its words, and its white space, as
+  // litehtml's own parser splits it, except that a run of white space that collapses is one
+  // piece: the indentation between a page's tags is then one element, not one for each of its
+  // characters. Where no line can break (a one-line field), words with the single spaces
+  // between them are one piece: such a field's text is then one element, not one for each
+  // word and space typed. Runs of more white space, and the white space at either end, stay
+  // pieces of their own, which litehtml collapses and drops at line ends.
   void AddText(Text& text, const lh::element::ptr& parent) {
     if (mirroredTexts) mirroredTexts->push_back(&text);
     const std::u16string& data = text.Data();
     auto& list = piecesOfText[&text];
     list.clear();
     const bool together = KeepsWordsTogether(parent.get());
+    const bool collapse = CollapsesWhiteSpace(parent.get());
     size_t i = 0;
     while (i < data.size()) {
       size_t j = i + 1;
       lh::element::ptr el;
       if (IsWhite(data[i])) {
-        el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, 1)).c_str(), page);
+        while (collapse && j < data.size() && IsWhite(data[j])) ++j;
+        el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
       } else {
         for (;;) {
           while (j < data.size() && !IsWhite(data[j])) ++j;
@@ -1438,9 +1511,18 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     SetContainerSize();
     pageCss = std::make_unique<lh::css>();
     presentation = layout::PresentationalStyles(*doc);
+    // The boxes are made without the attributes no box reads, and made again with them
+    // where the page's style names one.
+    mirrorsUnread = false;
     Mirror(*pageCss);
-    presentation.clear();
     NoteSelectors();
+    if (SelectorsNameUnread()) {
+      mirrorsUnread = true;
+      pageCss = std::make_unique<lh::css>();
+      Mirror(*pageCss);
+      NoteSelectors();
+    }
+    presentation.clear();
     if (page && page->root()) {
       lh::element::ptr root = page->root();
       root->apply_stylesheet(context.master_css());
@@ -1452,7 +1534,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       root->apply_stylesheet(*pageCss);
       root->parse_styles();
       styled = true;
-      JoinUnbreakableWords();
+      RewordStyled();
       root->init();
       page->render(container.viewWidth);
     }
@@ -1490,13 +1572,23 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     ScrollElements();
   }
 
-  // Once the styles are read: the texts mirrored word by word where no line can break are
-  // split again, their words together.
-  void JoinUnbreakableWords() {
+  // Whether a text's pieces, mirrored before the styles were read, lie otherwise than its
+  // styles lay it out: words apart where no line can break, or white space joined where it
+  // does not collapse.
+  bool SplitOtherwiseThanStyled(const std::vector<size_t>& list) const {
+    if (list.empty()) return false;
+    const lh::element* parent = pieces[list.front()].el->parent().get();
+    if (list.size() > 1 && KeepsWordsTogether(parent)) return true;
+    return !CollapsesWhiteSpace(parent) &&
+           std::any_of(list.begin(), list.end(), [&](size_t i) { return IsJoinedWhiteSpace(pieces[i]); });
+  }
+
+  // Once the styles are read: the texts mirrored otherwise than they lay out are split
+  // again, as their styles ask.
+  void RewordStyled() {
     std::vector<Text*> texts;
     for (const auto& [text, list] : piecesOfText)
-      if (list.size() > 1 && KeepsWordsTogether(pieces[list.front()].el->parent().get()))
-        texts.push_back(const_cast<Text*>(text));
+      if (SplitOtherwiseThanStyled(list)) texts.push_back(const_cast<Text*>(text));
     for (Text* t : texts) Reword(*t);
   }
 
@@ -1701,16 +1793,28 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return false;
   }
 
-  // An attribute no selector names that a box never reads: a prefixed one (a page's own
-  // data, "data-" or namespaced), one for assistive technologies ("aria-", a role), or one
-  // of the attributes of focus and hints.
+  // An attribute a box never reads: a prefixed one (a page's own data, "data-" or
+  // namespaced), one for assistive technologies ("aria-", a role), or one of the attributes
+  // of focus and hints.
+  static bool IsUnreadName(std::u16string_view name) {
+    static constexpr std::u16string_view kUnread[] = {u"tabindex", u"title", u"accesskey", u"role"};
+    auto startsWith = [&](std::u16string_view prefix) {
+      return name.size() >= prefix.size() && platform::EqualsNoCaseAscii(name.substr(0, prefix.size()), prefix);
+    };
+    return name.find(u':') != std::u16string_view::npos || startsWith(u"data-") || startsWith(u"aria-") ||
+           std::any_of(std::begin(kUnread), std::end(kUnread),
+                       [&](std::u16string_view n) { return platform::EqualsNoCaseAscii(name, n); });
+  }
+  // Whether a selector of the page's style names an attribute no box reads otherwise.
+  bool SelectorsNameUnread() const {
+    return std::any_of(selectorAttributes.begin(), selectorAttributes.end(),
+                       [](const std::string& name) { return IsUnreadName(platform::FromUtf8(name)); });
+  }
+
+  // An attribute no selector names that a box never reads (IsUnreadName).
   bool IsInertAttribute(const Mutation& m) const {
+    if (!IsUnreadName(m.name)) return false;
     const std::string name = platform::ToUtf8(AsciiLower(std::u16string(m.name)));
-    static constexpr std::string_view kUnread[] = {"tabindex", "title", "accesskey", "role"};
-    const bool unread = m.name.find(u':') != std::u16string_view::npos || name.starts_with("data-") ||
-                        name.starts_with("aria-") ||
-                        std::find(std::begin(kUnread), std::end(kUnread), name) != std::end(kUnread);
-    if (!unread) return false;
     return std::find(selectorAttributes.begin(), selectorAttributes.end(), name) == selectorAttributes.end();
   }
 
@@ -1846,7 +1950,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         c->apply_stylesheet(*pageCss);
         c->parse_styles();
       }
-      JoinWords(mirrored);
+      RewordStyled(mirrored);
       el->init();
       if (AnyPositioned(el)) return false;
       if (alone && !(lone ? RelayCell(*lone) : RenderAlone(el))) alone = false;
@@ -1859,14 +1963,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return true;
   }
 
-  // The texts just mirrored word by word where no line can break, their words joined.
-  void JoinWords(const std::vector<Text*>& texts) {
-    for (Text* t : texts) {
-      auto it = piecesOfText.find(t);
-      if (it != piecesOfText.end() && it->second.size() > 1 &&
-          KeepsWordsTogether(pieces[it->second.front()].el->parent().get()))
-        Reword(*t);
-    }
+  // The texts just mirrored, split again where they lie otherwise than their styles ask.
+  void RewordStyled(const std::vector<Text*>& texts) {
+    for (Text* t : texts)
+      if (auto it = piecesOfText.find(t); it != piecesOfText.end() && SplitOtherwiseThanStyled(it->second)) Reword(*t);
   }
 
   // Lays the box out again in its own place, as a layout of the page would where it keeps
@@ -1981,10 +2081,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   void VisitTextPart(const Piece& p, const Point& start, const Point& end,
                      const std::function<void(const LitehtmlLayout::TextPart&)>& visit) {
     if (!p.el || p.el->skip() || !Displayed(p.el)) return;
-    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
+    Point from{p.text, p.offset}, to{p.text, p.offset + ShownLength(p)};
     if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) return;
     int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
-    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
+    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : ShownLength(p);
     if (b <= a) return;
     lh::position pos = p.el->get_placement();
     int left = int(std::lround(PrefixWidth(p, a))), right = int(std::lround(PrefixWidth(p, b)));
@@ -2360,7 +2460,7 @@ bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
     if (it != m.piecesOfText.end())
       for (size_t i : it->second) {
         const Impl::Piece& p = m.pieces[i];
-        if (offset >= p.offset && offset <= p.offset + p.length && !p.el->skip()) {
+        if (offset >= p.offset && offset <= p.offset + Impl::ShownLength(p) && !p.el->skip()) {
           height = p.el->get_placement().height;
           break;
         }
@@ -2377,6 +2477,10 @@ int LitehtmlLayout::BoxLayoutCount() const { return impl_->boxLayouts; }
 size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 
 size_t LitehtmlLayout::CellLayoutCount() const { return impl_->container.cellLayouts; }
+
+size_t LitehtmlLayout::RuleParseCount() const { return impl_->container.ruleParses; }
+
+size_t LitehtmlLayout::BoxAttributeCount() const { return impl_->boxAttributes; }
 
 bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
   offsetParent = nullptr;
@@ -2531,10 +2635,10 @@ bool LitehtmlLayout::TextBox(const Point& start, const Point& end, LayoutRect& b
   Rect all;
   for (const Impl::Piece& p : m.pieces) {
     if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;  // an entry left by a changed text
-    Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
+    Point from{p.text, p.offset}, to{p.text, p.offset + Impl::ShownLength(p)};
     if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) continue;
     int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
-    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : p.length;
+    int b = ComparePoints(end, to) < 0 ? end.offset - p.offset : Impl::ShownLength(p);
     lh::position pos = p.el->get_placement();
     int left = int(std::lround(m.PrefixWidth(p, a))), right = int(std::lround(m.PrefixWidth(p, b)));
     all.Add(pos.x + left, pos.y, right - left, pos.height);
@@ -2559,7 +2663,7 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
     if (it == m.piecesOfText.end() || it->second.empty()) return false;
     for (size_t i : it->second) {
       const Impl::Piece& p = m.pieces[i];
-      if (offset >= p.offset && offset <= p.offset + p.length && !p.el->skip()) {
+      if (offset >= p.offset && offset <= p.offset + Impl::ShownLength(p) && !p.el->skip()) {
         at = &p;
         units = offset - p.offset;
         break;
@@ -2580,7 +2684,7 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
       }
       if (!at && last) {
         at = last;
-        units = last->length;
+        units = Impl::ShownLength(*last);
       }
     }
     // A text that shows nothing (the white space between blocks): where the node shown
@@ -2720,7 +2824,7 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
   // the prefixes' widths only grow, and a one-line field's piece is its whole text.
   lh::position pos = best->el->get_placement();
   auto beforeMiddle = [&](int k) { return px - pos.x < (m.PrefixWidth(*best, k - 1) + m.PrefixWidth(*best, k)) / 2; };
-  int low = 1, high = best->length + 1;  // the first unit (1-based) the point is before
+  int low = 1, high = Impl::ShownLength(*best) + 1;  // the first unit (1-based) the point is before
   while (low < high) {
     const int mid = low + (high - low) / 2;
     if (beforeMiddle(mid))

@@ -109,11 +109,19 @@ class LitehtmlLayout final : public ILayoutProvider {
   // comes out otherwise, the page's boxes are laid out again (LayoutCount tells).
   int BoxLayoutCount() const;
   // The number of pieces the page's texts are laid out in: a word or white-space unit
-  // each, or a run of words where no line can break.
+  // each, a run of white space where it collapses, or a run of words where no line can break.
   size_t TextPieceCount() const;
   // The number of times table cells were laid out so far: each table measures its cells and
   // then places them, each time it is laid out.
   size_t CellLayoutCount() const;
+  // The number of times the declarations of a style sheet's rule were parsed so far for the
+  // elements the rule applies to: once for each rule a page lays out with, however many
+  // elements it styles.
+  size_t RuleParseCount() const;
+  // The number of attributes the page's boxes were made with so far: those a box reads, or
+  // that a selector of the page names (a page's own data, "clv:" or "data-" ones, is left
+  // out otherwise).
+  size_t BoxAttributeCount() const;
 
   bool CaretLocation(Node& node, int offset, POINT& where) override;
   bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) override;

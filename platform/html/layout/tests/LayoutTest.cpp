@@ -502,6 +502,111 @@ TEST(Layout, CaretAndTextPositions) {
   }
 }
 
+// A run of white space that collapses is laid out as one piece (the indentation between a
+// page's tags is one, not one for each of its characters) and shows as litehtml shows the
+// run: one space, its first unit, the caret after it and in the rest of the run before
+// the next word. Where white space does not collapse, by the element's style or by the
+// page's style sheet (read after the page is mirrored), each unit stays a piece of its own;
+// a text changed later is split by its styles too.
+TEST(Layout, ARunOfCollapsingWhiteSpaceIsOnePiece) {
+  struct Case {
+    const char* markup;
+    size_t pieces;
+    LONG width;  // of the span
+  } cases[] = {
+      {"<body><span id=s>ab \n\t  cd</span></body>", 3, 40},  // "ab cd"
+      {"<body><span id=s style='white-space:nowrap'>ab \n\t  cd</span></body>", 3, 40},
+      {"<body><div>\n    <span id=s>ab</span>\n  </div>\n</body>", 4, 16},
+      // Two spaces, a tab of four and a space between the words.
+      {"<body><div style='white-space:pre'><span id=s>ab  \t cd</span></div></body>", 6, 88},
+      {"<style>.k { white-space: pre-wrap }</style><body><span id=s class=k>ab  \t cd</span></body>", 6, 88},
+  };
+  for (const Case& c : cases) {
+    Page p(c.markup);
+    LayoutRect box;
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"s"), box)) << c.markup;
+    EXPECT_EQ(box.width, c.width) << c.markup;
+    EXPECT_EQ(p.layout.TextPieceCount(), c.pieces) << c.markup;
+  }
+
+  Page p("<body><span id=s>ab \n\t  cd</span></body>");
+  html::Text* text = html::As<html::Text>(p.Id(u"s").FirstChild());
+  ASSERT_NE(text, nullptr);
+  // "ab" at 10, the run's space at 26, "cd" at 34.
+  const LONG carets[] = {10, 18, 26, 34, 34, 34, 34, 34, 42, 50};
+  for (int offset = 0; offset <= 9; ++offset) {
+    POINT at{};
+    ASSERT_TRUE(p.layout.CaretLocation(*text, offset, at)) << offset;
+    EXPECT_EQ(at.x, carets[offset]) << offset;
+  }
+  html::Node* node = nullptr;
+  int offset = -1;
+  for (auto [x, expected] : {std::pair{28, 2}, std::pair{32, 3}}) {
+    ASSERT_TRUE(p.layout.PointToPosition(x, 20, node, offset));
+    EXPECT_EQ(node, text);
+    EXPECT_EQ(offset, expected) << x;
+  }
+  LayoutRect space;
+  ASSERT_TRUE(p.layout.TextBox({text, 2}, {text, 7}, space));
+  ExpectRect(space, 26, 15, 8, 16);
+
+  text->SetData(u"ab \n\n cd ef");
+  p.layout.ensureLayout();
+  EXPECT_EQ(p.layout.TextPieceCount(), 5u);  // ab, the run, cd, a space, ef
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"s"), space));
+  EXPECT_EQ(space.width, 64);
+}
+
+// The page's style rules are parsed once for the page, not once for each element they
+// apply to: a table of 40 rows parses as many as one of 4, and its cells come out as each
+// rule's own parse would style them (an important declaration holds against a later,
+// more specific rule's).
+TEST(Layout, StyleRulesAreParsedOnceForThePage) {
+  auto page = [](int rows) {
+    std::string s =
+        "<style>td { padding: 2px 4px; border: 1px solid gray } td.k { padding-left: 9px !important }"
+        " tr td.k { padding-left: 1px } span.v { display: inline-block; min-width: 3em }</style>"
+        "<body><table cellspacing=0>";
+    for (int r = 0; r < rows; ++r) {
+      const std::string id = r == 0 ? " id=a" : "", next = r == 0 ? " id=b" : "";
+      s += "<tr><td class=k" + id + "><span class=v>1</span></td><td" + next + "><span class=v>22</span></td></tr>";
+    }
+    return s + "</table></body>";
+  };
+  Page few(page(4)), many(page(40));
+  for (Page* p : {&few, &many}) {
+    ExpectRect(p->Offset(u"a"), 0, 0, 63, 24);  // 9 + 48 + 4 wide inside its border
+    ExpectRect(p->Offset(u"b"), 63, 0, 58, 24);
+  }
+  EXPECT_EQ(many.layout.RuleParseCount(), few.layout.RuleParseCount());
+  EXPECT_LT(many.layout.RuleParseCount(), 20u);
+}
+
+// The boxes are made without the attributes no box reads (a page's own "clv:" and "data-"
+// ones, "aria-" ones, a title, a tab index): a table cell with such attributes makes its
+// box with its id and class alone, and a change of one lays nothing out again. Where the
+// page's style names one, the boxes hold them and are styled by them, and its change lays
+// the page out again.
+TEST(Layout, BoxesLeaveOutTheAttributesNoBoxReads) {
+  const std::string cell =
+      "<table cellspacing=0><tr><td id=a class=c clv:index=1 data-v=2 title=t tabindex=3 aria-label=x>1</td>"
+      "</tr></table></body>";
+  Page plain("<style>.c { width: 40px }</style><body>" + cell);
+  Page named("<style>.c { width: 40px } td[data-v=\"2\"] { width: 60px }</style><body>" + cell);
+  EXPECT_EQ(plain.Offset(u"a").width, 40);
+  EXPECT_EQ(named.Offset(u"a").width, 60);
+  EXPECT_EQ(plain.layout.BoxAttributeCount(), 3u);  // the table's cell spacing, the cell's id and class
+  EXPECT_GE(named.layout.BoxAttributeCount(), 8u);
+
+  const int plainLayouts = plain.layout.LayoutCount(), namedLayouts = named.layout.LayoutCount();
+  plain.Id(u"a").SetAttribute(u"data-v", u"3");
+  named.Id(u"a").SetAttribute(u"data-v", u"3");
+  EXPECT_EQ(plain.Offset(u"a").width, 40);
+  EXPECT_EQ(named.Offset(u"a").width, 40);
+  EXPECT_EQ(plain.layout.LayoutCount(), plainLayouts);
+  EXPECT_EQ(named.layout.LayoutCount(), namedLayouts + 1);
+}
+
 // Rendered text: white space collapsed, undisplayed content and scripts left out, one CR
 // LF at each block boundary, at each BR and after each table row, nothing between cells.
 TEST(Layout, RenderedText) {
