@@ -189,7 +189,7 @@ void ControlPeer::keyPressEvent(QKeyEvent* e) {
   if (consumed || !self || !m_control) return;
   for (QChar c : e->text()) {
     if (!self || !m_control) return;
-    input::KeyPress(*win, c.unicode());
+    input::KeyPress(*win, c.unicode(), shift);
   }
   e->accept();
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -97,6 +101,39 @@ TEST_F(DialogDetails, TheNewDialogOpensOnItsListAndReturnIsOk) {
   EXPECT_EQ(focused, "lvTemplates");
   EXPECT_EQ(result, vcl::mrOk) << "Return in the list is OK";
   EXPECT_EQ(ViewCaptions().size(), views + 1) << "the new ballot opened";
+}
+
+// File > New > Project... by the menu's keys (Alt+F, N, P): the dialog opens while the Alt+F
+// key is still being handled, and a letter typed in its list, with Alt long let go, moves to
+// the template it starts instead of being taken for a menu's key.
+TEST_F(DialogDetails, TheNewDialogOpenedByTheMenuKeysTakesTypedLetters) {
+  Start();
+  std::string chosen = "<the dialog did not open>";
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    WaitFor([&] { return vcltest::QtFocusedControl() == dialog.lvTemplates; });
+    TypeText(u"d");
+    vcl::TListItem* selected = dialog.lvTemplates->Selected();
+    chosen = selected ? Utf8(selected->Caption()) : "<none>";
+    vcltest::Click(*dialog.btnCancel);
+  });
+  vcltest::ExpectDialog(u"miFile", [&](vcl::TComponent& menu) {
+    auto& popup = static_cast<vcl::TPopupMenu&>(menu);
+    // N opens New, P chooses its Project... (the keys go to the open menu, as Qt's do).
+    QTimer::singleShot(200, [] {
+      if (QWidget* file = QApplication::activePopupWidget()) QTest::keyClick(file, Qt::Key_N);
+      QTimer::singleShot(200, [] {
+        if (QWidget* submenu = QApplication::activePopupWidget()) QTest::keyClick(submenu, Qt::Key_P);
+      });
+    });
+    const vcl::TPoint at = popup.PopupPoint();
+    vcl::TMenuItem* item =
+        vcl::peer::RunPopupMenu(popup, {vcl::TControl::ScaleToPixels(at.X), vcl::TControl::ScaleToPixels(at.Y)});
+    if (item) item->Click();
+    return false;
+  });
+  PressKey('F', vcl::ssAlt);
+  EXPECT_EQ(chosen, "DMAIC Project") << "the letter moved the list";
 }
 
 // The new ballot's node is selected in the tree, but the keys are the new view's: what the

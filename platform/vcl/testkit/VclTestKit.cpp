@@ -287,7 +287,7 @@ void PressKey(WORD key, TShiftState shift) {
   // The key may have closed its control (an in-place editor that Enter ends): no
   // character follows then.
   if (!consumed && FindControl(handle))
-    if (char16_t c = CharOfKey(key, shift)) input::KeyPress(target, c);
+    if (char16_t c = CharOfKey(key, shift)) input::KeyPress(target, c, shift);
   // The key comes up where the focus is by then (Tab has moved it).
   input::KeyUp(KeyTarget(), key, shift);
 }
@@ -299,7 +299,7 @@ void TypeText(TWinControl& control, std::u16string_view text) {
     TShiftState shift = 0;
     WORD key = KeyOfChar(c, shift);
     bool consumed = key && input::KeyDown(control, key, shift);
-    if (!consumed) input::KeyPress(control, c);
+    if (!consumed) input::KeyPress(control, c, shift);
     if (key) input::KeyUp(control, key, shift);
   }
 }
