@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -15,7 +12,6 @@
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -117,22 +113,7 @@ TEST_F(DialogDetails, TheNewDialogOpenedByTheMenuKeysTakesTypedLetters) {
     chosen = selected ? Utf8(selected->Caption()) : "<none>";
     vcltest::Click(*dialog.btnCancel);
   });
-  vcltest::ExpectDialog(u"miFile", [&](vcl::TComponent& menu) {
-    auto& popup = static_cast<vcl::TPopupMenu&>(menu);
-    // N opens New, P chooses its Project... (the keys go to the open menu, as Qt's do).
-    QTimer::singleShot(200, [] {
-      if (QWidget* file = QApplication::activePopupWidget()) QTest::keyClick(file, Qt::Key_N);
-      QTimer::singleShot(200, [] {
-        if (QWidget* submenu = QApplication::activePopupWidget()) QTest::keyClick(submenu, Qt::Key_P);
-      });
-    });
-    const vcl::TPoint at = popup.PopupPoint();
-    vcl::TMenuItem* item =
-        vcl::peer::RunPopupMenu(popup, {vcl::TControl::ScaleToPixels(at.X), vcl::TControl::ScaleToPixels(at.Y)});
-    if (item) item->Click();
-    return false;
-  });
-  PressKey('F', vcl::ssAlt);
+  PressMenuKeys(u"File", "np");
   EXPECT_EQ(chosen, "DMAIC Project") << "the letter moved the list";
 }
 
