@@ -5,12 +5,13 @@
 # Charter from the project tree and Tab through its fields, then go back to the tree and open
 # Tasks and move in its grid with the arrow keys, down to its input row, where a key opens the
 # editor of the current column, then open File > New > Project... and move in its template
-# list, and Tools > Options and change its Display units with the arrows. In the charter the
-# keys also go down the Problem statement's lines and type a date the Start date refuses.
-# Prints what Orca spoke and fails when the charter's labels and values, the Problem
-# statement's lines, the refused date's reason, the tree's current node as the keys come back
-# to it, the grid's cells, the input row's editor by its column's name, the New dialog's list
-# and items or the Display units box's choices are not in it. Needs orca (apt-get install
+# list with Down and a letter, and Tools > Options and change its Display units with the
+# arrows. In the charter the keys also go down the Problem statement's lines and type a date
+# the Start date refuses. Prints what Orca spoke and fails when the charter's labels and
+# values, the Problem statement's lines, the refused date's reason, the tree's current node
+# as the keys come back to it, the grid's cells, the input row's editor by its column's
+# name, the New dialog's list and items (the one the letter went to among them) or the
+# Display units box's choices are not in it. Needs orca (apt-get install
 # orca); not part of the test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
@@ -78,12 +79,14 @@ key x
 key Escape
 key Escape
 sleep 1
-# File > New > Project...: the template list, Down to its next item, then Escape.
+# File > New > Project...: the template list, Down to its next item, a letter to the one it
+# starts, then Escape.
 key alt+f
 key n
 key p
 sleep 5
 key Down
+key k
 key Escape
 sleep 1
 # Tools > Options: the Display units box by its label's key, its choices by the arrows.
@@ -168,9 +171,10 @@ grep -q "^notification Invalid date or date format" <<<"$heard" || {
   echo "the refused date: Orca read no notification of the reason (\"Invalid date or date format\")" >&2
   fail=1
 }
-# Between the New dialog and its Escape: the list's name, its first item and the one Down went to.
+# Between the New dialog and its Escape: the list's name, its first item, the one Down went to
+# and the one the letter went to.
 templates=$(sed -n '/^New dialog/,/^escape/p' <<<"$heard" | sed 's/\.$//')
-for said in "Templates" "DMAIC Project" "Blank Project"; do
+for said in "Templates" "DMAIC Project" "Blank Project" "Kaizen Event"; do
   grep -qx "$said" <<<"$templates" || {
     echo "the New dialog: Orca read \"$(tr '\n' '|' <<<"$templates")\", without \"$said\"" >&2
     fail=1

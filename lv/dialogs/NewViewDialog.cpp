@@ -277,10 +277,16 @@ void TNewViewDialog::OnFormShow(TObject*) {
   lvTemplates->Items().EndUpdate();
   lvTemplates->Column(0)->SetWidth(-1);
   if (!FCategories.empty()) FillCategoryList();
-  if (lvTemplates->Items().Count() == 0)
+  if (lvTemplates->Items().Count() == 0) {
     ShowDetails(nullptr);
-  else
-    lvTemplates->Items().Item(0)->SetFocused(true);
+    return;
+  }
+  lvTemplates->Items().Item(0)->SetFocused(true);
+  // The first template is chosen before the dialog takes any key, so that keys typed while
+  // it opens (Down, Return) act on the list as it will stay, with OK ready for Return.
+  lvTemplates->OnSelectItem = [this](TObject* s, TListItem* item, bool selected) { OnSelectItem(s, item, selected); };
+  SelectFirstByOrigin();
+  btnOk->SetEnabled(lvTemplates->SelCount() > 0);
 }
 
 void TNewViewDialog::FillCategoryList() {
@@ -297,10 +303,6 @@ void TNewViewDialog::OnIdle(TObject*, bool&) {
   const bool any = lvTemplates->SelCount() > 0;
   btnOk->SetEnabled(any);
   lblOpenFolder->SetEnabled(any);
-  if (FIdleSeen) return;
-  FIdleSeen = true;
-  lvTemplates->OnSelectItem = [this](TObject* s, TListItem* item, bool selected) { OnSelectItem(s, item, selected); };
-  SelectFirstByOrigin();
 }
 
 void TNewViewDialog::SelectFirstByOrigin() {

@@ -110,5 +110,4 @@ class TNewViewDialog : public vcl::TForm {
   std::vector<std::unique_ptr<CListNodeData>> FRecords;
   std::vector<std::u16string> FCategories;
   std::unique_ptr<vcl::TImageList> FLargeImages, FSmallImages;
-  bool FIdleSeen = false;
 };

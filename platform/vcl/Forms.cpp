@@ -1252,7 +1252,8 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
   return false;
 }
 
-void KeyPress(TWinControl& control, char16_t key) {
+void KeyPress(TWinControl& control, char16_t key, TShiftState shift) {
+  drag::EventShiftScope scope(shift);
   TMsg msg = KeyMessage(control, WM_CHAR, key, 0);
   if (Application->IsMessageHandled(msg)) return;
   TCustomForm* form = GetParentForm(&control);

@@ -594,7 +594,10 @@ namespace input {
 // True when the key went no further than OnMessage, a shortcut or dialog navigation: no
 // character follows it then.
 bool KeyDown(TWinControl& control, WORD key, TShiftState shift);
-void KeyPress(TWinControl& control, char16_t key);
+// The character of a key pressed with `shift`: what the control reads of the keys held while
+// it handles the character is that, never what an outer key being handled was given with
+// (Alt+F's Alt, while the menu it opened and the dialog chosen there run).
+void KeyPress(TWinControl& control, char16_t key, TShiftState shift);
 void KeyUp(TWinControl& control, WORD key, TShiftState shift);
 // The widget of `control` received the focus.
 void FocusIn(TWinControl& control);

@@ -83,6 +83,9 @@ void EnsureApplication();
 void SetApplicationIcon(const std::vector<std::string>& pictureFiles, std::string_view desktopEntry);
 // Gives every control's widget its accessible interface (QtAccessibility.cpp); once.
 void InstallAccessibility();
+// Keys typed while a dialog opens, which the window system gives to the window the dialog
+// blocks, go to the dialog once it has the keyboard (QtDialogKeys.cpp); once, on X.
+void InstallKeysAheadOfDialogs();
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
 // Runs `task` from the event loop, after the events queued now.

@@ -189,7 +189,7 @@ void ControlPeer::keyPressEvent(QKeyEvent* e) {
   if (consumed || !self || !m_control) return;
   for (QChar c : e->text()) {
     if (!self || !m_control) return;
-    input::KeyPress(*win, c.unicode());
+    input::KeyPress(*win, c.unicode(), shift);
   }
   e->accept();
 }
@@ -765,7 +765,11 @@ void SetUpdatesEnabled(ControlPeer& peer, bool enabled) {
 
 void EnsureApplication() {
   // After the application's own factories, so that the controls' interfaces win.
-  if (QCoreApplication::instance()) return InstallAccessibility();
+  if (QCoreApplication::instance()) {
+    InstallAccessibility();
+    InstallKeysAheadOfDialogs();
+    return;
+  }
   static int argc = 1;
   static char name[] = "lv";
   static char* argv[] = {name, nullptr};
@@ -774,6 +778,7 @@ void EnsureApplication() {
   if (const char* name = std::getenv("LV_STYLE"); name && *name)
     if (QStyle* style = QStyleFactory::create(QString::fromUtf8(name))) QApplication::setStyle(style);
   InstallAccessibility();
+  InstallKeysAheadOfDialogs();
 }
 
 bool ProcessPlatformEvents(bool wait) {

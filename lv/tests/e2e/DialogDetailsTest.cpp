@@ -13,6 +13,7 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
@@ -99,6 +100,24 @@ TEST_F(DialogDetails, TheNewDialogOpensOnItsListAndReturnIsOk) {
   EXPECT_EQ(ViewCaptions().size(), views + 1) << "the new ballot opened";
 }
 
+// File > New > Project... by the menu's keys (Alt+F, N, P): the dialog opens while the Alt+F
+// key is still being handled, and a letter typed in its list, with Alt long let go, moves to
+// the template it starts instead of being taken for a menu's key.
+TEST_F(DialogDetails, TheNewDialogOpenedByTheMenuKeysTakesTypedLetters) {
+  Start();
+  std::string chosen = "<the dialog did not open>";
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    WaitFor([&] { return vcltest::QtFocusedControl() == dialog.lvTemplates; });
+    TypeText(u"d");
+    vcl::TListItem* selected = dialog.lvTemplates->Selected();
+    chosen = selected ? Utf8(selected->Caption()) : "<none>";
+    vcltest::Click(*dialog.btnCancel);
+  });
+  PressMenuKeys(u"File", "np");
+  EXPECT_EQ(chosen, "DMAIC Project") << "the letter moved the list";
+}
+
 // The new ballot's node is selected in the tree, but the keys are the new view's: what the
 // user types next goes to the ballot, not to the tree, whose letters would move the
 // selection to another tool (and Return would open that).
@@ -155,6 +174,41 @@ TEST_F(DialogDetails, BrowseToolsTreeMovesToTheToolTypedLettersStart) {
   });
   EXPECT_EQ(chosen, "Causes");
   EXPECT_EQ(linked, "Causes") << "Return took the tool the letters found";
+}
+
+// The keys a user types on at once after choosing File > New > Form (Down, Return), through
+// the X server while the dialog is being shown: the window manager activates the dialog only
+// after they were typed, so the server gives them to the main window, which the dialog
+// blocks; they reach the dialog's list all the same, so Down moves to the next template and
+// Return is OK's.
+class DialogKeysOnDisplay : public e2e::E2eTest {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_REAL_DISPLAY();
+    E2eTest::SetUp();
+  }
+};
+
+TEST_F(DialogKeysOnDisplay, KeysTypedWhileTheNewDialogOpensReachItsList) {
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  int first = -1, chosen = -1;
+  vcl::TModalResult result = vcl::mrNone;
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    vcl::TListView& list = *dialog.lvTemplates;
+    first = list.ItemFocused() ? list.ItemFocused()->Index() : -1;
+    // Typed before the program hears of anything more, the dialog not active yet.
+    vcltest::PressKeysOnScreen("Down Return");
+    vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
+    chosen = list.Selected() ? list.Selected()->Index() : -1;
+    result = form.ModalResult();
+    if (result == vcl::mrNone) vcltest::Click(*dialog.btnCancel);
+  });
+  ClickMenuPath(u"File", {u"New", u"Form"});
+  ASSERT_GE(first, 0) << "the New dialog did not open";
+  EXPECT_EQ(chosen, first + 1) << "Down reached the list";
+  EXPECT_EQ(result, vcl::mrOk) << "Return reached the dialog";
 }
 
 }  // namespace

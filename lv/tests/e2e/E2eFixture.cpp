@@ -104,6 +104,35 @@ std::string ShownCaptions(QMenu& menu) {
   return list;
 }
 
+// Runs `popup`'s real menu widget (what the caller queued drives it) and gives the chosen
+// item back to the menu; whether one was chosen.
+bool RunRealMenu(TPopupMenu& popup) {
+  const TPoint place = popup.PopupPoint();
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  TMenuItem* chosen =
+      peer::RunPopupMenu(popup, TPoint{TControl::ScaleToPixels(place.X), TControl::ScaleToPixels(place.Y)});
+  CloseAllPopups();
+  // A menu takes no keyboard from its window on a desktop; the offscreen platform leaves
+  // no window active once the menu's own has gone, so the window gets it back here.
+  if (active && !QApplication::activeWindow()) active->activateWindow();
+  popup.Choose(chosen);
+  return chosen != nullptr;
+}
+
+// One look of a wait for the menu a step opens: true while it has not `opened` and the wait
+// goes on (`next` looks again shortly); past `bound` looks, `failure` says `what`.
+bool StillWaiting(bool opened, int& waits, int bound, const std::string& what, std::string& failure,
+                  const std::function<void()>& next) {
+  if (opened) return false;
+  if (++waits > bound) {
+    failure = what;
+    CloseAllPopups();
+    return true;
+  }
+  QTimer::singleShot(10, next);
+  return true;
+}
+
 // While `popup`'s real menu widget runs, clicks the items of `path` at their places; the
 // chosen item goes back to the menu. Empty `path`: the menu closes with Escape.
 bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path, std::string& failure,
@@ -113,15 +142,9 @@ bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path,
   QMenu* waitingFor = nullptr;
   std::function<void()> next = [&] {
     auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (waitingFor && open != waitingFor) {
-      if (++waits > kSubmenuWaits) {
-        failure = "the submenu \"" + Utf8(path[step - 1]) + "\" did not open";
-        CloseAllPopups();
-        return;
-      }
-      QTimer::singleShot(10, next);
+    if (waitingFor && StillWaiting(open == waitingFor, waits, kSubmenuWaits,
+                                   "the submenu \"" + Utf8(path[step - 1]) + "\" did not open", failure, next))
       return;
-    }
     if (!open) {
       failure = "no menu opened";
       return;
@@ -162,16 +185,39 @@ bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path,
     QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier, at);
   };
   QTimer::singleShot(0, next);
-  const TPoint place = popup.PopupPoint();
-  const QPointer<QWidget> active = QApplication::activeWindow();
-  TMenuItem* chosen =
-      peer::RunPopupMenu(popup, TPoint{TControl::ScaleToPixels(place.X), TControl::ScaleToPixels(place.Y)});
-  CloseAllPopups();
-  // A menu takes no keyboard from its window on a desktop; the offscreen platform leaves
-  // no window active once the menu's own has gone, so the window gets it back here.
-  if (active && !QApplication::activeWindow()) active->activateWindow();
-  popup.Choose(chosen);
-  return chosen != nullptr;
+  return RunRealMenu(popup);
+}
+
+// While `popup`'s real menu widget runs, types `keys` into the menus that open, each into
+// the one open by then: a key that opens a submenu is followed by the next only once that
+// has opened (the keys may wait on the accessibility bus). The chosen item goes back to the
+// menu.
+bool RunMenuKeys(TPopupMenu& popup, std::string_view keys, std::string& failure) {
+  constexpr int kKeyWaits = 500;
+  size_t step = 0;
+  int waits = 0;
+  QPointer<QWidget> typedInto;
+  std::function<void()> next = [&] {
+    QWidget* open = QApplication::activePopupWidget();
+    if (open && StillWaiting(open != typedInto, waits, kKeyWaits,
+                             "the key \"" + std::string(1, keys[step - 1]) + "\" opened no submenu", failure, next))
+      return;
+    if (!open) {
+      failure = "no menu opened";
+      return;
+    }
+    if (step >= keys.size()) {
+      failure = "the keys \"" + std::string(keys) + "\" left a menu open";
+      CloseAllPopups();
+      return;
+    }
+    typedInto = open;
+    waits = 0;
+    QTest::keyClick(open, keys[step++]);
+    if (step < keys.size()) QTimer::singleShot(10, next);
+  };
+  QTimer::singleShot(0, next);
+  return RunRealMenu(popup);
 }
 
 bool IsInside(QWidget* widget, QWidget* ancestor) {
@@ -401,6 +447,24 @@ void E2eTest::ClickMenuPath(std::u16string_view menu, std::vector<std::u16string
   ClickAt(bar, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
   Pump();
   if (!opened) throw vcltest::FindError("the menu \"" + Utf8(menu) + "\" did not open");
+  if (!failure.empty()) throw vcltest::FindError(Utf8(menu) + ": " + failure);
+}
+
+void E2eTest::PressMenuKeys(std::u16string_view menu, std::string_view keys) {
+  TMenuItem* top = MenuBarItem(*main, menu);
+  const std::u16string caption = top->Caption();
+  const size_t hot = caption.find(u'&');
+  if (hot == std::u16string::npos || hot + 1 >= caption.size())
+    throw vcltest::FindError("the menu \"" + Utf8(menu) + "\" has no key");
+  const char16_t letter = caption[hot + 1];
+  std::string failure;
+  bool opened = false;
+  vcltest::ExpectDialog(top->Name(), [&](TComponent& dialog) {
+    opened = true;
+    return RunMenuKeys(static_cast<TPopupMenu&>(dialog), keys, failure);
+  });
+  PressKey(WORD(letter >= u'a' && letter <= u'z' ? letter - u'a' + u'A' : letter), ssAlt);
+  if (!opened) throw vcltest::FindError("Alt with the key of \"" + Utf8(menu) + "\" opened no menu");
   if (!failure.empty()) throw vcltest::FindError(Utf8(menu) + ": " + failure);
 }
 

@@ -86,6 +86,11 @@ class E2eTest : public vcltest::VclTest {
   // items of `path` in the menus that open, each by caption.
   void ClickMenu(std::u16string_view menu, std::u16string_view item);
   void ClickMenuPath(std::u16string_view menu, std::vector<std::u16string> path);
+  // Opens the menu bar's menu of caption `menu` by its key with Alt and types `keys` into
+  // the menus that open, each their items' keys, as File > New > Project... is Alt+F, "np".
+  // What the last key chooses runs while the Alt key is still being handled, as it does for
+  // a user.
+  void PressMenuKeys(std::u16string_view menu, std::string_view keys);
   // File > Print... on the active view into the PDF file destination: chosen in the Print
   // dialog, OK, and the file named where the program asks for it.
   void PrintIntoPdfFile(const std::string& pdf);

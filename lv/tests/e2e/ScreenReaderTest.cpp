@@ -1029,4 +1029,59 @@ TEST_F(DialogsOnBus, TheNewDialogsTemplatesAreHeardAsTheKeysMoveThroughThem) {
   EXPECT_TRUE(looked);
 }
 
+// With a reader's synchronous key listener on the bus (the registry waits for its answer to
+// each key, and it reads where the focus is meanwhile), letters typed in the New dialog's
+// list, opened by the menu's keys, each arrive: the listener hears every one, and each moves
+// the list to the template it starts, heard as the focus on that item.
+TEST_F(DialogsOnBus, EveryLetterTypedInTheNewListArrivesWhileAReaderListensToTheKeys) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  bus.ListenToKeys();
+  bool looked = false;
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    looked = true;
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    vcl::TListView& list = *dialog.lvTemplates;
+    ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return vcltest::QtFocusedControl() == &list; }, "the list's focus"));
+    // The items whose first letter no other item starts with, after the current one and
+    // round to it: each such letter goes to its item.
+    auto caption = [&list](int i) { return e2e::Utf8(list.Items().Item(i)->Caption()); };
+    auto initial = [&](int i) { return static_cast<char>(std::tolower(static_cast<unsigned char>(caption(i)[0]))); };
+    const int count = list.Items().Count();
+    const int from = list.ItemFocused() ? list.ItemFocused()->Index() : 0;
+    std::vector<int> targets;
+    for (int step = 1; step <= count; ++step) {
+      const int i = (from + step) % count;
+      int same = 0;
+      for (int j = 0; j < count; ++j) same += initial(j) == initial(i);
+      if (same == 1) targets.push_back(i);
+    }
+    ASSERT_GE(targets.size(), 2u) << "the list has too few items of their own letter";
+    bus.Events();  // the keys that opened the dialog
+    std::vector<BusEvent> all;
+    std::string typed;
+    for (int target : targets) {
+      Wait(1500);  // the user's pause between letters: each starts a search of its own
+      const char letter = initial(target);
+      typed += letter;
+      std::vector<BusEvent> heard;
+      TypeText(std::u16string(1, static_cast<char16_t>(letter)));
+      EXPECT_TRUE(bus.WaitForEvent(FocusOn("list item", caption(target)), heard)) << "the letter " << letter << ":\n"
+                                                                                  << DescribeBus(heard);
+      EXPECT_EQ(list.Selected() ? e2e::Utf8(list.Selected()->Caption()) : "<none>", caption(target));
+      all.insert(all.end(), heard.begin(), heard.end());
+    }
+    bus.WaitForEvent([](const BusEvent&) { return false; }, all, 1000);  // the last release
+    std::string pressed;
+    for (const BusEvent& e : all)
+      if (e.type == "key:press") pressed += e.name;
+    EXPECT_EQ(pressed, typed) << "the keys the reader heard:\n" << DescribeBus(all);
+    vcltest::Click(*dialog.btnCancel);
+  });
+  PressMenuKeys(u"File", "np");
+  EXPECT_TRUE(looked);
+}
+
 }  // namespace

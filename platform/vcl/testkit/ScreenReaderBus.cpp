@@ -130,8 +130,11 @@ std::vector<BusObject> ScreenReaderBus::Walk(const std::string& role, const std:
   return objects;
 }
 
-void ScreenReaderBus::Listen() {
-  Ask({{QStringLiteral("cmd"), QStringLiteral("listen")}});
+void ScreenReaderBus::Listen() { Register("listen"); }
+void ScreenReaderBus::ListenToKeys() { Register("keys"); }
+
+void ScreenReaderBus::Register(const char* command) {
+  Ask({{QStringLiteral("cmd"), QString::fromLatin1(command)}});
   QElapsedTimer clock;
   clock.start();
   WaitOnDisplay([&] { return clock.elapsed() > kListenerHeardMs; }, kListenerHeardMs * 2);

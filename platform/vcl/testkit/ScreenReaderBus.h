@@ -64,6 +64,10 @@ class ScreenReaderBus {
   // Registers for the focus, text-changed, caret-moved and name-changed events, and waits
   // until the bridge has heard of the listener.
   void Listen();
+  // Listens to the keys as a screen reader does, synchronously (the registry waits for the
+  // listener's answer to each key), the listener reading back where the focus is while it
+  // answers; the keys come as "key:press" and "key:release" events named by the key.
+  void ListenToKeys();
   // The events received since the last call.
   std::vector<BusEvent> Events();
   // Collects events until one matches `done` (true), or the bound passes (false); all
@@ -90,6 +94,9 @@ class ScreenReaderBus {
   const std::string& Error() const { return m_error; }
 
  private:
+  // Registers the client's listeners of that command and waits until the bridge has heard
+  // of them.
+  void Register(const char* command);
   std::unique_ptr<QProcess> m_process;
   std::string m_error;
 };

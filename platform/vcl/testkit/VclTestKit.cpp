@@ -287,7 +287,7 @@ void PressKey(WORD key, TShiftState shift) {
   // The key may have closed its control (an in-place editor that Enter ends): no
   // character follows then.
   if (!consumed && FindControl(handle))
-    if (char16_t c = CharOfKey(key, shift)) input::KeyPress(target, c);
+    if (char16_t c = CharOfKey(key, shift)) input::KeyPress(target, c, shift);
   // The key comes up where the focus is by then (Tab has moved it).
   input::KeyUp(KeyTarget(), key, shift);
 }
@@ -299,7 +299,7 @@ void TypeText(TWinControl& control, std::u16string_view text) {
     TShiftState shift = 0;
     WORD key = KeyOfChar(c, shift);
     bool consumed = key && input::KeyDown(control, key, shift);
-    if (!consumed) input::KeyPress(control, c);
+    if (!consumed) input::KeyPress(control, c, shift);
     if (key) input::KeyUp(control, key, shift);
   }
 }
@@ -538,10 +538,47 @@ QWindow& EntryWindow(const TControl& control, QPoint& offset) {
   return *window;
 }
 
-void WindowKeyEvents(QWindow& window, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+// Counts the key events that reach a window past the application's event filters. With a
+// screen reader's bus, Qt's accessibility bridge is such a filter: it holds each key the
+// window system gives until the registry has asked the readers' key listeners about it, and
+// then hands it on, in its order, a moment later (longer on a loaded machine).
+class KeyArrivals final : public QObject {
+ public:
+  explicit KeyArrivals(QWindow& window) : m_window(&window) { window.installEventFilter(this); }
+  ~KeyArrivals() override {
+    if (m_window) m_window->removeEventFilter(this);
+  }
+  KeyArrivals(const KeyArrivals&) = delete;
+  KeyArrivals& operator=(const KeyArrivals&) = delete;
+  int Count() const { return m_count; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) ++m_count;
+    return false;
+  }
+
+ private:
+  QPointer<QWindow> m_window;
+  int m_count = 0;
+};
+
+// The key's press (and its release, unless `pressOnly`) at the window as the window system
+// gives them; the step after waits until the window has them, as a typist's next key comes
+// after this one has arrived.
+enum class EKeyEvents { kPressAndRelease, kPressOnly };
+void DeliverKey(QWindow& window, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text, EKeyEvents events) {
+  constexpr int kLongestHoldMs = 5000;
   QPointer<QWindow> to(&window);
+  KeyArrivals arrivals(window);
   qt_handleKeyEvent(to, QEvent::KeyPress, qtKey, modifiers, text);
-  if (to) qt_handleKeyEvent(to, QEvent::KeyRelease, qtKey, modifiers, text);
+  if (to && events == EKeyEvents::kPressAndRelease) qt_handleKeyEvent(to, QEvent::KeyRelease, qtKey, modifiers, text);
+  const int sent = events == EKeyEvents::kPressAndRelease ? 2 : 1;
+  if (to && arrivals.Count() < sent) QTest::qWaitFor([&] { return !to || arrivals.Count() >= sent; }, kLongestHoldMs);
+}
+
+void WindowKeyEvents(QWindow& window, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+  DeliverKey(window, qtKey, modifiers, text, EKeyEvents::kPressAndRelease);
 }
 
 }  // namespace
@@ -559,8 +596,8 @@ void WindowKeyPress(TWinControl& control, WORD key, TShiftState shift) {
   if (!qtKey) throw FindError("no Qt key for virtual key " + std::to_string(key));
   const char16_t c = CharOfKey(key, shift);
   QPoint offset;
-  qt_handleKeyEvent(&EntryWindow(control, offset), QEvent::KeyPress, qtKey, peer::QtFromShift(shift),
-                    c ? QString(QChar(c)) : QString());
+  DeliverKey(EntryWindow(control, offset), qtKey, peer::QtFromShift(shift), c ? QString(QChar(c)) : QString(),
+             EKeyEvents::kPressOnly);
 }
 
 void WindowChar(TWinControl& control, char16_t c) {

@@ -15,6 +15,11 @@
 #       columns, the key binding of its first action, its box on the screen.
 #   {"cmd": "listen"}   registers for focus, text-changed, caret-moved and name-changed
 #       events, and for windows' activation
+#   {"cmd": "keys"}     registers a synchronous key listener, as a screen reader's is: the
+#       registry waits for its answer to each key before the program goes on with it. Each
+#       press and release is an event ("key:press", "key:release", the key's name as its
+#       name); while it answers, the listener reads the name of the object last heard focused
+#       back from the program (its data), as a reader looks at where the key is going
 #   {"cmd": "events"}   the events received since the last asking (and forgets them)
 #   {"cmd": "insert", "path": P, "position": I, "text": T}   EditableText.insertText
 #   {"cmd": "delete", "path": P, "start": S, "end": E}       EditableText.deleteText
@@ -40,6 +45,7 @@ import pyatspi  # noqa: E402
 
 PID = int(sys.argv[1])
 events = []
+focused = [None]  # the object the last focus event came from
 
 
 def role_of(acc):
@@ -179,7 +185,22 @@ def on_event(event):
     data = event.any_data
     if isinstance(data, str):
         entry["data"] = data
+    if event.type == "object:state-changed:focused" and event.detail1:
+        focused[0] = source
     events.append(entry)
+
+
+def on_key(event):
+    kind = "key:press" if event.type == pyatspi.KEY_PRESSED_EVENT else "key:release"
+    entry = {"type": kind, "detail1": event.hw_code, "detail2": event.modifiers, "role": "",
+             "name": event.event_string}
+    if focused[0] is not None:
+        try:
+            entry["data"] = name_of(focused[0])
+        except Exception as e:  # the object has gone
+            entry["data"] = "<%s>" % type(e).__name__
+    events.append(entry)
+    return False  # the key goes on to the program
 
 
 def command(request):
@@ -203,6 +224,11 @@ def command(request):
             "object:text-changed:delete", "object:text-caret-moved",
             "object:state-changed:showing", "object:property-change:accessible-name",
             "window:create", "window:activate", "window:deactivate")
+        return {"ok": True}
+    if cmd == "keys":
+        pyatspi.Registry.registerKeystrokeListener(
+            on_key, mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+            synchronous=True, preemptive=True)
         return {"ok": True}
     if cmd == "events":
         got = list(events)
