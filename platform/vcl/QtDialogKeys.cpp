@@ -35,6 +35,12 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
  public:
   explicit KeysAheadOfDialogs(xcb_connection_t* connection) : m_connection(connection) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { GiveHeldKeys(); });
+    m_forget.setSingleShot(true);
+    m_forget.setInterval(1000);
+    connect(&m_forget, &QTimer::timeout, this, [this] {
+      m_onTheirWay = 0;
+      GiveHeldKeys();
+    });
     qApp->installEventFilter(this);
   }
   ~KeysAheadOfDialogs() override {
@@ -93,11 +99,15 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
     }
     m_held.clear();
     xcb_flush(m_connection);
+    // A key given to a window that goes before the server hands it on never comes back:
+    // keys typed a while later need not queue behind it.
+    m_forget.start();
   }
 
   xcb_connection_t* m_connection;
   std::deque<xcb_key_press_event_t> m_held;
   int m_onTheirWay = 0;
+  QTimer m_forget;
 };
 
 std::unique_ptr<KeysAheadOfDialogs> g_keysAhead;
