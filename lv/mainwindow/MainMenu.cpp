@@ -90,7 +90,7 @@ constexpr NewToolRow kNewTools[] = {
     {u"actToolkitForm",            u"&Form",                  u"Form"},
     {u"actToolkitAnalysisCapture", u"&Analysis Capture",      u"Form\\Analysis Capture"},
     {u"actToolkitIdeaMap",         u"&Idea Map",              u"Brainstorm\\Idea Map"},
-    {u"actToolkitFishbone",        u"Fish&bone",              u"Brainstorm\\Fishbone"},
+    {u"actToolkitFishbone",        u"Fishb&one",              u"Brainstorm\\Fishbone"},
     {u"actToolkitCTTree",          u"&CT Tree",               u"Brainstorm\\CT Tree"},
     {u"actToolkitBallot",          u"&Ballot",                u"Ballot"},
     {u"actToolkitPresentation",    u"Pre&sentation",          u"Presentation"},

@@ -238,15 +238,22 @@ TEST_F(WindowKeysAndHints, TheMenuKeysOpenTheMenusFromAViewAndRightAndLeftMoveBe
 TEST_F(WindowKeysAndHints, EachFileMenuItemHasAnAccessKeyOfItsOwn) {
   Start();
   DoubleClickTreeNode(u"Current Process");
-  std::vector<std::u16string> keyed;
-  for (TMenuItem* item : Main().miFile->ShownItems()) {
-    const char16_t key = GetHotkey(item->Caption());
-    if (key == 0 || StripHotkey(item->Caption()).empty()) continue;
-    for (const std::u16string& other : keyed)
-      EXPECT_NE(GetHotkey(other), key) << Utf8(item->Caption()) << " and " << Utf8(other) << " share a key";
-    keyed.push_back(item->Caption());
-  }
-  EXPECT_GE(keyed.size(), 8u);
+  // The items of one menu that have a key, each checked against the others.
+  const auto keyedItems = [](const TMenuItem& menu) {
+    std::vector<std::u16string> keyed;
+    for (TMenuItem* item : menu.ShownItems()) {
+      const char16_t key = GetHotkey(item->Caption());
+      if (key == 0 || StripHotkey(item->Caption()).empty()) continue;
+      for (const std::u16string& other : keyed)
+        EXPECT_NE(GetHotkey(other), key) << Utf8(item->Caption()) << " and " << Utf8(other) << " share a key";
+      keyed.push_back(item->Caption());
+    }
+    return keyed;
+  };
+  EXPECT_GE(keyedItems(*Main().miFile).size(), 8u);
+  // And so does each item of its submenus (File > New's tools among them).
+  for (TMenuItem* item : Main().miFile->ShownItems())
+    if (item->Count() > 0) keyedItems(*item);
 
   // Alt+F and the key of the project's "Save As...": the project's save dialog opens.
   const char16_t key = GetHotkey(Main().actFileSaveAs->Caption());
