@@ -54,7 +54,8 @@ open_node() {
   sleep 2
 }
 open_node 14 # Project Charter
-for _ in $(seq 8); do key Tab; done
+# The charter opens with the keys in its first field, Project name.
+for _ in $(seq 7); do key Tab; done
 # Back to the Problem statement, to its start, and down its lines as it wraps.
 key shift+Tab
 key ctrl+Home
