@@ -199,8 +199,10 @@ bool RunMenuKeys(TPopupMenu& popup, std::string_view keys, std::string& failure)
   QPointer<QWidget> typedInto;
   std::function<void()> next = [&] {
     QWidget* open = QApplication::activePopupWidget();
-    if (open && StillWaiting(open != typedInto, waits, kKeyWaits,
-                             "the key \"" + std::string(1, keys[step - 1]) + "\" opened no submenu", failure, next))
+    // The first key waits for no submenu: the menu bar's own opened.
+    const std::string typed = step > 0 ? std::string(1, keys[step - 1]) : std::string();
+    if (open &&
+        StillWaiting(open != typedInto, waits, kKeyWaits, "the key \"" + typed + "\" opened no submenu", failure, next))
       return;
     if (!open) {
       failure = "no menu opened";
