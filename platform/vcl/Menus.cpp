@@ -6,6 +6,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/PeerApi.h"
 
 namespace vcl {
 
@@ -449,6 +450,10 @@ bool TPopupMenu::Popup(int x, int y) {
   });
   TMenuItem* chosen = chose ? m_chosen : nullptr;
   m_chosen = nullptr;
+  // The keys held since the item was chosen go on once its command is done.
+  struct GiveHeldKeys {
+    ~GiveHeldKeys() { peer::GiveKeysHeldForMenuCommand(); }
+  } giveHeldKeys;
   if (!chosen || !chosen->Enabled()) return false;
   chosen->Click();
   return true;

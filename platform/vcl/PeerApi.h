@@ -86,6 +86,10 @@ void InstallAccessibility();
 // Keys typed while a dialog opens, which the window system gives to the window the dialog
 // blocks, go to the dialog once it has the keyboard (QtDialogKeys.cpp); once, on X.
 void InstallKeysAheadOfDialogs();
+// From a menu item chosen until its command returns (Give...) or a window it opened is
+// active, keys are held, then go to the window that has the keyboard.
+void HoldKeysForMenuCommand();
+void GiveKeysHeldForMenuCommand();
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
 // Runs `task` from the event loop, after the events queued now.

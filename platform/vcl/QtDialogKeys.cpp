@@ -5,6 +5,11 @@
 // held back here and given, in their order, to the window that has the keyboard once it is
 // one the dialog does not block (the dialog itself, as a rule). Keys that come while held
 // ones are on their way go behind them, so none overtakes another.
+//
+// A menu item chosen holds every key from the moment it is chosen until its command returns
+// or a window the command opened becomes active: keys typed on at once would otherwise go to
+// the closing menu or to the window under it. Held keys then go to the window that has the
+// keyboard, as above.
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -12,6 +17,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -49,10 +56,31 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
   KeysAheadOfDialogs(const KeysAheadOfDialogs&) = delete;
   KeysAheadOfDialogs& operator=(const KeysAheadOfDialogs&) = delete;
 
-  // A window activated: the held keys go once its activation is done.
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate && !m_held.empty())
-      QTimer::singleShot(0, this, [this] { GiveHeldKeys(); });
+  // From a chosen menu item until its command is done (EndHolding) or a window it opened is
+  // active, every key is held.
+  void StartHolding() {
+    m_holding = true;
+    m_before = QApplication::activeWindow();
+  }
+  void EndHolding() {
+    m_holding = false;
+    GiveHeldKeys();
+  }
+
+  // A window activated: the held keys go once its activation is done. Keys the window system
+  // had handed on before the hold began are held as they reach a window.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate && watched->isWidgetType()) {
+      const auto* window = static_cast<QWidget*>(watched);
+      if (window->isWindow() && window != m_before.data() && window->windowType() != Qt::Popup) m_holding = false;
+      if (!m_held.empty()) QTimer::singleShot(0, this, [this] { GiveHeldKeys(); });
+    }
+    if (m_holding && (type == QEvent::KeyPress || type == QEvent::KeyRelease) && event->spontaneous() &&
+        watched->isWindowType()) {
+      m_held.push_back(FromQt(*static_cast<QKeyEvent*>(event)));
+      return true;
+    }
     return false;
   }
 
@@ -63,15 +91,27 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     if (event->response_type & 0x80) {  // a key given here coming back from the server
       if (m_onTheirWay > 0) --m_onTheirWay;
-      return false;
+      if (!m_holding) return false;
     }
-    if (m_held.empty() && m_onTheirWay == 0 && !WouldBeDropped()) return false;
+    if (!m_holding && m_held.empty() && m_onTheirWay == 0 && !WouldBeDropped()) return false;
     m_held.push_back(*reinterpret_cast<xcb_key_press_event_t*>(event));
     GiveHeldKeys();
     return true;
   }
 
  private:
+  // The key as the X server gave it, from what Qt kept of it.
+  xcb_key_press_event_t FromQt(const QKeyEvent& key) const {
+    xcb_key_press_event_t x{};
+    x.response_type = key.type() == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    x.detail = static_cast<xcb_keycode_t>(key.nativeScanCode());
+    x.time = static_cast<xcb_timestamp_t>(key.timestamp());
+    x.root = m_root;
+    x.state = static_cast<uint16_t>(key.nativeModifiers());
+    x.same_screen = 1;
+    return x;
+  }
+
   // Whether Qt would drop a key now: a modal window blocks the window with the keyboard
   // (or none has it). An open popup takes every key itself.
   static bool WouldBeDropped() {
@@ -85,7 +125,7 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
   // the window is the active one.
   void GiveHeldKeys() {
     QWindow* focus = QGuiApplication::focusWindow();
-    if (m_held.empty() || !focus || WouldBeDropped()) return;
+    if (m_holding || m_held.empty() || !focus || WouldBeDropped()) return;
     const QWidget* active = QApplication::activeWindow();
     if (!active || active->windowHandle() != focus) return;
     const auto window = static_cast<xcb_window_t>(focus->winId());
@@ -105,6 +145,9 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
   }
 
   xcb_connection_t* m_connection;
+  xcb_window_t m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+  bool m_holding = false;
+  QPointer<QWidget> m_before;
   std::deque<xcb_key_press_event_t> m_held;
   int m_onTheirWay = 0;
   QTimer m_forget;
@@ -120,6 +163,14 @@ void InstallKeysAheadOfDialogs() {
   if (!x11 || !x11->connection()) return;  // not on X (the offscreen platform of the tests)
   g_keysAhead = std::make_unique<KeysAheadOfDialogs>(x11->connection());
   qGuiApp->installNativeEventFilter(g_keysAhead.get());
+}
+
+void HoldKeysForMenuCommand() {
+  if (g_keysAhead) g_keysAhead->StartHolding();
+}
+
+void GiveKeysHeldForMenuCommand() {
+  if (g_keysAhead) g_keysAhead->EndHolding();
 }
 
 }  // namespace vcl::peer

@@ -15,6 +15,7 @@
 #include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/PeerApi.h"
 
 namespace vcl::peer {
 
@@ -41,6 +42,7 @@ void AddPalette(QMenu& menu, TMenuItem& palette, TMenuItem*& chosen, QMenu& root
     cell->setAutoRaise(true);
     layout->addWidget(cell, row, column);
     QObject::connect(cell, &QToolButton::clicked, cell, [pick, &palette, &chosen, &root] {
+      HoldKeysForMenuCommand();
       pick();
       chosen = &palette;
       root.close();
@@ -101,7 +103,10 @@ void FillMenu(QMenu& menu, TMenuItem& item, TMenuItem*& chosen, QMenu& root) {
     action->setCheckable(sub->Checked() || sub->AutoCheck());
     action->setChecked(sub->Checked());
     action->setObjectName(ToQt(sub->Name()));
-    QObject::connect(action, &QAction::triggered, action, [sub, &chosen] { chosen = sub; });
+    QObject::connect(action, &QAction::triggered, action, [sub, &chosen] {
+      HoldKeysForMenuCommand();
+      chosen = sub;
+    });
     // The highlighted item's long hint goes to the application (a status bar shows it).
     QObject::connect(action, &QAction::hovered, action, [sub] { Application->SetHint(GetLongHint(sub->Hint())); });
   }

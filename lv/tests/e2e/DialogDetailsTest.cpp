@@ -12,6 +12,8 @@
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ModalDriver.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -209,6 +211,57 @@ TEST_F(DialogKeysOnDisplay, KeysTypedWhileTheNewDialogOpensReachItsList) {
   ASSERT_GE(first, 0) << "the New dialog did not open";
   EXPECT_EQ(chosen, first + 1) << "Down reached the list";
   EXPECT_EQ(result, vcl::mrOk) << "Return reached the dialog";
+}
+
+// The test kit's driver, but popup menus show for real and take the keys the X server gives.
+class RealMenus final : public vcl::TModalDriver {
+ public:
+  RealMenus() : m_kit(vcl::SetModalDriver(this)) {}
+  ~RealMenus() override { vcl::SetModalDriver(m_kit); }
+  RealMenus(const RealMenus&) = delete;
+  RealMenus& operator=(const RealMenus&) = delete;
+  vcl::TModalResult RunModal(vcl::TCustomForm& form) override { return m_kit->RunModal(form); }
+  int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags) override {
+    return m_kit->MessageBox(text, caption, flags);
+  }
+  bool Execute(vcl::TComponent& dialog, const std::function<bool()>& interactive) override {
+    return dynamic_cast<vcl::TPopupMenu*>(&dialog) ? interactive() : m_kit->Execute(dialog, interactive);
+  }
+
+ private:
+  vcl::TModalDriver* m_kit;
+};
+
+// File > New > Project... typed by its menu keys and Down, Return at once, with no wait
+// between them, as a loaded machine queues keys: the keys read while the menu closes, and
+// before the dialog shows, reach the dialog's list all the same. A plain menu command typed
+// first (Window > Cascade, which opens nothing) loses none of the keys typed after it.
+TEST_F(DialogKeysOnDisplay, KeysTypedOnFromAMenuItemReachTheDialogItOpens) {
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  vcltest::ClickOnScreen(vcltest::TitleBarOnScreen(Main()));  // the keyboard is the main window's
+  ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return Main().Active(); }, "the main window active"));
+  RealMenus menus;
+  for (const char* before : {"", "alt+w c "}) {
+    SCOPED_TRACE(std::string("keys first: ") + before);
+    bool opened = false;
+    int chosen = -1;
+    vcl::TModalResult result = vcl::mrNone;
+    vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TNewViewDialog&>(form);
+      vcl::TListView& list = *dialog.lvTemplates;
+      opened = true;
+      vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
+      chosen = list.Selected() ? list.Selected()->Index() : -1;
+      result = form.ModalResult();
+      if (result == vcl::mrNone) vcltest::Click(*dialog.btnCancel);
+    });
+    vcltest::PressKeysOnScreen(std::string("--delay 0 ") + before + "alt+f n p Down Return");
+    vcltest::WaitOnDisplay([&] { return opened && vcltest::PendingScripts() == 0; }, 10000);
+    ASSERT_TRUE(opened) << "the New dialog did not open";
+    EXPECT_EQ(chosen, 1) << "Down reached the list (the second template)";
+    EXPECT_EQ(result, vcl::mrOk) << "Return reached the dialog";
+  }
 }
 
 }  // namespace
