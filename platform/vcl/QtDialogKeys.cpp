@@ -48,6 +48,9 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
       m_onTheirWay = 0;
       GiveHeldKeys();
     });
+    m_holdLimit.setSingleShot(true);
+    m_holdLimit.setInterval(3000);
+    connect(&m_holdLimit, &QTimer::timeout, this, [this] { EndHolding(); });
     qApp->installEventFilter(this);
   }
   ~KeysAheadOfDialogs() override {
@@ -61,9 +64,12 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
   void StartHolding() {
     m_holding = true;
     m_before = QApplication::activeWindow();
+    // Should nothing end the hold (a menu run without its command), the keys go on anyway.
+    m_holdLimit.start();
   }
   void EndHolding() {
     m_holding = false;
+    m_holdLimit.stop();
     GiveHeldKeys();
   }
 
@@ -151,6 +157,7 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
   std::deque<xcb_key_press_event_t> m_held;
   int m_onTheirWay = 0;
   QTimer m_forget;
+  QTimer m_holdLimit;
 };
 
 std::unique_ptr<KeysAheadOfDialogs> g_keysAhead;
