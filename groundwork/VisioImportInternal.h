@@ -154,6 +154,9 @@ _xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, 
 // "IX" (the shape's own row, else its master shape's; a date as year-month-day). False when
 // neither the shape nor its master shape has a text.
 bool VisioShownText(_xmlNode* shape, const VisioIndex& index, std::string& text);
+// How many elements the field look-ups of this thread have walked: once the shape's and
+// its master shape's children for a text, however many fields it holds.
+uint64_t VisioFieldRowsRead();
 // Whether the shape is a group that shows no text of its own: a group written as one item
 // then shows its members' texts.
 bool ShowsMemberTexts(_xmlNode* shape, const VisioIndex& index);
