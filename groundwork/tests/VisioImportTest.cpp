@@ -696,6 +696,65 @@ TEST(VisioImport, TextsOfGroupMembersAndFieldsComeInWithTheirShapes) {
   EXPECT_EQ(Items(diagrams[0]).find("Shape 2 "), std::string::npos) << Items(diagrams[0]);
 }
 
+// A timeline drawn as a group: its bar's dates and its months' labels are members of their
+// own, each at its place along the bar, as is a milestone's date and description under its
+// small marker. Each comes in as a text area at its member's place, wide enough for its
+// text on one line; the bar and the marker show none of them.
+TEST(VisioImport, TimelineTextsStandAtTheirMembersPlaces) {
+  const auto text = [](int id, double x, double y, double width, const std::string& words) {
+    return "<Shape ID='" + std::to_string(id) + "' Type='Shape'>" + Pin(x, y, width, 0.25) + "<Text>" + words +
+           "</Text></Shape>";
+  };
+  const std::string timeline =
+      "<Shape ID='1' Type='Group' NameU='Timeline'>" + Pin(4, 6, 6, 0.5) + "<Shapes><Shape ID='2' Type='Shape'>" +
+      Pin(3, 0.25, 6, 0.5) + "</Shape>" + text(3, 0, -0.2, 1, "4/7/2015") + text(4, 6, -0.2, 1, "10/6/2015") +
+      text(5, 1, 0.25, 0.1, "5/1/2015") + text(6, 2, 0.25, 0.1, "6/1/2015") + "</Shapes></Shape>";
+  const std::string milestone = "<Shape ID='7' Type='Group' NameU='Milestone'>" + Pin(5, 5, 0.2, 0.2) +
+                                "<Shapes><Shape ID='8' Type='Shape'>" + Pin(0.1, 0.1, 0.2, 0.2) + "</Shape>" +
+                                text(9, 0.1, -0.3, 0.2, "5/15/2015") +
+                                text(10, 0.1, -0.6, 0.2, "Milestone Description") + "</Shapes></Shape>";
+  const std::vector<std::string> diagrams = Convert(
+      std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+      "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>" +
+      timeline + milestone + "</Shapes></Page></Pages></VisioDocument>");
+  ASSERT_EQ(diagrams.size(), 1u);
+  struct Placed {
+    long long centreX = 0, centreY = 0, width = 0;
+  };
+  std::map<std::string, Placed> areas;
+  std::vector<std::string> nodeTexts;
+  xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
+  ASSERT_TRUE(doc);
+  for (xmlNode* item = xmlFirstElementChild(::GetXMLRoot(doc)); item; item = xmlNextElementSibling(item)) {
+    std::string plain;
+    for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child))
+      for (xmlNode* part = xmlFirstElementChild(child); part; part = xmlNextElementSibling(part))
+        if (::GetNodeName(part) == "PlainText") plain = ::GetNodeValue(part);
+    const auto number = [&](const char* name) { return std::stoll(::GetNodeAttrib(item, name)); };
+    if (::GetNodeName(item) == "TextArea")
+      areas[plain] = {number("Left") + number("Width") / 2, number("Top") + number("Height") / 2, number("Width")};
+    else if (!plain.empty())
+      nodeTexts.push_back(plain);
+  }
+  ::FreeXMLDoc(doc);
+  EXPECT_TRUE(nodeTexts.empty()) << nodeTexts.front();
+  ASSERT_EQ(areas.size(), 6u);
+  // The bar runs from 1 to 7 inches: the start date at its left end, the end date at its
+  // right, the months at their ticks (on the bar), the dates below it.
+  const std::pair<const char*, double> along[] = {
+      {"4/7/2015", 1}, {"10/6/2015", 7}, {"5/1/2015", 2}, {"6/1/2015", 3}, {"5/15/2015", 5}};
+  for (const auto& [words, inches] : along) {
+    SCOPED_TRACE(words);
+    ASSERT_TRUE(areas.count(words));
+    EXPECT_NEAR(areas[words].centreX, inches * 1440, 10);
+  }
+  EXPECT_GT(areas["4/7/2015"].centreY, areas["5/1/2015"].centreY) << "a date below the bar stands below it";
+  EXPECT_LT(areas["5/15/2015"].centreY, areas["Milestone Description"].centreY);
+  // On one line each: as wide as its letters take, not the marker's fifth of an inch.
+  for (const auto& [words, placed] : areas)
+    EXPECT_GE(placed.width, static_cast<long long>(std::string(words).size()) * 80) << words;
+}
+
 TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
   const std::string holder = "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1.25") +
                              User("RY", "7.5") + "<Shapes><Shape ID='20' Type='Shape' MasterShape='17'>" +
