@@ -569,9 +569,10 @@ struct Inherited {
   const xmlNode* Kind() const { return Own ? Own : Master; }
 };
 
-// No outline the map has takes more rows or sections than this: a longer path is read no
-// further, so that a crafted master costs each of its instances little.
-constexpr std::size_t kMaxOutlineChildren = 24;
+// No outline the map takes in takes more rows or sections than this (a star of 32 points
+// has 65 rows): a longer path is read no further, so that a crafted master costs each of
+// its instances little.
+constexpr std::size_t kMaxOutlineChildren = 72;
 
 // The children of the instance's and the master's element, merged as Visio inherits them:
 // `local` children (geometry sections), or with no name the rows of a section. A child of
@@ -808,13 +809,16 @@ Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
   if (points.size() == 3) return TriangleOutline(shape, index, points, tolerance);
   if (points.size() == 4) return IsDiamond(points, span) ? Outline::kDiamond : Outline::kOther;
   // A convex polygon, a star polygon drawn corner to corner (a pentagram) or a star drawn
-  // round its outline: the map's polygon of as many corners or points, where it has one.
-  switch (WholeTurns(points) > 0 ? points.size() : StarPoints(points)) {
+  // round its outline: the map's polygon of as many corners or points, where it has one;
+  // the map has none of seven, and a star of seven or more points is nearest its octagon.
+  const std::size_t stars = StarPoints(points);
+  switch (WholeTurns(points) > 0 ? points.size() : stars) {
     case 4: return Outline::kDiamond;
     case 5: return Outline::kPentagon;
     case 6: return Outline::kHexagon;
+    case 7:
     case 8: return Outline::kOctagon;
-    default: return Outline::kOther;
+    default: return stars > 8 ? Outline::kOctagon : Outline::kOther;
   }
 }
 

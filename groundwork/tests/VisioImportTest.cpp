@@ -535,7 +535,8 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       MasterOutline("6", "Box", Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})) +
       MasterOutline("7", "Arrow", Polygon({{0, 0.5}, {0.6, 0}, {0.6, 0.3}, {1, 0.3}, {1, 0.7}, {0.6, 0.7}, {0.6, 1}})) +
       MasterOutline("9", "5-point star", Star(5, 0.4)) + MasterOutline("10", "Pentagram", Star(5, 0, 2)) +
-      MasterOutline("11", "8-point star", Star(8, 0.5)) +
+      MasterOutline("11", "8-point star", Star(8, 0.5)) + MasterOutline("13", "Star 7", Star(7, 0.5)) +
+      MasterOutline("14", "Star 16", Star(16, 0.8)) +
       // A path that crosses itself, turning both ways, is no polygon of the map.
       MasterOutline("12", "Bow tie", Polygon({{0, 0}, {1, 1}, {1, 0}, {0, 1}, {0.5, 0.4}, {0.2, 0.1}})) +
       // A group master whose member shapes draw it: a member of an instance names its
@@ -561,7 +562,9 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       placed("8", "6", "") + placed("9", "1", "<Geom IX='0'><NoShow>1</NoShow></Geom>") + placed("10", "7", "") +
       turned("11", "6", "1.5708") + turned("12", "1", "-1.5707963267949") + turned("13", "5", "3.14159") +
       turned("14", "2", "0.7854") + turned("15", "6", "6.2832") + placed("22", "9", "") + placed("23", "10", "") +
-      placed("24", "11", "") + placed("25", "12", "") + "<Shape ID='16' Type='Group' Master='8'>" + Pin(2, 6, 1, 0.5) +
+      placed("24", "11", "") + placed("25", "12", "") + placed("26", "13", "<Text>Star text.</Text>") +
+      placed("27", "14", "") + "<Shape ID='28' Type='Shape'>" + Pin(2, 6, 1, 0.5) + Star(7, 0.5) + "</Shape>" +
+      "<Shape ID='16' Type='Group' Master='8'>" + Pin(2, 6, 1, 0.5) +
       "<Shapes><Shape ID='17' Type='Shape' MasterShape='3'>" + Pin(0.5, 0.25, 1, 0.5) +
       "</Shape><Shape ID='18' Type='Shape' MasterShape='2'>" + Pin(0.5, 0.25, 1, 0.5) + "</Shape></Shapes></Shape>";
   const std::vector<std::string> diagrams =
@@ -603,6 +606,9 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       {"23", "Shape 9 2160,3240,1440,720 0"},   // a pentagram drawn corner to corner too
       {"24", "Shape 11 2160,3240,1440,720 0"},  // one of eight points: the octagon
       {"25", "Shape 1 2160,3240,1440,720 0"},
+      {"26", "Shape 11 2160,3240,1440,720 0"},  // seven points of its master: the map has no
+      {"27", "Shape 11 2160,3240,1440,720 0"},  // heptagon, nor a polygon of sixteen
+      {"28", "Shape 11 2160,3240,1440,720 0"},  // seven of its own, as of its master
   };
   for (const auto& [id, item] : expected) EXPECT_EQ(types[id], item) << "shape " << id;
   // A member of a group of no master names a master shape of nothing.
