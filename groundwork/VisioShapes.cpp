@@ -515,7 +515,7 @@ void FillMasterNameTable(MasterNameTable& table) {
       {"On-page reference", 2},
       {"Transportation", 19},
       {"Stored data", 15},
-      {"Preparation", 10},
+      {"Preparation", 12},
       {"Delay", 13},
       {"Storage", 5},
       {"Inbound goods", 5},

@@ -570,7 +570,11 @@ void TCustomEdit::Paint() {
   std::u16string shown = m_passwordChar ? std::u16string(Text().size(), m_passwordChar) : Text();
   // The text's place: inside the border, or centred in a flat edit.
   const bool bordered = m_borderStyle == TBorderStyle::bsSingle;
-  if (bordered) {
+  if (bordered && !m_ctl3D) {
+    c.Brush().SetColor(clWindowFrame);
+    c.FrameRect(r);
+    c.Brush().SetColor(face);
+  } else if (bordered) {
     StyleServices().DrawElement(c, teEditFrame, ThemeStateOf(*this), r);
     // The style's panel has the window colour; another colour fills inside its frame.
     int frame = StyleServices().Metric(tmFrameWidth);

@@ -665,12 +665,14 @@ class ControlBox final : public RulesParsedOnce<lh::html_tag> {
     m_pos.move_to(x, y);
     Extent intrinsic = Intrinsic();
     int outlineW = m_padding.width() + m_borders.width(), outlineH = m_padding.height() + m_borders.height();
-    int w = calc_width(-1);
-    // A percentage is of the width the line gives (a table cell's, say), which the parent
-    // may not know yet; while a table measures its columns (no width given) the control
-    // asks for none, as the browser's controls do, so that a column fits the room left.
+    // A percentage is of the width the line gives (the body's, a block's or a table cell's),
+    // which the parent may not know yet: litehtml's own reckoning takes a share of an
+    // unknown width as none. While a table measures its columns (no width given) the
+    // control asks for none, as the browser's controls do, so that a column fits the room
+    // left.
     const lh::css_length css = get_css_width();
-    if (!css.is_predefined() && css.units() == lh::css_units_percentage && w < 0)
+    int w = calc_width(-1);
+    if (!css.is_predefined() && css.units() == lh::css_units_percentage)
       w = max_width > 0 ? static_cast<int>(max_width * css.val() / 100) : outlineW;
     m_pos.width = w >= 0 ? std::max(0, w - outlineW) : intrinsic.width;
     int h = 0;

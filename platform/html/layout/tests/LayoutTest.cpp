@@ -180,6 +180,19 @@ TEST(Layout, FormControlSizes) {
   EXPECT_FALSE(p.layout.OffsetBox(p.Id(u"h"), r, parent));
 }
 
+// A field with a percentage width takes that share of the line's width, in the body as
+// in a block or a table cell (a pane's comments box as wide as the pane).
+TEST(Layout, FieldsOfAPercentageWidthTakeTheirShareOfTheLine) {
+  Page p(
+      "<body style='margin:6px'><textarea id=a style='width:95%;height:120px'></textarea>"
+      "<div><input id=b style='width:50%'></div>"
+      "<table style='width:100%'><tr><td><textarea id=c style='width:100%'></textarea></td></tr></table></body>",
+      206, 400);
+  EXPECT_NEAR(p.Offset(u"a").width, 0.95 * 194, 1);
+  EXPECT_NEAR(p.Offset(u"b").width, 0.5 * 194, 1);
+  EXPECT_GT(p.Offset(u"c").width, 150);
+}
+
 // Pictures take the size the host gives them; the page's own sizes win.
 TEST(Layout, PictureSizesFromTheHost) {
   Page p(
