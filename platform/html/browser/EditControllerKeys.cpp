@@ -53,6 +53,7 @@ bool EditController::KeyDown(WORD key, unsigned modifiers) {
   MSG msg{nullptr, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(key), 0, 0, POINT{0, 0}};
   if (m_browser.HostWithholdsKey(msg, ctrl, alt)) return true;
   Ref<Document> keep(m_doc);
+  LetUndisplayedGo();
   Node& target = KeyTarget();
   return Route(target, DISPID_EVMETH_ONKEYDOWN, KeyInfo(u"onkeydown", key, modifiers), [&] {
     if (m_openList && (key == VK_ESCAPE || key == VK_RETURN)) {
@@ -115,6 +116,7 @@ void EditController::PressElement(Element& e, unsigned modifiers) {
 bool EditController::KeyPress(char16_t character, unsigned modifiers) {
   if (!Doc()) return false;
   Ref<Document> keep(m_doc);
+  LetUndisplayedGo();
   Node& target = KeyTarget();
   return Route(target, DISPID_EVMETH_ONKEYPRESS, KeyInfo(u"onkeypress", character, modifiers), [&] {
     if (character < 0x20 || character == 0x7F || Has(modifiers, kCtrlKey) || Has(modifiers, kAltKey)) return false;

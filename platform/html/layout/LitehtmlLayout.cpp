@@ -2551,6 +2551,16 @@ bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
   return true;
 }
 
+// An element without a box of its own (one the layout skips) is displayed as the nearest
+// ancestor that has one.
+bool LitehtmlLayout::Undisplayed(Element& e) {
+  if (&e.OwnerDocument() != impl_->doc.get()) return false;
+  impl_->Ensure();
+  for (Element* p = &e; p; p = p->ParentElement())
+    if (lh::element* el = impl_->BoxOf(*p)) return !Impl::Displayed(el);
+  return false;
+}
+
 bool LitehtmlLayout::BoundingBox(Element& e, LayoutRect& box) {
   lh::element* el = impl_->LaidOut(e);
   if (!el) return false;
