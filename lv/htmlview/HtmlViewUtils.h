@@ -118,7 +118,7 @@ class CHtmlTableCopyGroupedTable : public CHtmlTableAccess {
 };
 
 // Walked over DIV and SPAN elements in the page's order: focuses the first text, rich-text
-// or date field that is not locked and puts the caret at its start.
+// or date field that is not locked and selects what it holds (the caret at its end).
 class CHtmlElemFocusOnFirstCtrl : public CHtmlElemAccess {
  public:
   CHtmlElemFocusOnFirstCtrl();
