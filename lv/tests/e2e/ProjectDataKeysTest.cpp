@@ -169,4 +169,32 @@ const SectionCase kDateSections[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sections, RefusedDateOnDisplay, testing::ValuesIn(kDateSections), CaseName);
 
+// A figure shown shortened to five significant digits (12345.75 as "12346") and passed
+// over by Tab keeps its value in full: only a figure typed anew is stored.
+class ShortenedFigureOnDisplay : public ProjectDataKeysOnDisplay {};
+
+TEST_P(ShortenedFigureOnDisplay, TabThroughAShortenedFigureKeepsItsValue) {
+  const SectionCase& c = GetParam();
+  lvtest::ScopedUserLocale locale(c.locale);
+  TProjectView& view = OpenOnSection();
+  CDataItem* financial = nullptr;
+  FindCategoryAndItem(u"financial", view.Store(), nullptr, &financial);
+  ASSERT_NE(financial, nullptr);
+  financial->SetProperty(u"hardsavings-estimate", u"12345.75");
+  financial->SetProperty(u"softsavings-estimate", u"12345.75");
+  Wait(TFieldPageView::kSharedDataDelayMs + 100);  // the changed figures are shown
+  EXPECT_EQ(Utf8(PageFields(view)[u"/financial/hardsavings-estimate"]), "12346");
+  vcltest::ScreenTypist typist(0);
+  typist.Key("Tab Tab").Type("250").Key("Tab");  // Hard savings passed over, Soft savings typed
+  EXPECT_TRUE(vcltest::TypeWhileDelivering(typist));
+  Save();
+  EXPECT_EQ(Utf8(Stored(view, u"/financial/hardsavings-estimate")), "12345.75");
+  EXPECT_EQ(Utf8(Stored(view, u"/financial/softsavings-estimate")), "250");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, ShortenedFigureOnDisplay,
+                         testing::Values(SectionCase{"FinancialEnUs", "en-US", u"financial"},
+                                         SectionCase{"FinancialDeDe", "de-DE", u"financial"}),
+                         CaseName);
+
 }  // namespace project_data_keys
