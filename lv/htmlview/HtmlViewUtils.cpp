@@ -294,6 +294,27 @@ bool CHtmlElemFocusOnFirstCtrl::OnElementFound(IHTMLElement* element) {
   return false;
 }
 
+// What a screen reader is told.
+
+CHtmlElemMarkForReaders::CHtmlElemMarkForReaders() { m_TagNames = {u"TD", u"SPAN"}; }
+
+bool CHtmlElemMarkForReaders::OnElementFound(IHTMLElement* element) {
+  if (TagName(element) == u"SPAN") {
+    if (GetHTMLNodeAttributeText(element, u"clv:control") == u"text")
+      SetHTMLNodeAttribute(element, u"aria-multiline", u"false");
+    return true;
+  }
+  IHTMLElement* row = nullptr;
+  element->get_parentElement(&row);
+  auto heldRow = ComPtr<IHTMLElement>::Adopt(row);
+  IHTMLElement* section = nullptr;
+  if (row) row->get_parentElement(&section);
+  auto heldSection = ComPtr<IHTMLElement>::Adopt(section);
+  if (section && GetHTMLNodeAttributeText(section, u"clv:datatable") == u"header")
+    SetHTMLNodeAttribute(element, u"role", u"columnheader");
+  return true;
+}
+
 // Rich-text pictures.
 
 namespace {

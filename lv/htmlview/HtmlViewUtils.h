@@ -131,6 +131,17 @@ class CHtmlElemFocusOnFirstCtrl : public CHtmlElemAccess {
   bool m_richTextFound = false;
 };
 
+// Walked over a filled-out form's TD and SPAN elements: tells a screen reader what the
+// page's markup does not. A data table's header cells head their columns (role
+// "columnheader"), and a text field is one line (aria-multiline "false"): it may wrap what
+// it holds, but Return never makes a new line in it. Set on the shown page only, never
+// written into the form.
+class CHtmlElemMarkForReaders : public CHtmlElemAccess {
+ public:
+  CHtmlElemMarkForReaders();
+  bool OnElementFound(IHTMLElement* element) override;
+};
+
 // Adds the picture to the picture list of the rich-text field around the document's
 // selection: the data item is `item` when given, else the field's "clv:dataid" in the
 // store. `reference` receives the picture's "zid://picture/" item. False when nothing was
