@@ -2133,9 +2133,13 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
             p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
       return r;
     }
+    // White space between a row's cells (a page written with its markup indented) has no
+    // place of its own in the table and is left out of a row's or section's box.
+    const bool tablePart = d != lh::display_inline;
     for (size_t i = 0; i < el->get_children_count(); ++i) {
       lh::element::ptr c = el->get_child(int(i));
       if (!c || c->get_display() == lh::display_none || (c->skip() && pieceOf.count(c.get()))) continue;
+      if (tablePart && c->is_white_space()) continue;
       if (c->get_element_position() == lh::element_position_absolute ||
           c->get_element_position() == lh::element_position_fixed)
         continue;
@@ -2551,6 +2555,16 @@ bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
   area = {(r.x - m.scrollLeft) * z, (r.y - m.scrollTop) * z, (r.x + r.w - m.scrollLeft) * z,
           (r.y + r.h - m.scrollTop) * z};
   return true;
+}
+
+// An element without a box of its own (one the layout skips) is displayed as the nearest
+// ancestor that has one.
+bool LitehtmlLayout::Undisplayed(Element& e) {
+  if (&e.OwnerDocument() != impl_->doc.get()) return false;
+  impl_->Ensure();
+  for (Element* p = &e; p; p = p->ParentElement())
+    if (lh::element* el = impl_->BoxOf(*p)) return !Impl::Displayed(el);
+  return false;
 }
 
 bool LitehtmlLayout::BoundingBox(Element& e, LayoutRect& box) {

@@ -134,6 +134,7 @@ class LitehtmlLayout final : public ILayoutProvider {
   bool RenderedText(Element& e, std::u16string& text) override;
   bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) override;
   bool TextBox(const Point& start, const Point& end, LayoutRect& box) override;
+  bool Undisplayed(Element& e) override;
 
   struct Impl;
 

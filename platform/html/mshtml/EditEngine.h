@@ -167,6 +167,12 @@ class ILayoutProvider {
   virtual bool RenderedText(Element& e, std::u16string& text) = 0;
   // A property of the element's computed style, as CSS text ("300px", "block", "bold").
   virtual bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) = 0;
+  // Whether the element is not displayed: it or an ancestor has display "none" (false where
+  // the layout cannot tell). Such an element takes neither the focus nor the caret.
+  virtual bool Undisplayed(Element& e) {
+    (void)e;
+    return false;
+  }
   // The client box around the rendered text between two points (start before end); for a
   // collapsed range, the caret's place with no size. False when nothing between is shown.
   virtual bool TextBox(const Point& start, const Point& end, LayoutRect& box) {

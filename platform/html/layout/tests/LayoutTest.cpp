@@ -1296,3 +1296,25 @@ TEST(Layout, RealFontWidthsMatchTextMetrics) {
 // the leak checker of sanitizer builds is told so (one definition per test program).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
+
+// Each row of a table has its own box: from its top to its bottom, not from the table's
+// top, also with the white space a page written with its markup indented keeps between its
+// rows and between their cells.
+TEST(Layout, EachTableRowHasItsOwnBox) {
+  for (const std::string gap : {"", "\n  "}) {
+    SCOPED_TRACE(gap.empty() ? "rows and cells side by side" : "white space between the rows and cells");
+    auto row = [&](const char* id, const char* height) {
+      return "<tr id=" + std::string(id) + ">" + gap + "<td style='height:" + height + "'>a</td>" + gap + "<td>b</td>" +
+             gap + "</tr>" + gap;
+    };
+    Page p("<body><table cellspacing=0><tbody>" + gap + row("r1", "20px") + row("r2", "30px") + row("r3", "40px") +
+           "</tbody></table></body>");
+    LayoutRect r1, r2, r3;
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"r1"), r1));
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"r2"), r2));
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"r3"), r3));
+    EXPECT_EQ(r2.top, r1.top + r1.height);
+    EXPECT_EQ(r3.top, r2.top + r2.height);
+    EXPECT_LT(r3.height, r1.height + r2.height + r3.height);
+  }
+}
