@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/html/dom/Style.h"
 #include "platform/html/dom/ToldMutation.h"
+#include "platform/html/layout/CustomProperties.h"
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/Presentation.h"
 #include "platform/html/layout/ReplacedElements.h"
@@ -1273,6 +1275,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool mirrorsUnread = false;                   // the boxes hold the attributes no box reads (AttributesOf)
   size_t boxAttributes = 0;                     // the attributes the boxes were made with
   std::vector<Text*>* mirroredTexts = nullptr;  // while a hold is mirrored: the texts it holds
+  // The custom properties of the page's style as last mirrored, and the boxes whose style
+  // attribute declares one (while the page is mirrored).
+  layout::CustomPropertyCheck customProperties;
+  std::vector<lh::element*> customStyled;
 
   double ReadZoom() const {
     Element* body = doc->Body();
@@ -1432,10 +1438,31 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     boxOf[html] = root.get();
     elementOf[root.get()] = html;
 
+    customProperties = {};
+    customStyled.clear();
+    NoteCustomProperties(root);
     std::u16string cssText;
     MirrorChildren(*html, root, 1, cssText);
-    pageCss.parse_stylesheet(PageStyle(cssText).c_str(), nullptr, page, nullptr);
+    std::string sheet = PageStyle(cssText);
+    customProperties.Note(sheet);
+    if (customProperties.AnyInvalid()) {
+      platform::OutputDebugText(
+          u"Some custom properties of the page's style would grow too long: they are left out.\n");
+      sheet = customProperties.Clean(sheet);
+      for (lh::element* el : customStyled)
+        el->set_attr("style", customProperties.Clean(el->get_attr("style", "")).c_str());
+    }
+    customStyled.clear();
+    pageCss.parse_stylesheet(sheet.c_str(), nullptr, page, nullptr);
     pageCss.sort_selectors();
+  }
+
+  // Notes the custom properties an element's style attribute declares, if any.
+  void NoteCustomProperties(const lh::element::ptr& el) {
+    const char* style = el->get_attr("style", nullptr);
+    if (!style || !std::strstr(style, "--")) return;
+    customProperties.Note(style);
+    customStyled.push_back(el.get());
   }
 
   // Mirrors the children of `node` (at `depth` below the root) into `parent`; the text of
@@ -1501,6 +1528,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (!el || !item.parent->appendChild(el)) continue;
       boxOf[e] = el.get();
       elementOf[el.get()] = e;
+      NoteCustomProperties(el);
       if (vml || e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
       pushChildren(*e, el, item.depth + 1, item.tables + (table && !flatPart), flatPart);
     }
@@ -1942,7 +1970,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       MirrorChildren(*e, el->shared_from_this(), depth + 1, cssText);
       mirroredTexts = nullptr;
       presentation.clear();
-      if (!cssText.empty()) return false;
+      // New style text, or custom properties the page's check has not seen: the page again.
+      const bool restyled = !cssText.empty() || !customStyled.empty();
+      customStyled.clear();
+      if (restyled) return false;
       for (size_t i = 0; i < el->get_children_count(); ++i) {
         lh::element::ptr c = el->get_child(int(i));
         c->apply_stylesheet(context.master_css());
