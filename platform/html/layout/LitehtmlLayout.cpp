@@ -104,6 +104,20 @@ std::u16string NumberMarker(lh::list_style_type type, int index) {
   return platform::FromUtf8(out);
 }
 
+// The children of a litehtml element from `first` on, taken off it in one step (litehtml's
+// removeChild searches and erases one child at a time).
+struct ChildrenAccess : lh::element {
+  using lh::element::m_children;
+};
+std::vector<lh::element::ptr> TakeChildrenFrom(lh::element& parent, const lh::element* first) {
+  lh::elements_vector& children = parent.*(&ChildrenAccess::m_children);
+  auto from = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == first; });
+  std::vector<lh::element::ptr> tail(std::make_move_iterator(from), std::make_move_iterator(children.end()));
+  children.erase(from, children.end());
+  for (auto& c : tail) c->parent(nullptr);
+  return tail;
+}
+
 // A box that keeps its layouts (RulesParsedOnce), asked to lay its content out as it shows.
 class KeptLayout {
  public:
@@ -1756,17 +1770,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (!parent) return false;
     // Take off the children from the text's first piece on; those of other nodes go back
     // after the new pieces.
-    std::vector<lh::element::ptr> tail;
-    bool from = false;
-    for (size_t i = 0; i < parent->get_children_count(); ++i) {
-      lh::element::ptr c = parent->get_child(int(i));
-      from = from || c.get() == pieces[old.front()].el;
-      if (from) tail.push_back(c);
-    }
-    for (auto& c : tail) parent->removeChild(c);
-    std::vector<const lh::element*> gone;
+    std::vector<lh::element::ptr> tail = TakeChildrenFrom(*parent, pieces[old.front()].el);
+    std::unordered_set<const lh::element*> gone;
     for (size_t i : old) {
-      gone.push_back(pieces[i].el);
+      gone.insert(pieces[i].el);
       pieceOf.erase(pieces[i].el);
       pieces[i] = Piece{nullptr, 0, 0, nullptr};
     }
@@ -1788,7 +1795,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     pieces.resize(first + fresh.size() - reused);
     deadPieces -= reused;
     for (auto& c : tail)
-      if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
+      if (!gone.count(c.get())) parent->appendChild(c);
     CompactPieces();
     return true;
   }
