@@ -557,9 +557,10 @@ class RulesParsedOnce : public Base, public KeptLayout {
   using Base::Base;
   int render(int x, int y, int max_width, bool second_pass = false) override {
     auto* container = static_cast<Container*>(this->get_document()->container());
-    const lh::element::ptr parent = this->parent();
     // litehtml's second pass of a box that shrinks to fit comes from its first.
-    if (rendering_ || !parent || !KeepsItsLayout()) return Base::render(x, y, max_width, second_pass);
+    if (rendering_ || !KeepsItsLayout()) return Base::render(x, y, max_width, second_pass);
+    const lh::element::ptr parent = this->parent();
+    if (!parent) return Base::render(x, y, max_width, second_pass);
     const Key key{container->renderEpoch, max_width, second_pass, parent->get_position().height};
     if (!outcomes_.empty() && outcomes_.front().key.epoch != key.epoch) outcomes_.clear();
     for (size_t i = 0; i < outcomes_.size(); ++i) {
