@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Times the open of a Y Metrics view as a user sees it, on a private virtual display.
 
-    scripts/metric_open_times.py [--bin build/bin] [--runs 5] [--sizes 1000,2000,4000]
+    scripts/metric_open_times.py [--bin build/bin] [--runs 5] [--sizes 1000,2000,4000] [--perf FILE]
 
 For each size, each run starts the program with a fresh home on a copy of the sample
 project whose metric holds that many measurements, waits for its tree, double-clicks
@@ -61,13 +61,22 @@ def one_open(args, env, project):
         x, y, w, h = geo
         region = (x + w // 2 - 150, y + h // 2 - 100, 300, 200)
         base = st.grab(root, *region)
+        perf = None
+        if args.perf:  # the open profiled, from just before the click
+            perf = subprocess.Popen(["perf", "record", "-F", "999", "-g", "-o", args.perf, "-p", str(proc.pid)],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
         subprocess.run(["xdotool", "mousemove", str(Y_METRICS[0]), str(Y_METRICS[1]), "click", "--repeat", "2",
                         "--delay", "80", "1"], env=env, check=True)
         clicked = time.monotonic()
         while time.monotonic() - clicked < GIVE_UP and proc.poll() is None:
             now = st.grab(root, *region)
             if sum(1 for a, b in zip(now.getdata(), base.getdata()) if a != b) > 300 * 200 // 4:
-                return time.monotonic() - clicked
+                took = time.monotonic() - clicked
+                if perf:
+                    perf.send_signal(2)
+                    perf.wait()
+                return took
             time.sleep(st.POLL)
         return float("nan")
     finally:
@@ -81,6 +90,7 @@ def main():
     parser.add_argument("--bin", default="build/bin")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", default="1000,2000,4000")
+    parser.add_argument("--perf", help="a perf.data file: the last run's open is profiled into it")
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
     work = tempfile.mkdtemp(prefix="metric-open.")
