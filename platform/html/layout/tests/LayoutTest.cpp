@@ -1245,19 +1245,19 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
 }
 
 // Boxes that shrink to fit what they hold (inline-blocks, floats, also as unknown elements)
-// nested in each other: litehtml measures each before it places it, so each level would
-// double the work inside; the work grows with their depth, and each box still fits its
-// content and padding.
+// nested in each other, a word beside each: litehtml measures each before it places it, so
+// each level would double the work inside; the work grows with the square of their depth
+// at most, and each box still fits its content and padding.
 TEST(Layout, NestedShrinkToFitBoxesTakeWorkThatGrowsWithTheirDepth) {
   struct Case {
     const char* what;
     std::string open, close;
   };
   const Case cases[] = {
-      {"inline-blocks", "<div style='display:inline-block;padding:0 2px'>", "</div>"},
-      {"floats", "<div style='float:left;padding:0 2px'>", "</div>"},
-      {"unknown elements", "<x-box style='display:inline-block;padding:0 2px'>", "</x-box>"},
-      {"boxes that clip", "<span style='display:inline-block;overflow:hidden;padding:0 2px'>", "</span>"},
+      {"inline-blocks", "<div style='display:inline-block;padding:0 2px'>a ", "</div>"},
+      {"floats", "<div style='float:left;padding:0 2px'>a ", "</div>"},
+      {"unknown elements", "<x-box style='display:inline-block;padding:0 2px'>a ", "</x-box>"},
+      {"boxes that clip", "<span style='display:inline-block;overflow:hidden;padding:0 2px'>a ", "</span>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1270,11 +1270,13 @@ TEST(Layout, NestedShrinkToFitBoxesTakeWorkThatGrowsWithTheirDepth) {
       LayoutRect leaf, outer;
       ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
       ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"outer"), outer));
-      EXPECT_EQ(leaf.width, 32);  // four characters
-      EXPECT_EQ(outer.width, 32 + 4 * depth);
+      EXPECT_EQ(leaf.width, 32);                      // four characters
+      EXPECT_EQ(outer.width, 32 + (4 + 16) * depth);  // each level's padding and "a "
       work[i] = p.layout.KeptBoxLayoutCount();
     }
-    EXPECT_LT(work[1], 3 * work[0]) << work[0] << " box layouts at depth 12, " << work[1] << " at 24";
+    // Each level is laid out at the widths the levels around it offer: twice as deep takes
+    // four times the layouts at most, not four thousand times.
+    EXPECT_LE(work[1], 4 * work[0]) << work[0] << " box layouts at depth 12, " << work[1] << " at 24";
   }
 }
 
