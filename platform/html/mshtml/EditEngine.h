@@ -207,6 +207,10 @@ std::vector<ElementPainter> PaintersOf(Document& doc);
 // A count that grows with each behaviour attached to or taken off an element of the
 // document: what was found of its painters is found again when it moved.
 size_t BehaviorChanges(Document& doc);
+// The checks the document's editing state has made so far for nodes taken out of it
+// (behaviours, live points and segments that may lie among them): they grow with the nodes
+// taken out, and with the points and segments asked, not with the page's behaviours.
+size_t MutationChecks(Document& doc);
 // What a painter's IHTMLPaintSite::InvalidateRect asks for: its element, and the
 // rectangle in the painter's coordinates (null: the whole element). The control that
 // shows the document repaints that area at its next paint.

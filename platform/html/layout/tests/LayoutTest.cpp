@@ -1214,41 +1214,83 @@ TEST(Layout, DeepPageAndHugeLengths) {
 }
 
 // Tables opened one inside a cell of the other: the work of their layout grows with their
-// depth, not as a power of it (each table measures its cells before it places them). Tables
-// near the top keep their columns; deeper ones lay their rows and cells out one below the
-// other, their text still shown.
-TEST(Layout, NestedTablesTakeWorkThatGrowsWithTheirDepth) {
+// depth, not as a power of it (each table measures its cells before it places them), and
+// every level keeps its columns: a form whose designer nests tables five or eight deep lays
+// out as a form, its label beside its field at each level.
+TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
   const auto nested = [](int depth, bool twoCells) {
     std::string open, close;
     for (int i = 0; i < depth; ++i) {
       const std::string n = std::to_string(i);
-      open += "<table><tr>" + (twoCells ? "<td id=a" + n + ">a</td>" : std::string()) + "<td id=b" + n + ">";
+      open += "<table width='100%' border=1 cellpadding=2><tr>" +
+              (twoCells ? "<td id=a" + n + " width=60>Label " + n + "</td>" : std::string()) + "<td id=b" + n +
+              "><input id=f" + n + " size=4>";
       close += "</td></tr></table>";
     }
-    return "<body>" + open + "<span id=leaf>deep</span>" + close + "</body>";
+    return "<body><form>" + open + "<span id=leaf>deep</span>" + close + "</form></body>";
   };
   for (bool twoCells : {false, true}) {
     SCOPED_TRACE(twoCells ? "two cells a level" : "one cell a level");
-    size_t work[2] = {};
-    for (int i : {0, 1}) {
-      Page p(nested(i == 0 ? 10 : 20, twoCells));
+    // Each level of tables that size to their cell lays out at a width of its own: the work
+    // grows with the depth times the widths met, far below the power of three a level.
+    size_t work[3] = {};
+    for (int i : {0, 1, 2}) {
+      Page p(nested(5 << i, twoCells));
       LayoutRect leaf;
       ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
       EXPECT_EQ(leaf.width, 32);  // four characters
       work[i] = p.layout.CellLayoutCount();
     }
-    EXPECT_LT(work[1], 3 * work[0]) << work[0] << " cell layouts at depth 10, " << work[1] << " at 20";
+    for (int i : {1, 2})
+      EXPECT_LT(work[i], 9 * work[i - 1])
+          << work[i - 1] << " cell layouts at depth " << (5 << (i - 1)) << ", " << work[i] << " at " << (5 << i);
   }
-  // The tables inside kMaxTableNesting tables still have their columns; the next one stacks.
-  Page p(nested(html::kMaxTableNesting + 1, true));
-  const std::u16string last = platform::FromUtf8(std::to_string(html::kMaxTableNesting - 1));
-  const std::u16string flat = platform::FromUtf8(std::to_string(html::kMaxTableNesting));
-  EXPECT_EQ(p.Offset((u"a" + last).c_str()).top, p.Offset((u"b" + last).c_str()).top);
-  EXPECT_LT(p.Offset((u"a" + last).c_str()).left, p.Offset((u"b" + last).c_str()).left);
-  LayoutRect a, b;
-  ASSERT_TRUE(p.layout.BoundingBox(p.Id((u"a" + flat).c_str()), a));
-  ASSERT_TRUE(p.layout.BoundingBox(p.Id((u"b" + flat).c_str()), b));
-  EXPECT_LE(a.top + a.height, b.top);
+  for (int depth : {5, 8}) {
+    SCOPED_TRACE(depth);
+    Page p(nested(depth, true));
+    for (int i = 0; i < depth; ++i) {
+      const std::u16string n = platform::FromUtf8(std::to_string(i));
+      const LayoutRect label = p.Offset((u"a" + n).c_str()), field = p.Offset((u"b" + n).c_str());
+      EXPECT_EQ(label.top, field.top) << i;
+      EXPECT_LT(label.left + label.width, field.left) << i;
+    }
+  }
+}
+
+// Boxes that shrink to fit what they hold (inline-blocks, floats, also as unknown elements)
+// nested in each other, a word beside each: litehtml measures each before it places it, so
+// each level would double the work inside; the work grows with the square of their depth
+// at most, and each box still fits its content and padding.
+TEST(Layout, NestedShrinkToFitBoxesTakeWorkThatGrowsWithTheirDepth) {
+  struct Case {
+    const char* what;
+    std::string open, close;
+  };
+  const Case cases[] = {
+      {"inline-blocks", "<div style='display:inline-block;padding:0 2px'>a ", "</div>"},
+      {"floats", "<div style='float:left;padding:0 2px'>a ", "</div>"},
+      {"unknown elements", "<x-box style='display:inline-block;padding:0 2px'>a ", "</x-box>"},
+      {"boxes that clip", "<span style='display:inline-block;overflow:hidden;padding:0 2px'>a ", "</span>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t work[2] = {};
+    for (int i : {0, 1}) {
+      const int depth = i == 0 ? 12 : 24;
+      std::string open, close;
+      for (int k = 0; k < depth; ++k) open += c.open, close += c.close;
+      Page p("<body><div id=outer style='float:left'>" + open + "<span id=leaf>deep</span>" + close + "</div></body>");
+      LayoutRect leaf, outer;
+      ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
+      ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"outer"), outer));
+      EXPECT_EQ(leaf.width, 32);                      // four characters
+      EXPECT_EQ(outer.width, 32 + (4 + 16) * depth);  // each level's padding and "a "
+      work[i] = p.layout.KeptBoxLayoutCount();
+    }
+    // Each level is laid out at the widths the levels around it offer: twice as deep takes
+    // four times the layouts at most, not four thousand times.
+    EXPECT_LE(work[1], 4 * work[0]) << work[0] << " box layouts at depth 12, " << work[1] << " at 24";
+  }
 }
 
 // A point right after a unit ("1px.5px") is scanned past, in an inline style, a style rule
