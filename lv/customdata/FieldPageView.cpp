@@ -227,6 +227,7 @@ void TFieldPageView::ShowRefusal(IHTMLElement* element, const std::u16string& me
   GetElementPositionOnScreen(element, &x, &y);
   ShowBalloonHintAt(message, bkError, x, y);
   if (auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) element2->focus();
+  TakeKeyboardBack();
 }
 
 std::u16string TFieldPageView::StorePastedImage(std::string_view bytes) {

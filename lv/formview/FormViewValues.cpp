@@ -160,6 +160,7 @@ void TFormView::ShowValueError(IHTMLElement* element, const std::u16string& mess
   GetElementPositionOnScreen(element, &x, &y);
   ShowBalloonHintAt(message, bkError, x, y);
   if (auto focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) focusable->focus();
+  TakeKeyboardBack();
   if (QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement)) SelectControlText(element);
 }
 

@@ -1,9 +1,12 @@
 // A form's fields as a user fills them in: Tab and Shift+Tab through a table's fields, a
-// refused date that keeps the caret and what was typed, and a date field's calendar button
+// refused date that keeps the caret and what was typed, the keys typed after a refused value
+// and a click elsewhere, and a date field's calendar button
 // opening the date picker, which turns months and years, and whose day goes into the field.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +14,7 @@
 #include "core/globaldata/DataItem.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/customdata/CustomDataHtml.h"
+#include "lv/dialogs/NewViewDialog.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -20,6 +24,7 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -175,6 +180,94 @@ TEST_F(FormFields, ARefusedDateKeepsTheCaretAndWhatWasTyped) {
     EXPECT_TRUE(focusedIs(target.get())) << "the corrected date did not let the caret on";
     EXPECT_EQ(Utf8(InnerText(*start)), Utf8(vcl::ShortDateText(date)));
     EXPECT_EQ(std::stod(platform::ToUtf8(record->GetProperty(u"startdate"))), date);
+  }
+}
+
+// The refused values of two forms, each with the field clicked next: the sample's charter
+// (a date), and a new Cause and Effect Matrix (an integer).
+struct RefusedThenClicked {
+  const char* what;
+  const char16_t* newForm;  // the template File > New > Form makes, or null: the sample's charter
+  const char16_t* refused;  // the field's id, the text it refuses, and a value it takes
+  const char16_t* bad;
+  const char16_t* good;
+  const char16_t* clicked;  // the field clicked next
+};
+const RefusedThenClicked kRefusedThenClicked[] = {
+    {"the charter's Start date", nullptr, kDate, u"31/31", u"1/6/2026", u"22021E59-3E27-5496-8831-D16992C675C5"},
+    {"the matrix's Importance 1", u"Cause and Effect Matrix", u"875FE36E-9F59-5F6A-B53B-6E2BAF05EBA5", u"abc", u"9",
+     u"A681151C-A74B-52C8-BC7E-4576C29B29BF"},
+};
+
+// The New dialog File > New > Form opens next: the template chosen in its list by the keys.
+void ExpectNewForm(const char16_t* templ, const std::function<void(WORD)>& press) {
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    for (int i = 0; i < 40; ++i) {
+      vcl::TListItem* selected = dialog.lvTemplates->Selected();
+      if (selected && selected->Caption() == templ) break;
+      press(vcl::VK_DOWN);
+    }
+    press(vcl::VK_RETURN);
+  });
+}
+
+// Whether the window shows a frame of black on the field's top edge (the outline of the
+// field that holds the caret; a field at rest has a grey border).
+bool Framed(vcl::TControl& window, vcl::TPoint windowOnScreen, const vcl::TRect& field) {
+  const QImage picture = vcl::peer::WidgetOf(window)->grab().toImage();
+  const int top = field.Top - windowOnScreen.Y;
+  int black = 0;
+  for (int x = field.Left - windowOnScreen.X + 4; x < field.Left - windowOnScreen.X + 24; ++x)
+    for (int y = top - 1; y <= top + 2; ++y)
+      if (picture.valid(x, y) && qGray(picture.pixel(x, y)) < 40) ++black;
+  return black >= 10;
+}
+
+// A refused value, then a click into another field and typing on: the keys land where the
+// caret and the one frame show, in the refused field after what was typed there, and the
+// clicked field neither changes nor shows a frame. A double click on another tool in the
+// tree is refused alike: the balloon comes again and the keys come back to the field. The
+// value put right then moves on with Tab as before.
+TEST_F(FormFields, AfterARefusedValueTheKeysGoWhereTheFrameIs) {
+  Start();
+  for (const RefusedThenClicked& c : kRefusedThenClicked) {
+    SCOPED_TRACE(c.what);
+    if (c.newForm) {
+      ExpectNewForm(c.newForm, [this](WORD key) { PressKey(key); });
+      ClickMenuPath(u"File", {u"New", u"Form"});
+    }
+    THtmlView& view = c.newForm ? *dynamic_cast<THtmlView*>(ActiveView()) : Charter();
+    vcl::TCppWebBrowser& browser = *view.wbBrowser;
+    const std::u16string clickedBefore = Text(view, c.clicked);
+    ClickPageElement(browser, c.refused);
+    PressKey('A', vcl::ssCtrl);
+    TypeText(c.bad);
+    PressKey(vcl::VK_TAB);
+    ASSERT_TRUE(BalloonShown()) << "no message for the refused value";
+
+    ClickPageElement(browser, c.clicked);
+    EXPECT_TRUE(BalloonShown()) << "the click that would leave the refused field says why it stays";
+    TypeText(u" typed on");
+    EXPECT_EQ(Utf8(Focused(view)), Utf8(c.refused));
+    EXPECT_EQ(Utf8(Text(view, c.refused)), Utf8(c.bad) + " typed on") << "what was typed vanished";
+    EXPECT_EQ(Utf8(Text(view, c.clicked)), Utf8(clickedBefore));
+    Pump();
+    const vcl::TPoint origin = ShownOnScreen(Main(), {0, 0});
+    EXPECT_TRUE(Framed(Main(), origin, PageElementOnScreen(browser, c.refused)));
+    EXPECT_FALSE(Framed(Main(), origin, PageElementOnScreen(browser, c.clicked)))
+        << "the clicked field is drawn as if it had the keys";
+    Screenshot("clicked-and-typed");
+
+    DoubleClickTreeNode(u"SIPOC");
+    EXPECT_EQ(ActiveView(), &view) << "the view with the refused value was left";
+    TypeText(u"!");
+    EXPECT_EQ(Utf8(Text(view, c.refused)), Utf8(c.bad) + " typed on!") << "the keys after the tree's double click";
+
+    PressKey('A', vcl::ssCtrl);
+    TypeText(c.good);
+    PressKey(vcl::VK_TAB);
+    EXPECT_NE(Utf8(Focused(view)), Utf8(c.refused)) << "the value put right did not let the caret on";
   }
 }
 
