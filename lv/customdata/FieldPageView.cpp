@@ -150,6 +150,12 @@ bool TFieldPageView::OnCanLeave() {
   return m_leaveCheck.Passes(field.get(), [&] { return CommitElement(field.get()); });
 }
 
+void TFieldPageView::OnGiveUpRefusedEdit() {
+  ComPtr<IHTMLElement> field = EditedField();
+  if (!field || CommitElement(field.get(), ERefusedValue::kDropTyped)) return;
+  m_typedField.Remember(field.get());
+}
+
 void TFieldPageView::CommitActiveElement() {
   if (ComPtr<IHTMLElement> field = EditedField()) CommitElement(field.get());
 }
