@@ -271,6 +271,31 @@ TEST_F(FormFields, AfterARefusedValueTheKeysGoWhereTheFrameIs) {
   }
 }
 
+// A value the project data page refuses ("你好0" in Tracking Period) left by F6 or by a click
+// in the project tree is refused as Tab refuses it: the keys typed on stay in the field, and
+// what the field shows after Ctrl+S is what the project holds.
+TEST_F(FormFields, LeavingTheDataPageByF6OrTheTreeRefusesAsTabDoes) {
+  Start();
+  const std::function<void()> leaves[] = {[this] { PressKey(vcl::VK_F6); }, [this] { ClickTreeNode(u"Tasks"); }};
+  for (const auto& leave : leaves) {
+    THtmlView& view = OpenPageView(u"Financial Data");
+    vcl::TCppWebBrowser& browser = *view.wbBrowser;
+    const ComPtr<IHTMLElement> field = FirstPageElementWith(browser, u"clv:datasrc", u"/financial/trackingperiod");
+    ASSERT_TRUE(field);
+    ClickPageElement(browser, *field, u"Tracking Period");
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"你好0");
+    leave();
+    TypeText(u"5");
+    EXPECT_EQ(Utf8(InnerText(*field)), "你好05") << "the keys after leaving went elsewhere";
+    PressKey('S', vcl::ssCtrl);
+    CDataItem* record = nullptr;
+    FindCategoryAndItem(u"financial", Tree().GetProject()->GetDataStore(), nullptr, &record);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Utf8(InnerText(*field)), Utf8(record->GetProperty(u"trackingperiod"))) << "shown is not what is stored";
+  }
+}
+
 // A click on the calendar button at the date field's right end opens the date picker
 // below the field; a click on a day puts that day into the field and closes it.
 TEST_F(FormFields, TheCalendarButtonOfADateFieldOpensTheDatePicker) {
