@@ -200,8 +200,8 @@ const RefusedThenClicked kRefusedThenClicked[] = {
 };
 
 // The New dialog File > New > Form opens next: the template chosen in its list by the keys.
-void ExpectNewForm(const char16_t* templ, const std::function<void(WORD)>& press) {
-  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+void ExpectNewForm(const char16_t* templ, std::function<void(WORD)> press) {
+  vcltest::ExpectModal(u"TNewViewDialog", [templ, press](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TNewViewDialog&>(form);
     for (int i = 0; i < 40; ++i) {
       vcl::TListItem* selected = dialog.lvTemplates->Selected();
@@ -269,6 +269,51 @@ TEST_F(FormFields, AfterARefusedValueTheKeysGoWhereTheFrameIs) {
     PressKey(vcl::VK_TAB);
     EXPECT_NE(Utf8(Focused(view)), Utf8(c.refused)) << "the value put right did not let the caret on";
   }
+}
+
+// One outline, where the caret is: a middle click into the team table's first name and
+// typing on through its row leaves the name unframed once the caret is in the time; a
+// refused Importance 1 put right and Tab leaves only Output 2 framed.
+TEST_F(FormFields, OnlyTheFieldWithTheCaretIsFramed) {
+  Start();
+  constexpr char16_t kTime[] = u"400324FE-21AC-575C-B929-317CCE66845E";
+  constexpr char16_t kImportance1[] = u"875FE36E-9F59-5F6A-B53B-6E2BAF05EBA5";
+  constexpr char16_t kOutput2[] = u"A681151C-A74B-52C8-BC7E-4576C29B29BF";
+  const vcl::TPoint origin = ShownOnScreen(Main(), {0, 0});
+  {
+    THtmlView& view = Charter();
+    vcl::TCppWebBrowser& browser = *view.wbBrowser;
+    ClickPageElement(browser, kName);  // scrolled into view
+    const vcl::TRect name = PageElementOnScreen(browser, kName);
+    vcl::TBrowserServer& server = *browser.ServerWindow();
+    MiddleClickAt(server, server.ScreenToClient(Middle(name)));
+    TypeText(u"Kim");
+    PressKey(vcl::VK_TAB);
+    TypeText(u"Analyst");
+    PressKey(vcl::VK_TAB);
+    TypeText(u"50%");
+    Pump();
+    EXPECT_EQ(Utf8(Focused(view)), Utf8(kTime));
+    EXPECT_TRUE(Framed(Main(), origin, PageElementOnScreen(browser, kTime)));
+    EXPECT_FALSE(Framed(Main(), origin, PageElementOnScreen(browser, kName))) << "the name keeps a frame";
+    Screenshot("team-row");
+  }
+  ExpectNewForm(u"Cause and Effect Matrix", [this](WORD key) { PressKey(key); });
+  ClickMenuPath(u"File", {u"New", u"Form"});
+  auto& matrix = *dynamic_cast<THtmlView*>(ActiveView());
+  vcl::TCppWebBrowser& browser = *matrix.wbBrowser;
+  ClickPageElement(browser, kImportance1);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"abc");
+  PressKey(vcl::VK_TAB);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"9");
+  PressKey(vcl::VK_TAB);
+  Pump();
+  EXPECT_EQ(Utf8(Focused(matrix)), Utf8(kOutput2));
+  EXPECT_TRUE(Framed(Main(), origin, PageElementOnScreen(browser, kOutput2)));
+  EXPECT_FALSE(Framed(Main(), origin, PageElementOnScreen(browser, kImportance1))) << "Importance 1 keeps a frame";
+  Screenshot("put-right");
 }
 
 // A value the project data page refuses ("你好0" in Tracking Period) left by F6 or by a click
