@@ -117,8 +117,7 @@ HRESULT TFormPainterImpl::Draw(RECT bounds, RECT, LONG, HDC hdc, void*) {
                 *m_invalidIcon);
   }
   if ((m_designMode && m_hover) || label) DrawLabel(dc, bounds);
-  if (!m_designMode && Editable() && !invalid && (m_hover || SelectionInControl(document.get())))
-    DrawOutline(dc, bounds, clientWidth);
+  if (!m_designMode && Editable() && !invalid && Outlined(document.get())) DrawOutline(dc, bounds, clientWidth);
   DrawQuickFill(dc, bounds, clientWidth);
   return S_OK;
 }
@@ -139,17 +138,23 @@ void TFormPainterImpl::DrawLabel(gfx::DeviceContext& dc, const RECT& bounds) {
                       gfx::SolidBrush(gfx::Color(0, 0, 0)));
 }
 
-bool TFormPainterImpl::SelectionInControl(IDispatch* document) {
-  if (!document) return false;
-  auto start = GetSelectedElementOrParent(document);
-  if (!start) return false;
+platform::ComPtr<IHTMLElement> TFormPainterImpl::ControlWithSelection(IDispatch* document) {
+  auto start = document ? GetSelectedElementOrParent(document) : platform::ComPtr<IHTMLElement>();
+  if (!start) return {};
   CHtmlElemFindCLVControls controls;
   IterateHtmlDocUp(start.get(), &controls);
-  if (controls.GetNumberOfElements() == 0) return false;
+  if (controls.GetNumberOfElements() == 0) return {};
   IHTMLElement* first = nullptr;
   controls.GetElement(&first, 0);
-  auto held = platform::ComPtr<IHTMLElement>::Adopt(first);
-  return webtext::SameObject(held.get(), m_element.get());
+  return platform::ComPtr<IHTMLElement>::Adopt(first);
+}
+
+// One outline shows where the keys go: on the control that holds the caret, whichever
+// control the pointer is over; only while no control holds it does the pointer's control
+// show one.
+bool TFormPainterImpl::Outlined(IDispatch* document) {
+  const platform::ComPtr<IHTMLElement> caret = ControlWithSelection(document);
+  return caret ? webtext::SameObject(caret.get(), m_element.get()) : m_hover;
 }
 
 void TFormPainterImpl::DrawOutline(gfx::DeviceContext& dc, const RECT& bounds, LONG clientWidth) {

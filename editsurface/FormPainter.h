@@ -65,7 +65,8 @@ class TFormPainterImpl final
   void PickIcons();
   bool ShowLabel(IDispatch* document);
   void DrawLabel(gfx::DeviceContext& dc, const RECT& bounds);
-  bool SelectionInControl(IDispatch* document);
+  platform::ComPtr<IHTMLElement> ControlWithSelection(IDispatch* document);
+  bool Outlined(IDispatch* document);
   void DrawOutline(gfx::DeviceContext& dc, const RECT& bounds, LONG clientWidth);
   bool QuickFillShown();
   void DrawQuickFill(gfx::DeviceContext& dc, const RECT& bounds, LONG clientWidth);

@@ -316,8 +316,7 @@ bool CommitCustomFieldControl(IHTMLElement* control, CDataStore* store, std::u16
     accepted = false;
   }
   if (!accepted) {
-    if (refused == ERefusedValue::kShowStored)
-      WriteCustomFieldControl(control, field.category, field.item, field.property);
+    if (ShowsStoredValue(refused)) WriteCustomFieldControl(control, field.category, field.item, field.property);
     return false;
   }
   if (valueChange) {

@@ -90,10 +90,19 @@ void SetCustomFieldState(const std::u16string& property, const std::u16string& s
                          CCatalogItem* category);
 
 // What a commit does with a value its field refuses: the field shows the stored value
-// again, or keeps the text as typed: quietly (a save or the auto-save stores an edit that
-// stays open under the caret), or with the message and the focus given back (the user
-// tried to leave the field and is to correct it).
-enum class ERefusedValue { kShowStored, kKeepTyped, kHoldTyped };
+// again (with the message, or quietly as the project closes), or keeps the text as typed:
+// quietly (a save or the auto-save stores an edit that stays open under the caret), or with
+// the message and the focus given back (the user tried to leave the field and is to
+// correct it).
+enum class ERefusedValue { kShowStored, kKeepTyped, kHoldTyped, kDropTyped };
+
+// Whether the refusal shows the stored value again, and whether it tells the user why.
+inline bool ShowsStoredValue(ERefusedValue refused) {
+  return refused == ERefusedValue::kShowStored || refused == ERefusedValue::kDropTyped;
+}
+inline bool TellsRefusal(ERefusedValue refused) {
+  return refused == ERefusedValue::kShowStored || refused == ERefusedValue::kHoldTyped;
+}
 
 // Whether a one-line or date field still shows the display text of its stored value: a
 // number shown shortened (five significant digits, 12345.75 as "12346") or a date shown

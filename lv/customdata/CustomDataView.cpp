@@ -338,7 +338,7 @@ bool TCustomDataView::CommitElement(IHTMLElement* element, ERefusedValue refused
     return true;
   }
   if (message.empty() || !webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) return true;
-  if (refused != ERefusedValue::kKeepTyped) ShowRefusal(element, message);
+  if (TellsRefusal(refused)) ShowRefusal(element, message);
   return false;
 }
 

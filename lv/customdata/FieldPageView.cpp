@@ -150,6 +150,12 @@ bool TFieldPageView::OnCanLeave() {
   return m_leaveCheck.Passes(field.get(), [&] { return CommitElement(field.get()); });
 }
 
+void TFieldPageView::OnGiveUpRefusedEdit() {
+  ComPtr<IHTMLElement> field = EditedField();
+  if (!field || CommitElement(field.get(), ERefusedValue::kDropTyped)) return;
+  m_typedField.Remember(field.get());
+}
+
 void TFieldPageView::CommitActiveElement() {
   if (ComPtr<IHTMLElement> field = EditedField()) CommitElement(field.get());
 }
@@ -227,6 +233,7 @@ void TFieldPageView::ShowRefusal(IHTMLElement* element, const std::u16string& me
   GetElementPositionOnScreen(element, &x, &y);
   ShowBalloonHintAt(message, bkError, x, y);
   if (auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) element2->focus();
+  TakeKeyboardBack();
 }
 
 std::u16string TFieldPageView::StorePastedImage(std::string_view bytes) {

@@ -48,6 +48,7 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   // The check a field passes before the caret may leave it.
   const CFieldLeaveCheck& LeaveCheck() const { return m_leaveCheck; }
   bool OnCanClose() override { return OnCanLeave(); }
+  void OnGiveUpRefusedEdit() override;
   void OnCommitEdits(ECommitEdits commit) override;
   bool OnHasTypedEdit() override;
   void RegisterCommands() override;

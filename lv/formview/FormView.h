@@ -97,6 +97,7 @@ class TFormView : public THtmlView,
   void OnDeactivate() override;
   void OnCommitEdits(ECommitEdits commit) override;
   bool OnCanClose() override { return OnCanLeave(); }
+  void OnGiveUpRefusedEdit() override;
   bool OnCanLeave() override;
   // The focused control shows other text than when it took the focus or was last stored
   // (the page field's rule of TypedEdit.h).
@@ -131,6 +132,8 @@ class TFormView : public THtmlView,
   // Fill-out values. A value is validated before it is stored; a refused one is reported in
   // a balloon beside the control, which keeps the focus.
   bool ValidateElementValue(IHTMLElement* element);
+  // The same check without a word: false with the message that would be shown.
+  bool ValueIsValid(IHTMLElement* element, std::u16string& message);
   enum class EReformat { kNo, kYes };
   // True when the value was stored. A refused value stays as typed while its control keeps
   // the focus (the balloon gives it back), to be corrected; a list, or a control that could

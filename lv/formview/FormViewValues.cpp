@@ -127,12 +127,27 @@ std::u16string CheckedButtonPosition(IHTMLElement* group) {
 // ---- Validation -----------------------------------------------------------------------
 
 bool TFormView::ValidateElementValue(IHTMLElement* element) {
+  std::u16string message;
+  if (ValueIsValid(element, message)) return true;
+  ShowValueError(element, message);
+  return false;
+}
+
+void TFormView::OnGiveUpRefusedEdit() {
+  const ComPtr<IHTMLElement> edited = IsDesignMode() ? ComPtr<IHTMLElement>() : EditedElement();
+  std::u16string message;
+  if (!edited || Kind(edited.get()).empty() || ValueIsValid(edited.get(), message)) return;
+  LoadControlValue(edited.get(), m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr, 0, nullptr, nullptr);
+  m_typedField.Remember(edited.get());
+}
+
+bool TFormView::ValueIsValid(IHTMLElement* element, std::u16string& message) {
   if (!element || IsControlReadOnly(element)) return true;
   if (!QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) return true;
   const std::u16string kind = Kind(element);
   const std::u16string dataSrc = GetHTMLNodeAttributeText(element, u"clv:datasrc");
   const std::u16string dataId = GetHTMLNodeAttributeText(element, u"clv:dataid");
-  std::u16string value, message;
+  std::u16string value;
   bool valid = true;
   if (dataSrc.empty() || dataId.empty()) {
     if (kind == u"text") valid = ValidatedStorageText(element, NodeText(element), value, message);
@@ -151,7 +166,6 @@ bool TFormView::ValidateElementValue(IHTMLElement* element) {
   } else {
     valid = false;
   }
-  if (!valid) ShowValueError(element, message);
   return valid;
 }
 
@@ -160,6 +174,7 @@ void TFormView::ShowValueError(IHTMLElement* element, const std::u16string& mess
   GetElementPositionOnScreen(element, &x, &y);
   ShowBalloonHintAt(message, bkError, x, y);
   if (auto focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) focusable->focus();
+  TakeKeyboardBack();
   if (QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement)) SelectControlText(element);
 }
 

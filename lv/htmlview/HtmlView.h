@@ -227,6 +227,10 @@ class THtmlView : public TBaseView {
   // The page's focused element comes into view both ways, with the same margin (one taller
   // than the view shows its top): run after Tab has moved the focus, before the next key.
   void ScrollFocusIntoView();
+  // A field of the page that refused its value keeps the keys: the page's window takes the
+  // keyboard back from the window a click, F6 or a double click in the project tree gave
+  // it, while this view is the one in front.
+  void TakeKeyboardBack();
   void ExecuteEditCommand(vcl::TObject* sender);
   void FormatSelection(vcl::TObject* sender);
   void ShowFormatDialog(vcl::TObject* sender);

@@ -8,6 +8,8 @@
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/Forms.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "webtext/io/HtmlUtil.h"
 
 namespace {
@@ -41,6 +43,14 @@ void THtmlView::RunViewCommand(WPARAM command) {
 
 void THtmlView::OnBrowserFocus(vcl::TObject*) {
   if (auto document = Document()) HtmlSetFocus(document.get());
+}
+
+void THtmlView::TakeKeyboardBack() {
+  vcl::TWinControl* server = wbBrowser ? wbBrowser->ServerWindow() : nullptr;
+  vcl::TCustomForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
+  if (!server || server->Focused() || Destroying() || !main || main->ActiveMDIChild() != this || !server->CanFocus())
+    return;
+  server->SetFocus();
 }
 
 void THtmlView::RefreshClipboardTable() {

@@ -312,6 +312,13 @@ void TMainForm::OnInitApp(TObject*) {
   RunStartupCommands();
 }
 
+// Exit, the window's close and a quit request: the views are asked before the window's own
+// question, and a value a field refuses holds none of them up.
+bool TMainForm::CloseQuery() {
+  if (!m_bBusy) GiveUpRefusedEdits();
+  return TTntForm::CloseQuery();
+}
+
 void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
   canClose = false;
   if (m_bBusy) return;

@@ -288,6 +288,7 @@ class TMainForm : public vcl::TTntForm,
   void ShowImportSummary(presenters::CCustomDataImportSummaryState& state) override;
   double GetPixelsPerInch() override;
   bool CanCloseAllViews() override;
+  bool CloseQuery() override;
   void ShowProgressDialog(presenters::IIndeterminateProgressDialogViewModel* viewModel) override;
   presenters::EDialogAnswer AskSaveProject(presenters::CBaseMessageBoxState& state) override;
   presenters::EDialogAnswer AskContinue(presenters::CBaseMessageBoxState& state) override;
@@ -380,6 +381,8 @@ class TMainForm : public vcl::TTntForm,
   void FormShow(vcl::TObject* sender);
   void OnInitApp(vcl::TObject* sender);
   void FormCloseQuery(vcl::TObject* sender, bool& canClose);
+  // Every view's field that holds a refused value shows the stored one again.
+  void GiveUpRefusedEdits();
   void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
   void OnAppIdle(vcl::TObject* sender, bool& done);
   // The hint of what the mouse is over (a toolbar button, a menu item) shows in the status

@@ -221,8 +221,15 @@ void TMainForm::ShowWebpage(const char16_t* address) { OpenWebPage(address); }
 double TMainForm::GetPixelsPerInch() { return 96; }
 
 // In child order; the first view that refuses ends the round, and windows that are no
-// views are not asked.
+// views are not asked. The project closes (the commands that close it on a user's request
+// ask the active view first), so a value a field refuses gives way to the stored one.
+void TMainForm::GiveUpRefusedEdits() {
+  for (int i = 0; i < MDIChildCount(); ++i)
+    if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i))) view->GiveUpRefusedEdit();
+}
+
 bool TMainForm::CanCloseAllViews() {
+  GiveUpRefusedEdits();
   for (int i = 0; i < MDIChildCount(); ++i)
     if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i)); view && !view->CanCloseView()) return false;
   return true;

@@ -377,7 +377,7 @@ bool TProjectView::CommitElement(IHTMLElement* element, ERefusedValue refused) {
     return true;
   }
   if (error.empty()) return true;
-  if (refused != ERefusedValue::kKeepTyped) ShowRefusal(element, error);
+  if (TellsRefusal(refused)) ShowRefusal(element, error);
   return false;
 }
 

@@ -292,7 +292,7 @@ bool CommitFieldValue(IHTMLElement* element, CDataStore* store, std::u16string& 
     ok = false;
   }
   if (!ok) {
-    if (refused == ERefusedValue::kShowStored) ShowStoredValueAgain(element, store);
+    if (ShowsStoredValue(refused)) ShowStoredValueAgain(element, store);
     return false;
   }
   if (valueChange) {

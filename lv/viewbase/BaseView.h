@@ -76,6 +76,10 @@ class TBaseView : public vcl::TTntForm {
   // harmless.
   void ObserveCoachContent();
   bool CanCloseView();
+  // The project closes (Exit, the window's close, a quit request): a value its field
+  // refuses holds nothing up. The field shows what is stored again, without a message, and
+  // the close goes on to its question.
+  void GiveUpRefusedEdit() { OnGiveUpRefusedEdit(); }
   bool CanLeaveView() { return OnCanLeave(); }
   bool IsEditable() const { return m_editable; }
   bool IsInitialised() const { return m_initialised; }
@@ -102,6 +106,7 @@ class TBaseView : public vcl::TTntForm {
   virtual void OnRefresh() {}
   virtual void OnApplyOptions() {}
   virtual bool OnCanClose() { return true; }
+  virtual void OnGiveUpRefusedEdit() {}
   // May the main window run another command now.
   virtual bool OnCanLeave() { return true; }
   virtual void ShowToolbars(bool show);

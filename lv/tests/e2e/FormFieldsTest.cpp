@@ -1,9 +1,12 @@
 // A form's fields as a user fills them in: Tab and Shift+Tab through a table's fields, a
-// refused date that keeps the caret and what was typed, and a date field's calendar button
+// refused date that keeps the caret and what was typed, the keys typed after a refused value
+// and a click elsewhere, and a date field's calendar button
 // opening the date picker, which turns months and years, and whose day goes into the field.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +14,7 @@
 #include "core/globaldata/DataItem.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/customdata/CustomDataHtml.h"
+#include "lv/dialogs/NewViewDialog.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -20,6 +24,7 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -175,6 +180,164 @@ TEST_F(FormFields, ARefusedDateKeepsTheCaretAndWhatWasTyped) {
     EXPECT_TRUE(focusedIs(target.get())) << "the corrected date did not let the caret on";
     EXPECT_EQ(Utf8(InnerText(*start)), Utf8(vcl::ShortDateText(date)));
     EXPECT_EQ(std::stod(platform::ToUtf8(record->GetProperty(u"startdate"))), date);
+  }
+}
+
+// The refused values of two forms, each with the field clicked next: the sample's charter
+// (a date), and a new Cause and Effect Matrix (an integer).
+struct RefusedThenClicked {
+  const char* what;
+  const char16_t* newForm;  // the template File > New > Form makes, or null: the sample's charter
+  const char16_t* refused;  // the field's id, the text it refuses, and a value it takes
+  const char16_t* bad;
+  const char16_t* good;
+  const char16_t* clicked;  // the field clicked next
+};
+const RefusedThenClicked kRefusedThenClicked[] = {
+    {"the charter's Start date", nullptr, kDate, u"31/31", u"1/6/2026", u"22021E59-3E27-5496-8831-D16992C675C5"},
+    {"the matrix's Importance 1", u"Cause and Effect Matrix", u"875FE36E-9F59-5F6A-B53B-6E2BAF05EBA5", u"abc", u"9",
+     u"A681151C-A74B-52C8-BC7E-4576C29B29BF"},
+};
+
+// The New dialog File > New > Form opens next: the template chosen in its list by the keys.
+void ExpectNewForm(const char16_t* templ, std::function<void(WORD)> press) {
+  vcltest::ExpectModal(u"TNewViewDialog", [templ, press](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    for (int i = 0; i < 40; ++i) {
+      vcl::TListItem* selected = dialog.lvTemplates->Selected();
+      if (selected && selected->Caption() == templ) break;
+      press(vcl::VK_DOWN);
+    }
+    press(vcl::VK_RETURN);
+  });
+}
+
+// Whether the window shows a frame of black on the field's top edge (the outline of the
+// field that holds the caret; a field at rest has a grey border).
+bool Framed(vcl::TControl& window, vcl::TPoint windowOnScreen, const vcl::TRect& field) {
+  const QImage picture = vcl::peer::WidgetOf(window)->grab().toImage();
+  const int top = field.Top - windowOnScreen.Y;
+  int black = 0;
+  for (int x = field.Left - windowOnScreen.X + 4; x < field.Left - windowOnScreen.X + 24; ++x)
+    for (int y = top - 1; y <= top + 2; ++y)
+      if (picture.valid(x, y) && qGray(picture.pixel(x, y)) < 40) ++black;
+  return black >= 10;
+}
+
+// A refused value, then a click into another field and typing on: the keys land where the
+// caret and the one frame show, in the refused field after what was typed there, and the
+// clicked field neither changes nor shows a frame. A double click on another tool in the
+// tree is refused alike: the balloon comes again and the keys come back to the field. The
+// value put right then moves on with Tab as before.
+TEST_F(FormFields, AfterARefusedValueTheKeysGoWhereTheFrameIs) {
+  Start();
+  for (const RefusedThenClicked& c : kRefusedThenClicked) {
+    SCOPED_TRACE(c.what);
+    if (c.newForm) {
+      ExpectNewForm(c.newForm, [this](WORD key) { PressKey(key); });
+      ClickMenuPath(u"File", {u"New", u"Form"});
+    }
+    THtmlView& view = c.newForm ? *dynamic_cast<THtmlView*>(ActiveView()) : Charter();
+    vcl::TCppWebBrowser& browser = *view.wbBrowser;
+    const std::u16string clickedBefore = Text(view, c.clicked);
+    ClickPageElement(browser, c.refused);
+    PressKey('A', vcl::ssCtrl);
+    TypeText(c.bad);
+    PressKey(vcl::VK_TAB);
+    ASSERT_TRUE(BalloonShown()) << "no message for the refused value";
+
+    ClickPageElement(browser, c.clicked);
+    EXPECT_TRUE(BalloonShown()) << "the click that would leave the refused field says why it stays";
+    TypeText(u" typed on");
+    EXPECT_EQ(Utf8(Focused(view)), Utf8(c.refused));
+    EXPECT_EQ(Utf8(Text(view, c.refused)), Utf8(c.bad) + " typed on") << "what was typed vanished";
+    EXPECT_EQ(Utf8(Text(view, c.clicked)), Utf8(clickedBefore));
+    Pump();
+    const vcl::TPoint origin = ShownOnScreen(Main(), {0, 0});
+    EXPECT_TRUE(Framed(Main(), origin, PageElementOnScreen(browser, c.refused)));
+    EXPECT_FALSE(Framed(Main(), origin, PageElementOnScreen(browser, c.clicked)))
+        << "the clicked field is drawn as if it had the keys";
+    Screenshot("clicked-and-typed");
+
+    DoubleClickTreeNode(u"SIPOC");
+    EXPECT_EQ(ActiveView(), &view) << "the view with the refused value was left";
+    TypeText(u"!");
+    EXPECT_EQ(Utf8(Text(view, c.refused)), Utf8(c.bad) + " typed on!") << "the keys after the tree's double click";
+
+    PressKey('A', vcl::ssCtrl);
+    TypeText(c.good);
+    PressKey(vcl::VK_TAB);
+    EXPECT_NE(Utf8(Focused(view)), Utf8(c.refused)) << "the value put right did not let the caret on";
+  }
+}
+
+// One outline, where the caret is: a middle click into the team table's first name and
+// typing on through its row leaves the name unframed once the caret is in the time; a
+// refused Importance 1 put right and Tab leaves only Output 2 framed.
+TEST_F(FormFields, OnlyTheFieldWithTheCaretIsFramed) {
+  Start();
+  constexpr char16_t kTime[] = u"400324FE-21AC-575C-B929-317CCE66845E";
+  constexpr char16_t kImportance1[] = u"875FE36E-9F59-5F6A-B53B-6E2BAF05EBA5";
+  constexpr char16_t kOutput2[] = u"A681151C-A74B-52C8-BC7E-4576C29B29BF";
+  const vcl::TPoint origin = ShownOnScreen(Main(), {0, 0});
+  {
+    THtmlView& view = Charter();
+    vcl::TCppWebBrowser& browser = *view.wbBrowser;
+    ClickPageElement(browser, kName);  // scrolled into view
+    const vcl::TRect name = PageElementOnScreen(browser, kName);
+    vcl::TBrowserServer& server = *browser.ServerWindow();
+    MiddleClickAt(server, server.ScreenToClient(Middle(name)));
+    TypeText(u"Kim");
+    PressKey(vcl::VK_TAB);
+    TypeText(u"Analyst");
+    PressKey(vcl::VK_TAB);
+    TypeText(u"50%");
+    Pump();
+    EXPECT_EQ(Utf8(Focused(view)), Utf8(kTime));
+    EXPECT_TRUE(Framed(Main(), origin, PageElementOnScreen(browser, kTime)));
+    EXPECT_FALSE(Framed(Main(), origin, PageElementOnScreen(browser, kName))) << "the name keeps a frame";
+    Screenshot("team-row");
+  }
+  ExpectNewForm(u"Cause and Effect Matrix", [this](WORD key) { PressKey(key); });
+  ClickMenuPath(u"File", {u"New", u"Form"});
+  auto& matrix = *dynamic_cast<THtmlView*>(ActiveView());
+  vcl::TCppWebBrowser& browser = *matrix.wbBrowser;
+  ClickPageElement(browser, kImportance1);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"abc");
+  PressKey(vcl::VK_TAB);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"9");
+  PressKey(vcl::VK_TAB);
+  Pump();
+  EXPECT_EQ(Utf8(Focused(matrix)), Utf8(kOutput2));
+  EXPECT_TRUE(Framed(Main(), origin, PageElementOnScreen(browser, kOutput2)));
+  EXPECT_FALSE(Framed(Main(), origin, PageElementOnScreen(browser, kImportance1))) << "Importance 1 keeps a frame";
+  Screenshot("put-right");
+}
+
+// A value the project data page refuses ("你好0" in Tracking Period) left by F6 or by a click
+// in the project tree is refused as Tab refuses it: the keys typed on stay in the field, and
+// what the field shows after Ctrl+S is what the project holds.
+TEST_F(FormFields, LeavingTheDataPageByF6OrTheTreeRefusesAsTabDoes) {
+  Start();
+  const std::function<void()> leaves[] = {[this] { PressKey(vcl::VK_F6); }, [this] { ClickTreeNode(u"Tasks"); }};
+  for (const auto& leave : leaves) {
+    THtmlView& view = OpenPageView(u"Financial Data");
+    vcl::TCppWebBrowser& browser = *view.wbBrowser;
+    const ComPtr<IHTMLElement> field = FirstPageElementWith(browser, u"clv:datasrc", u"/financial/trackingperiod");
+    ASSERT_TRUE(field);
+    ClickPageElement(browser, *field, u"Tracking Period");
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"你好0");
+    leave();
+    TypeText(u"5");
+    EXPECT_EQ(Utf8(InnerText(*field)), "你好05") << "the keys after leaving went elsewhere";
+    PressKey('S', vcl::ssCtrl);
+    CDataItem* record = nullptr;
+    FindCategoryAndItem(u"financial", Tree().GetProject()->GetDataStore(), nullptr, &record);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Utf8(InnerText(*field)), Utf8(record->GetProperty(u"trackingperiod"))) << "shown is not what is stored";
   }
 }
 

@@ -1,10 +1,12 @@
 // The program told to quit (SIGTERM, as at logout) while a dialog is open: the dialog ends
 // as cancelled on live objects, and only then the main window closes as File > Exit does.
+// A field's refused value holds up neither Exit nor the quit.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 
+#include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -93,5 +95,47 @@ TEST_F(QuitRequest, WithAChangeTheSaveQuestionComesAfterTheDialogAndCancelKeepsT
   EXPECT_TRUE(vcl::Application->Terminated());
   EXPECT_NE(lvtest::ReadAll(project), lvtest::ReadAll(sample)) << "Yes saved the change";
 }
+
+// How the program is told to end while a form's field holds a refused date.
+enum class EEnd { kExitByMouse, kExitByKeys, kSigterm };
+struct EndCase {
+  const char* name;
+  EEnd end;
+};
+class RefusedValueAtTheEnd : public QuitRequest, public testing::WithParamInterface<EndCase> {};
+
+// A refused value holds nothing up: the end asks the save question as it does otherwise,
+// and Yes saves the project with the field's stored value, not the refused text.
+TEST_P(RefusedValueAtTheEnd, AsksTheSaveQuestionAndSavesWithoutTheRefusedText) {
+  StartCaught();
+  RenameTreeNode(u"Causes", u"Root causes");
+  THtmlView& charter = OpenPageView(u"Project Charter");
+  ClickPageElement(*charter.wbBrowser, u"D84710CE-BC81-573D-94B6-A9B393BB2D49");  // the Start date
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"31/31");
+  PressKey(vcl::VK_TAB);
+  ASSERT_FALSE(vcl::Application->Terminated());
+  int asked = 0;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    ++asked;
+    form.SetModalResult(vcl::mrYes);
+  });
+  switch (GetParam().end) {
+    case EEnd::kExitByMouse: ClickMenu(u"File", u"Exit"); break;
+    case EEnd::kExitByKeys: PressMenuKeys(u"File", "x"); break;
+    case EEnd::kSigterm: SendQuit(); break;
+  }
+  Pump();
+  EXPECT_EQ(asked, 1) << "the save question";
+  EXPECT_TRUE(vcl::Application->Terminated()) << "the program stays";
+  const std::string saved = SavedDocument();
+  EXPECT_NE(saved.find("Root causes"), std::string::npos) << "Yes saved the change";
+  EXPECT_EQ(saved.find("31/31"), std::string::npos) << "the refused text was stored";
+}
+
+const EndCase kEnds[] = {
+    {"FileExitByTheMouse", EEnd::kExitByMouse}, {"FileExitByAltF", EEnd::kExitByKeys}, {"Sigterm", EEnd::kSigterm}};
+INSTANTIATE_TEST_SUITE_P(Ends, RefusedValueAtTheEnd, testing::ValuesIn(kEnds),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -185,6 +185,9 @@ class EditController {
   void PageChanged() { Doc(); }
 
  private:
+  // A field that refused its value and took the focus back from a click or the window's
+  // loss of the keyboard: its caret at the end of its text, nothing selected.
+  void KeepCaretAtEnd(Element& field);
   struct Target;
   struct Resize;
   struct PageDrag;

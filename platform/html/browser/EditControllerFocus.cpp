@@ -57,7 +57,19 @@ void EditController::SetFocus(Element* element) {
 
 void EditController::PageLostFocus() {
   if (!Doc() || m_doc->DesignMode() || !FocusedElement()) return;
+  Ref<Element> before(FocusedElement());
   SetFocus(nullptr);
+  // The field took the focus back (it refused its value): as after a click elsewhere in
+  // the page, the caret stays at the end of what was typed.
+  if (FocusedElement() == before.get()) KeepCaretAtEnd(*before);
+}
+
+void EditController::KeepCaretAtEnd(Element& field) {
+  EditContext& ctx = EditOf(*m_doc);
+  const Point end = EndOf(field);
+  ctx.SelectText(end, end);
+  ctx.caretVisible = true;
+  Changed();
 }
 
 void EditController::LetUndisplayedGo() {

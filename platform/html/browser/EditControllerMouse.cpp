@@ -131,8 +131,10 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
     Ref<Element> before(FocusedElement());
     Element* wanted = focusable ? focusable : m_doc->Body();
     SetFocus(wanted);
-    // The field left took the focus back (it refused its value): the caret stays in it.
-    if (before && before.get() != wanted && FocusedElement() == before.get()) return;
+    // The field left took the focus back (it refused its value): the caret stays in it, at
+    // the end of what was typed, so that the keys typed on add to that text where the page
+    // shows the caret and replace nothing unseen.
+    if (before && before.get() != wanted && FocusedElement() == before.get()) return KeepCaretAtEnd(*before);
   }
   if (Element* textBox = TextControlOf(target); textBox && !Disabled(*textBox)) {
     Point p;
