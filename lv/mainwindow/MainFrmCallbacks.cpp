@@ -174,7 +174,7 @@ void TMainForm::ShowRecoverFileMessage(CRecoverFileMessageBoxState& state) {
   names.No = state.GetDeleteButtonText();
   const int result =
       ShowMessageBoxEx(state.GetTitle(), state.GetDisplayMessage(), DialogTypeOf(state.GetMessageBoxType()),
-                       MsgDlgSet({mbYes, mbNo}), names, 0, nullptr);
+                       MsgDlgSet({mbYes, mbNo}), names, 0, nullptr, Corvanta::EEscapeKey::kClosesOnly);
   state.SetOpen(result == 6);
   state.SetDelete(result == 7);
 }

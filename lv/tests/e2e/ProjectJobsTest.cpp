@@ -183,3 +183,71 @@ TEST_F(ProjectJobs, ARecoveredProjectIsNamedAtStartAndSavesBackToItsOwnFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies of runs that are long gone (no process has a number this high), planted in the
+// recovery folder as a crash leaves them.
+class RecoveryCopies : public ProjectJobs {
+ protected:
+  static std::filesystem::path Folder() {
+    return std::filesystem::path(Utf8(groundwork::GetSpecialFolder(26))) / "Corvanta" / "Lumivane";
+  }
+  static std::filesystem::path OwnCopy() { return Folder() / ("as" + std::to_string(::getpid()) + ".lvp"); }
+  void Plant(const std::string& name) {
+    std::filesystem::create_directories(Folder());
+    std::filesystem::copy_file(project, Folder() / name, std::filesystem::copy_options::overwrite_existing);
+  }
+};
+
+// Escape on the start's question only closes it, as its close box does: the copies stay for
+// the next start, and only the Delete button deletes them.
+TEST_F(RecoveryCopies, EscapeOnTheQuestionKeepsEveryCopy) {
+  Plant("as4194400.lvp");
+  Plant("as4194401.lvp");
+  std::string focused = "<the question did not come>";
+  vcl::TModalResult answer = vcl::mrNone;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    auto* open = dynamic_cast<vcl::TButton*>(form.FindComponent(u"Yes"));
+    WaitFor([&] { return open && vcltest::QtFocusedControl() == open; });
+    vcl::TWinControl* focus = vcltest::QtFocusedControl();
+    focused = focus ? Utf8(focus->Name()) : "<none>";
+    PressKey(vcl::VK_ESCAPE);
+    answer = form.ModalResult();
+    if (answer == vcl::mrNone) form.SetModalResult(vcl::mrCancel);
+  });
+  StartWith({u"-nosplash"});
+  EXPECT_EQ(focused, "Yes") << "the question opens on its Open button";
+  EXPECT_EQ(answer, vcl::mrCancel) << "Escape closes the question unanswered";
+  EXPECT_TRUE(std::filesystem::exists(Folder() / "as4194400.lvp"));
+  EXPECT_TRUE(std::filesystem::exists(Folder() / "as4194401.lvp"));
+  EXPECT_TRUE(Exit());
+}
+
+// A link in the recovery folder is no copy of the program's: the start neither lists nor
+// claims it, and an auto-save whose place holds a link puts its copy there in the link's
+// stead, writing nothing through it.
+TEST_F(RecoveryCopies, ALinkInTheRecoveryFolderIsNeverListedClaimedOrWrittenThrough) {
+  const std::filesystem::path precious = std::filesystem::path(project).parent_path() / "precious.lvp";
+  std::filesystem::copy_file(project, precious);
+  std::filesystem::permissions(precious, std::filesystem::perms(0644));
+  std::filesystem::create_directories(Folder());
+  std::filesystem::create_symlink(precious, Folder() / "as4194402.lvp");
+  std::filesystem::create_symlink(precious, OwnCopy());
+  const std::string before = lvtest::ReadAll(precious.string());
+  Start();  // no question: nothing to recover
+  RenameCausesInTheTree();
+  Main().RequestAutoSave(true);
+  Pump();
+  EXPECT_TRUE(lvtest::ReadAll(precious.string()) == before) << "the user's file is as it was";
+  EXPECT_EQ(std::filesystem::status(precious).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0644));
+  EXPECT_TRUE(std::filesystem::is_symlink(Folder() / "as4194402.lvp")) << "the link is not claimed";
+  EXPECT_FALSE(std::filesystem::is_symlink(OwnCopy()));
+  const std::string copy = lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(OwnCopy().string())).output;
+  EXPECT_NE(copy.find("Root causes"), std::string::npos) << "the copy is in its place";
+  CRuntimeManager::Instance().SetDirty(false);
+  Stop();
+}
+
+}  // namespace
