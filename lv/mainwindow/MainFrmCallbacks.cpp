@@ -30,6 +30,7 @@
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "presenters/application/ApplicationViewModel.h"
@@ -103,6 +104,7 @@ bool TMainForm::ShowOpenDialog(CTraditionalOpenDialogState* state) {
   dlgOpen->FilterIndex = 1;
   dlgOpen->FileName.clear();
   InitFileDialog(*dlgOpen, nullptr);
+  const TCursorGuard arrow(crDefault);  // whatever the caller shows while it opens
   const bool chosen = dlgOpen->Execute();
   if (chosen) {
     StoreFileDialogFolder(*dlgOpen);
@@ -122,6 +124,7 @@ bool TMainForm::GetSaveFileName(const char16_t* title, const char16_t* filter, i
   // A project proposed for its own file (a recovered copy's, which lies in no folder of the
   // user's) is saved beside it, not in the folder the dialogs last showed.
   StartInFolderOf(*dlgSaveAs, fileName);
+  const TCursorGuard arrow(crDefault);  // the save shows the hourglass around the dialog
   const bool chosen = dlgSaveAs->Execute();
   if (chosen) {
     StoreFileDialogFolder(*dlgSaveAs);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "core/model/RuntimeManager.h"
@@ -12,11 +16,13 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/AboutDialog.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -247,6 +253,101 @@ TEST_F(RecoveryCopies, ALinkInTheRecoveryFolderIsNeverListedClaimedOrWrittenThro
   const std::string copy = lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(OwnCopy().string())).output;
   EXPECT_NE(copy.find("Root causes"), std::string::npos) << "the copy is in its place";
   CRuntimeManager::Instance().SetDirty(false);
+  Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The override cursor the program shows, the arrow when it shows none.
+Qt::CursorShape ShownCursor() {
+  return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+}
+
+// Seen as the saves write their files: the cursor at each new file they make.
+class CursorAtEachWrite {
+ public:
+  CursorAtEachWrite()
+      : m_previous(platform::SetTemporaryFilePolicyForTesting({/*unnamedFirst=*/false, [this] {
+                                                                 seen.push_back(ShownCursor());
+                                                                 return "c0ffee" +
+                                                                        std::to_string(10 + seen.size() % 90);
+                                                               }})) {}
+  ~CursorAtEachWrite() { platform::SetTemporaryFilePolicyForTesting(m_previous); }
+  std::vector<Qt::CursorShape> seen;
+
+ private:
+  platform::TemporaryFilePolicy m_previous;
+};
+
+// While a project is saved (Ctrl+S) and while its recovery copy is written, the program shows
+// the hourglass, and the arrow again afterwards; the Open and Save As dialogs show the arrow,
+// though the Home pane's link that opens one holds the hourglass around it.
+TEST_F(ProjectJobs, TheHourglassShowsWhileAProjectIsSavedAndTheFileDialogsShowTheArrow) {
+  Start();
+  const std::vector<Qt::CursorShape> busy = {Qt::WaitCursor};
+  const auto writes = [&](const std::function<void()>& step) {
+    CursorAtEachWrite watch;
+    step();
+    std::vector<Qt::CursorShape> seen = watch.seen;
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    return seen;
+  };
+  RenameCausesInTheTree();
+  EXPECT_EQ(writes([&] { PressControlKey('S'); }), busy) << "Ctrl+S";
+  EXPECT_EQ(ShownCursor(), Qt::ArrowCursor);
+  ClickTreeNode(u"Root causes");  // another change, for the recovery copy
+  PressKey(vcl::VK_F2);
+  TypeText(u"Causes");
+  PressKey(vcl::VK_RETURN);
+  EXPECT_EQ(writes([&] {
+              Main().RequestAutoSave(true);
+              Pump();
+            }),
+            busy)
+      << "the auto-save";
+  EXPECT_EQ(ShownCursor(), Qt::ArrowCursor);
+
+  Qt::CursorShape inOpen = Qt::BlankCursor, inSaveAs = Qt::BlankCursor;
+  vcltest::ExpectDialog(u"dlgOpen", [&](vcl::TComponent&) {
+    inOpen = ShownCursor();
+    return false;
+  });
+  ClickPaneLink(u"More files...");
+  vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent&) {
+    inSaveAs = ShownCursor();
+    return false;
+  });
+  PressMenuKeys(u"File", "e");  // Save As... (the tool's item shares the caption)
+  EXPECT_EQ(inOpen, Qt::ArrowCursor);
+  EXPECT_EQ(inSaveAs, Qt::ArrowCursor);
+  EXPECT_EQ(ShownCursor(), Qt::ArrowCursor);
+  CRuntimeManager::Instance().SetDirty(false);
+  Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A warning's or an error's status text sounds the bell as it shows; other texts and the
+// empty one do not.
+TEST_F(ProjectJobs, AWarningsOrAnErrorsStatusTextRingsTheBell) {
+  Start();
+  int rung = 0;
+  const std::function<void()> before = vcl::SetBellForTesting([&rung] { ++rung; });
+  const struct {
+    const char16_t* text;
+    int kind;
+    int rings;
+  } cases[] = {{u"Saving", 0, 0}, {u"Disk nearly full", 1, 1}, {u"Not saved", 2, 1}, {u"", 2, 0}};
+  for (const auto& c : cases) {
+    rung = 0;
+    Main().SetStatusText(c.text, c.kind);
+    EXPECT_EQ(rung, c.rings) << Utf8(c.text) << " of kind " << c.kind;
+  }
+  vcl::SetBellForTesting(before);
   Stop();
 }
 
