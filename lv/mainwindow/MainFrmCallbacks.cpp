@@ -121,9 +121,10 @@ bool TMainForm::GetSaveFileName(const char16_t* title, const char16_t* filter, i
   dlgSaveAs->FilterIndex = filterIndex;
   dlgSaveAs->FileName = fileName;
   InitFileDialog(*dlgSaveAs, nullptr);
-  // A project proposed for its own file (a recovered copy's, which lies in no folder of the
-  // user's) is saved beside it, not in the folder the dialogs last showed.
-  StartInFolderOf(*dlgSaveAs, fileName);
+  // The dialog starts in the folder the dialogs last showed, but a recovered copy, which lies
+  // in the program's temporary folder, is saved beside the file the recovery question named.
+  const char16_t* open = m_pProjectService ? m_pProjectService->GetProjectFile() : nullptr;
+  if (open && InProgramTemporaryFolder(open)) StartInFolderOf(*dlgSaveAs, fileName);
   const TCursorGuard arrow(crDefault);  // the save shows the hourglass around the dialog
   const bool chosen = dlgSaveAs->Execute();
   if (chosen) {

@@ -20,6 +20,7 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
@@ -348,6 +349,36 @@ TEST_F(ProjectJobs, AWarningsOrAnErrorsStatusTextRingsTheBell) {
     EXPECT_EQ(rung, c.rings) << Utf8(c.text) << " of kind " << c.kind;
   }
   vcl::SetBellForTesting(before);
+  Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The project's Save As starts in the folder the dialogs last showed: after a tool was
+// saved elsewhere, there, not in the project's own folder (only a recovered copy starts
+// beside its file, as ARecoveredProjectIsNamedAtStartAndSavesBackToItsOwnFile shows).
+TEST_F(ProjectJobs, SaveAsStartsInTheFolderTheDialogsLastShowed) {
+  Start();
+  const std::u16string elsewhere =
+      platform::FromUtf8((std::filesystem::path(project).parent_path() / "Elsewhere").string()) + u"/";
+  std::filesystem::create_directories(Utf8(elsewhere));
+  DoubleClickTreeNode(u"Causes");
+  vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& dialog) {
+    auto& save = dynamic_cast<vcl::TSaveDialog&>(dialog);
+    save.SetFolder(elsewhere);
+    return save.PressOk();
+  });
+  ClickMenu(u"File", vcltest::Find<vcl::TMenuItem>(Main(), u"miFileSaveAsTool").Caption());
+  std::u16string started;
+  vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& dialog) {
+    started = dynamic_cast<vcl::TSaveDialog&>(dialog).Folder();
+    return false;
+  });
+  PressMenuKeys(u"File", "e");  // the project's Save As...
+  EXPECT_EQ(Utf8(started), Utf8(elsewhere));
+  CRuntimeManager::Instance().SetDirty(false);
   Stop();
 }
 
