@@ -1084,4 +1084,28 @@ TEST_F(DialogsOnBus, EveryLetterTypedInTheNewListArrivesWhileAReaderListensToThe
   EXPECT_TRUE(looked);
 }
 
+// A message box is heard whole: the question after its first line (the project's name, the
+// folder, the advice) is the dialog's description, as a reader reads a dialog that opens.
+TEST_F(DialogsOnBus, AMessageBoxIsHeardWholeNotByItsFirstLineOnly) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  ClickTreeNode(u"Causes");  // a change, so that the end asks whether to save it
+  PressKey(vcl::VK_F2);
+  TypeText(u"Root causes");
+  PressKey(vcl::VK_RETURN);
+  std::string message = "<the question did not come>";
+  std::vector<BusObject> shown;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    Pump();
+    if (auto* label = dynamic_cast<vcl::TLabel*>(form.FindComponent(u"Message"))) message = e2e::Utf8(label->Caption());
+    shown = bus.Walk("dialog", e2e::Utf8(form.Caption()), 1);
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"File", u"Exit");
+  ASSERT_NE(message.find('\n'), std::string::npos) << message;
+  ASSERT_FALSE(shown.empty()) << "no dialog on the bus: " << bus.Error();
+  EXPECT_EQ(shown.front().description, message) << DescribeBus(shown);
+}
+
 }  // namespace
