@@ -428,7 +428,9 @@ void TFileDialogEvents::DialogCanClose(TSaveDialog& dialog, bool& canClose) {
   canClose = true;
   ApplyFilterExtension(dialog, /*removeKnownExtension=*/false);
   const std::u16string typed = dialog.GetInputFileName();
-  const std::u16string chosen = typed.find(u'/') == std::u16string::npos ? dialog.Folder() + typed : typed;
+  // A relative name ("Documents/Plan.lvp") lies in the folder the dialog shows, as in the
+  // desktop's own dialogs, never in the program's working folder.
+  const std::u16string chosen = !typed.empty() && typed.front() == u'/' ? typed : dialog.Folder() + typed;
   if (FileExistsQuietly(chosen)) {
     const std::u16string question = FormatMessageResource(IDS_FILE_EXISTS_REPLACE, {chosen});
     if (ShowMessageBox(question, mtWarning, MsgDlgSet({mbYes, mbNo})) != mrYes) canClose = false;

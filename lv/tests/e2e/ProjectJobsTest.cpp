@@ -383,3 +383,25 @@ TEST_F(ProjectJobs, SaveAsStartsInTheFolderTheDialogsLastShowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A relative name typed in Save Project As is taken in the folder the dialog shows, whatever
+// the program's working folder.
+TEST_F(ProjectJobs, ARelativeNameTypedInSaveAsLiesInTheFolderTheDialogShows) {
+  Start();
+  const std::filesystem::path shown = std::filesystem::path(project).parent_path();
+  std::filesystem::create_directories(shown / "Documents");
+  vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& dialog) {
+    auto& save = dynamic_cast<vcl::TSaveDialog&>(dialog);
+    save.SetFolder(platform::FromUtf8(shown.string()));
+    save.SetInputFileName(u"Documents/Faster.lvp");
+    return save.PressOk();
+  });
+  PressMenuKeys(u"File", "e");  // Save As...
+  EXPECT_TRUE(std::filesystem::exists(shown / "Documents" / "Faster.lvp"));
+  EXPECT_NE(Main().Caption().find(u"Faster.lvp"), std::u16string::npos) << Utf8(Main().Caption());
+  EXPECT_TRUE(Exit());
+}
+
+}  // namespace
