@@ -167,14 +167,15 @@ bool IsPageFile(const std::u16string& name) {
   return HasExtension(name, {u".htm", u".html", u".xhtml", u".xht", u".shtml"});
 }
 
-// The folder name of a page by this rule (the name without its extension) and by the one
-// pages were saved with before (the name up to its first dot).
+// The folder names of a page: the name up to its first dot, and the name without its
+// extension (a name without a dot, or with one only in front, keeps all of it).
+std::u16string FirstDotThicketOf(const std::u16string& name) {
+  const std::size_t dot = name.find(u'.');
+  return name.substr(0, dot == 0 ? std::u16string::npos : dot) + std::u16string(kThicketSuffix);
+}
 std::u16string ThicketOf(const std::u16string& name) {
   const std::size_t dot = name.rfind(u'.');
   return name.substr(0, dot == 0 ? std::u16string::npos : dot) + std::u16string(kThicketSuffix);
-}
-std::u16string EarlierThicketOf(const std::u16string& name) {
-  return name.substr(0, name.find(u'.')) + std::u16string(kThicketSuffix);
 }
 
 // Whether a page beside `page` other than it refers into the folder `thicket`: one whose
@@ -188,7 +189,7 @@ bool IsOtherPagesThicket(const std::filesystem::path& folder, const std::u16stri
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     if (++looked > kMaxPagesBeside) return true;
     const std::u16string name = FromUtf8(it->path().filename().string());
-    if (name == page || !IsPageFile(name) || (ThicketOf(name) != thicket && EarlierThicketOf(name) != thicket))
+    if (name == page || !IsPageFile(name) || (ThicketOf(name) != thicket && FirstDotThicketOf(name) != thicket))
       continue;
     std::string text;
     const platform::FileRead read = platform::ReadFileCapped(it->path().string(), kMaxReadPage, text);
@@ -206,10 +207,13 @@ std::u16string GetHtmlThicketName(const char16_t* pagePath) {
   const std::u16string path = pagePath ? pagePath : u"";
   const std::u16string name = ExtractFileName(path);
   const std::filesystem::path folder(ToNativePath(ExtractFilePath(path).empty() ? u"." : ExtractFilePath(path)));
-  // The name without its extension; when another page uses that folder, the whole name,
-  // then that with a number.
-  std::u16string thicket = ThicketOf(name);
+  // The name up to its first dot; when another page beside it uses that folder, the name
+  // without its extension ("ym.v1_files" beside the "ym_files" of "ym.htm"); when that is
+  // taken too, the whole name, then that with a number.
+  std::u16string thicket = FirstDotThicketOf(name);
   if (!IsOtherPagesThicket(folder, name, thicket)) return thicket;
+  thicket = ThicketOf(name);
+  if (thicket != FirstDotThicketOf(name) && !IsOtherPagesThicket(folder, name, thicket)) return thicket;
   const std::u16string whole = name + std::u16string(kThicketSuffix);
   thicket = whole;
   for (int n = 2; n < 100 && IsOtherPagesThicket(folder, name, thicket); ++n)

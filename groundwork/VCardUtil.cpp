@@ -177,7 +177,7 @@ bool IsTakenLine(std::string_view line) {
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
   name = Trim(name);
   for (const std::string_view taken : {"BEGIN", "END", "FN", "N", "TEL", "EMAIL", "TITLE", "ROLE", "ORG", "NOTE", "ADR",
-                                       "KIND", "X-ADDRESSBOOKSERVER-KIND"})
+                                       "KIND", "X-ADDRESSBOOKSERVER-KIND", "X-EVOLUTION-LIST"})
     if (EqualsNoCaseAscii(name, taken)) return true;
   return false;
 }
@@ -528,6 +528,11 @@ class CardReader {
       if (EqualsNoCaseAscii(Trim(property_.value), "group")) open_.back().record.Kind = CardKind::kGroup;
       return false;
     }
+    if (property_.Is("X-EVOLUTION-LIST")) {
+      // Evolution's contact list: its EMAIL lines are the members' names and addresses.
+      if (EqualsNoCaseAscii(Trim(property_.value), "TRUE")) open_.back().record.Kind = CardKind::kGroup;
+      return false;
+    }
     Take(open_.back());
     return false;
   }
@@ -740,12 +745,22 @@ class CardReader {
     }
   }
 
-  // A number written as a "tel:" URI loses the scheme and its parameters (";ext=" and others).
+  // A number written as a "tel:" URI loses the scheme and its parameters, but for its
+  // extension, which stays with the number as address books show it (" ext. 207").
   static void StripTelUri(std::u16string& number) {
     if (!EqualsNoCaseAscii(std::u16string_view(number).substr(0, 4), u"tel:")) return;
     number.erase(0, 4);
     const std::size_t semi = number.find(u';');
-    if (semi != std::u16string::npos) number.resize(semi);
+    if (semi == std::u16string::npos) return;
+    std::u16string extension;
+    for (std::size_t at = semi; at != std::u16string::npos && at < number.size();) {
+      const std::size_t next = number.find(u';', at + 1);
+      const std::u16string_view parameter = std::u16string_view(number).substr(at + 1, next - at - 1);
+      if (EqualsNoCaseAscii(parameter.substr(0, 4), u"ext=")) extension = parameter.substr(4);
+      at = next;
+    }
+    number.resize(semi);
+    if (!extension.empty()) number += u" ext. " + extension;
   }
 
   std::vector<TeamMemberData>& records_;

@@ -572,7 +572,7 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
     xmlNode* item = write(shape);
     if (item && shape.Kind != VisioShapeKind::FunctionalBand && shape.Kind != VisioShapeKind::Separator)
       CompactVisioItem(item, state);
-    if (shape.Shape && shape.Kind != VisioShapeKind::GroupEnd && !shape.TextOnly) {
+    if (shape.Shape && shape.Kind != VisioShapeKind::GroupEnd && !shape.TextOnly && !shape.MembersApart) {
       xmlUnlinkNode(shape.Shape);
       xmlFreeNode(shape.Shape);
     }

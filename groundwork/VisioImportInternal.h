@@ -154,6 +154,9 @@ _xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, 
 // "IX" (the shape's own row, else its master shape's; a date as year-month-day). False when
 // neither the shape nor its master shape has a text.
 bool VisioShownText(_xmlNode* shape, const VisioIndex& index, std::string& text);
+// How many elements the field look-ups of this thread have walked: once the shape's and
+// its master shape's children for a text, however many fields it holds.
+uint64_t VisioFieldRowsRead();
 // Whether the shape is a group that shows no text of its own: a group written as one item
 // then shows its members' texts.
 bool ShowsMemberTexts(_xmlNode* shape, const VisioIndex& index);
@@ -246,6 +249,10 @@ struct DispatchedShape {
   // TextBlock of a group's own text: the shape's text without its line and fill; the
   // shape is the group's and stays until the group's item is made.
   bool TextOnly = false;
+  // Node of a group that is one item and shows its members' texts: each comes after it as
+  // a text area of its own at its member's place, so the node shows none, and the shape
+  // stays for them.
+  bool MembersApart = false;
   VisioExtent GroupExtent;             // GroupEnd: the group's extent
   std::vector<std::string> MemberIds;  // GroupEnd: the "ID" texts of the group's shapes
 };
@@ -283,6 +290,8 @@ class VisioLevelDispatch {
   int m_pageId;
   const VisioItemWriter& m_write;
   bool m_usable;
+  void DispatchMemberTexts(_xmlNode* group, int depth);
+
   VisioExtent m_extent;
   double m_originX = 0, m_originY = 0;
   std::vector<std::string> m_memberIds;

@@ -201,8 +201,9 @@ _xmlNode* WriteShapeItem(const VisioPageWriting& page, const DispatchedShape& sh
     if (turns % 2 == 1) QuarterTurn(box);
   }
   // A group that is one node (a box drawn as a text shape and its lines) shows its
-  // members' texts.
-  return WriteItem(page, shape, "Shape", "Shape", box, orientation, true, ShowsMemberTexts(shape.Shape, *page.Index));
+  // members' texts, unless they come as text areas of their own.
+  return WriteItem(page, shape, "Shape", "Shape", box, orientation, true,
+                   !shape.MembersApart && ShowsMemberTexts(shape.Shape, *page.Index));
 }
 
 _xmlNode* WriteTextAreaItem(const VisioPageWriting& page, const DispatchedShape& shape) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <numbers>
 #include <string>
@@ -514,7 +515,7 @@ void FillMasterNameTable(MasterNameTable& table) {
       {"On-page reference", 2},
       {"Transportation", 19},
       {"Stored data", 15},
-      {"Preparation", 10},
+      {"Preparation", 12},
       {"Delay", 13},
       {"Storage", 5},
       {"Inbound goods", 5},
@@ -568,9 +569,10 @@ struct Inherited {
   const xmlNode* Kind() const { return Own ? Own : Master; }
 };
 
-// No outline the map has takes more rows or sections than this: a longer path is read no
-// further, so that a crafted master costs each of its instances little.
-constexpr std::size_t kMaxOutlineChildren = 24;
+// No outline the map takes in takes more rows or sections than this (a star of 32 points
+// has 65 rows): a longer path is read no further, so that a crafted master costs each of
+// its instances little.
+constexpr std::size_t kMaxOutlineChildren = 72;
 
 // The children of the instance's and the master's element, merged as Visio inherits them:
 // `local` children (geometry sections), or with no name the rows of a section. A child of
@@ -807,14 +809,58 @@ Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
   if (points.size() == 3) return TriangleOutline(shape, index, points, tolerance);
   if (points.size() == 4) return IsDiamond(points, span) ? Outline::kDiamond : Outline::kOther;
   // A convex polygon, a star polygon drawn corner to corner (a pentagram) or a star drawn
-  // round its outline: the map's polygon of as many corners or points, where it has one.
-  switch (WholeTurns(points) > 0 ? points.size() : StarPoints(points)) {
+  // round its outline: the map's polygon of as many corners or points, where it has one;
+  // the map has none of seven, and a star of seven or more points is nearest its octagon.
+  const std::size_t stars = StarPoints(points);
+  switch (WholeTurns(points) > 0 ? points.size() : stars) {
     case 4: return Outline::kDiamond;
     case 5: return Outline::kPentagon;
     case 6: return Outline::kHexagon;
+    case 7:
     case 8: return Outline::kOctagon;
-    default: return Outline::kOther;
+    default: return stars > 8 ? Outline::kOctagon : Outline::kOther;
   }
+}
+
+// A member's box made as wide and high as its text takes at the map's text size, about
+// the same centre, so that a date under a small marker stands on one line rather than a
+// letter a line.
+void FitTextBox(const std::string& text, VisioBox& box) {
+  constexpr long long kCharacterWidth = 100, kLineHeight = 220, kPadding = 160;
+  long long longest = 0, line = 0, lines = 1;
+  for (const char c : text) {
+    if (c == '\n') {
+      ++lines;
+      line = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      longest = std::max(longest, ++line);
+    }
+  }
+  const auto twips = [](const std::string& decimal) { return std::strtoll(decimal.c_str(), nullptr, 10); };
+  const long long left = twips(box.Left), top = twips(box.Top), width = twips(box.Width), height = twips(box.Height);
+  const long long fitWidth = std::max(width, std::min(longest, 400LL) * kCharacterWidth + kPadding);
+  const long long fitHeight = std::max(height, std::min(lines, 100LL) * kLineHeight + kPadding / 2);
+  box = {Decimal(Saturate(left + (width - fitWidth) / 2)), Decimal(Saturate(top + (height - fitHeight) / 2)),
+         Decimal(Saturate(fitWidth)), Decimal(Saturate(fitHeight))};
+}
+
+// How many of a group's members (and theirs) show a text, counted up to two: a group
+// whose members show one text shows it as its own (a box drawn as a text shape and its
+// lines), one whose members show several (a timeline's dates, a milestone's date and
+// description) shows each at its member's place.
+int MemberTexts(xmlNode* group, const VisioIndex& index, int depth) {
+  int count = 0;
+  for (xmlNode* list = group->children; list && count < 2; list = list->next) {
+    if (!index.Is(list, "Shapes")) continue;
+    for (xmlNode* member = list->children; member && count < 2; member = member->next) {
+      if (!IsVisioLevelShape(index, member)) continue;
+      if (VisioAttribute(member, "Type") == "Group" && depth + 1 < kMaxGroupDepth)
+        count += MemberTexts(member, index, depth + 1);
+      std::string text;
+      count += VisioShownText(member, index, text) && !text.empty();
+    }
+  }
+  return count;
 }
 
 // The origin of the innermost open group; the page's is 0, 0.
@@ -942,12 +988,50 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
   if (!GetShapeRect(shape, index, m_inGroup, m_originX, m_originY, m_pageId, textBlock, band, name, state.TopAdjust,
                     item.Box))
     return;
+  item.MembersApart = type == "Group" && item.Kind == VisioShapeKind::Node && ShowsMemberTexts(shape, index) &&
+                      MemberTexts(shape, index, 0) > 1;
   xmlNode* element = m_write(item);
+  if (item.MembersApart) DispatchMemberTexts(shape, 0);
   if (element && item.Kind == VisioShapeKind::FunctionalBand) m_departments.push_back(element);
   if (element && item.Kind == VisioShapeKind::Separator) {
     m_phases.push_back(element);
     state.PageStart = false;
   }
+}
+
+void VisioLevelDispatch::DispatchMemberTexts(_xmlNode* group, int depth) {
+  // The members count from the group's left and bottom edge, as those of a group that is
+  // entered do.
+  VisioExtent extent;
+  GetGroupExtent(group, m_index, depth > 0 || m_inGroup, m_originX, m_originY, m_pageId, extent);
+  const double originX = m_originX, originY = m_originY;
+  m_originX = extent.Left;
+  m_originY = extent.Bottom;
+  for (xmlNode* list = group->children; list; list = list->next) {
+    if (!m_index.Is(list, "Shapes")) continue;
+    for (xmlNode* member = list->children; member; member = member->next) {
+      if (!IsVisioLevelShape(m_index, member)) continue;
+      if (VisioAttribute(member, "Type") == "Group" && depth + 1 < kMaxGroupDepth)
+        DispatchMemberTexts(member, depth + 1);
+      std::string text;
+      DispatchedShape item;
+      if (!VisioShownText(member, m_index, text) || text.empty() ||
+          !GetShapeRect(member, m_index, true, m_originX, m_originY, m_pageId, false, false, "", m_state.TopAdjust,
+                        item.Box))
+        continue;
+      item.Kind = VisioShapeKind::TextBlock;
+      item.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));
+      item.ShapeId = VisioAttribute(member, "ID");
+      item.NodeType = 1;
+      item.Shape = member;
+      item.InGroup = m_inGroup;
+      item.TextOnly = true;
+      FitTextBox(text, item.Box);
+      m_write(item);
+    }
+  }
+  m_originX = originX;
+  m_originY = originY;
 }
 
 void VisioLevelDispatch::Finish() {

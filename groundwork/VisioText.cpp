@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
@@ -57,13 +58,34 @@ std::string FieldValue(xmlNode* row, const VisioIndex& index) {
   return date.empty() ? value : date;
 }
 
-// The "Field" row of that IX: the shape's own, else its master shape's.
-xmlNode* FieldRow(xmlNode* shape, const VisioIndex& index, const std::string& ix) {
-  for (xmlNode* owner : {shape, FindVisioMasterShape(shape, index)})
-    for (xmlNode* row = owner ? owner->children : nullptr; row; row = row->next)
-      if (index.Is(row, "Field") && VisioAttribute(row, "IX") == ix) return row;
-  return nullptr;
-}
+thread_local uint64_t t_fieldRowsRead = 0;
+
+// The "Field" rows of a shape by their IX, the shape's own before its master shape's (the
+// first of an IX in each), walked once however many fields its text holds.
+class FieldRows {
+ public:
+  FieldRows(xmlNode* shape, const VisioIndex& index) : m_shape(shape), m_index(index) {}
+  xmlNode* Row(const std::string& ix) {
+    if (!m_read) Read();
+    const auto row = m_rows.find(ix);
+    return row == m_rows.end() ? nullptr : row->second;
+  }
+
+ private:
+  void Read() {
+    m_read = true;
+    for (xmlNode* owner : {m_shape, FindVisioMasterShape(m_shape, m_index)})
+      for (xmlNode* row = owner ? owner->children : nullptr; row; row = row->next) {
+        ++t_fieldRowsRead;
+        if (m_index.Is(row, "Field")) m_rows.emplace(VisioAttribute(row, "IX"), row);
+      }
+  }
+
+  xmlNode* m_shape;
+  const VisioIndex& m_index;
+  bool m_read = false;
+  std::unordered_map<std::string, xmlNode*> m_rows;
+};
 
 // The text of the shape; with `subShapes` (a group that is one item) its own text followed
 // by the texts of its sub-shapes, each non-empty one a paragraph of its own. False when
@@ -106,6 +128,7 @@ bool VisioShownText(_xmlNode* shape, const VisioIndex& index, std::string& text)
   xmlNode* element = index.Child(shape, "Text");
   if (!element) element = index.Child(FindVisioMasterShape(shape, index), "Text");
   if (!element) return false;
+  FieldRows rows(shape, index);
   for (xmlNode* child = element->children; child; child = child->next) {
     if (!index.Is(child, "fld")) {
       text += GetNodeValue(child);
@@ -113,11 +136,13 @@ bool VisioShownText(_xmlNode* shape, const VisioIndex& index, std::string& text)
     }
     std::string shown = GetNodeValue(child);
     if (shown.empty())
-      if (xmlNode* row = FieldRow(shape, index, VisioAttribute(child, "IX"))) shown = FieldValue(row, index);
+      if (xmlNode* row = rows.Row(VisioAttribute(child, "IX"))) shown = FieldValue(row, index);
     text += shown;
   }
   return true;
 }
+
+uint64_t VisioFieldRowsRead() { return t_fieldRowsRead; }
 
 bool ShowsMemberTexts(_xmlNode* shape, const VisioIndex& index) {
   std::string own;

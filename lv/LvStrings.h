@@ -853,6 +853,7 @@ enum LvStringId : unsigned int {
   IDS_BALLOT_GROUP_VOTER = 11489,
   IDS_BALLOT_COPY_SELECTION = 11950,
   IDS_BALLOT_SYNC_MENU = 11951,  // %s the source form, its ampersands doubled
+  IDS_PASTE_FORMATTED_ONLY = 11960,
 };
 
 // The text of the id, empty when the table has none.

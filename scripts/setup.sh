@@ -45,7 +45,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev
   # outside references the tests check pictures, pages, parsed HTML and rich text against
-  poppler-utils python3-html5lib python3-pil pngcheck libwmf-bin fonts-urw-base35 emf2svg unrtf
+  poppler-utils python3-html5lib python3-pil python3-xlib pngcheck libwmf-bin fonts-urw-base35 emf2svg unrtf
   # readers of other programs for what the program writes: the team's vCards, Word files,
   # a browser for saved pages and web archives, and the office suite headless for Word and
   # PowerPoint files (the two smallest packages that convert them: about 40 s to install)

@@ -58,10 +58,10 @@ class HtmlExport : public ::testing::Test {
 
 TEST(HtmlThicket, NamesAndFolder) {
   EXPECT_EQ(groundwork::GetHtmlThicketName(u"C:\\out\\Report.htm"), u"Report_files");
-  EXPECT_EQ(groundwork::GetHtmlThicketName(u"C:\\out\\a.b.htm"), u"a.b_files");
+  EXPECT_EQ(groundwork::GetHtmlThicketName(u"C:\\out\\a.b.htm"), u"a_files");
   EXPECT_EQ(groundwork::GetHtmlThicketName(u"/out/page"), u"page_files");
-  EXPECT_EQ(groundwork::GetHtmlThicketName(u"/out/Report.final.htm"), u"Report.final_files");
-  EXPECT_EQ(groundwork::GetHtmlThicketName(u"/out/Graph.htmWeb.htm"), u"Graph.htmWeb_files");
+  EXPECT_EQ(groundwork::GetHtmlThicketName(u"/out/Report.final.htm"), u"Report_files");
+  EXPECT_EQ(groundwork::GetHtmlThicketName(u"/out/Graph.htmWeb.htm"), u"Graph_files");
 
   fs::path page = fs::path(lvtest::HomeDir()) / "thicket/deep/Plan.htm";
   EXPECT_EQ(groundwork::CreateHtmlThicket(FromUtf8(page.string()).c_str()), u"Plan_files");
@@ -69,25 +69,25 @@ TEST(HtmlThicket, NamesAndFolder) {
   EXPECT_FALSE(fs::exists(page));
 }
 
-// No page takes the folder another page beside it refers into: one of the same name with
-// another extension, or one saved when folders were named from the text before the first
-// dot. A page that only might (its folder name is the same) but refers elsewhere, or a
-// file that is no page, leaves the folder to the page.
+// No page takes the folder another page beside it refers into (one of the same name with
+// another extension, or of the same text before the first dot): it takes the name without
+// its extension, then the whole name. A page that only might (its folder name is the same)
+// but refers elsewhere, or a file that is no page, leaves the folder to the page.
 TEST(HtmlThicket, AFolderAnotherPageUsesIsLeftToIt) {
   const fs::path folder = fs::path(lvtest::HomeDir()) / "thicket/beside";
   fs::create_directories(folder);
   const auto name = [&](const char* page) {
     return groundwork::GetHtmlThicketName(FromUtf8((folder / page).string()).c_str());
   };
-  lvtest::WriteAll(folder / "ym.v1.htm", "<img src=\"ym_files/chart.png\">");  // saved by the earlier rule
+  lvtest::WriteAll(folder / "ym.v1.htm", "<img src=\"ym_files/chart.png\">");
   lvtest::WriteAll(folder / "ym.v2.htm", "<img src=\"ym.v2_files/chart.png\">");
   lvtest::WriteAll(folder / "Plan.html", "<img src=\"Plan_files/a.png\">");
   lvtest::WriteAll(folder / "Plan.txt", "Plan_files/a.png");
   lvtest::WriteAll(folder / "Chart.html", "<img src=\"elsewhere/a.png\">");
   lvtest::WriteAll(folder / "my page.xhtml", "<img src=\"my%20page_files/a.png\">");
   EXPECT_EQ(name("ym.htm"), u"ym.htm_files");
-  EXPECT_EQ(name("ym.v1.htm"), u"ym.v1_files");
-  EXPECT_EQ(name("ym.v2.htm"), u"ym.v2_files");  // its own
+  EXPECT_EQ(name("ym.v1.htm"), u"ym_files");     // its own
+  EXPECT_EQ(name("ym.v2.htm"), u"ym.v2_files");  // ym_files is ym.v1's
   EXPECT_EQ(name("ym.v3.htm"), u"ym.v3_files");
   EXPECT_EQ(name("Plan.htm"), u"Plan.htm_files");
   EXPECT_EQ(name("Plan.html"), u"Plan_files");

@@ -61,7 +61,13 @@ TEST(VCardParser, FieldsOfOneProperty) {
       {"TEL;WORK;VOICE:100", &TeamMemberData::BusinessPhone, "100"},
       {"TEL;TYPE=WORK,PREF,VOICE:100", &TeamMemberData::BusinessPhone, "100"},
       {"tel;type=work:100", &TeamMemberData::BusinessPhone, "100"},
-      {"TEL;TYPE=\"work,voice\";VALUE=uri:tel:+1-555-0100;ext=7", &TeamMemberData::BusinessPhone, "+1-555-0100"},
+      {"TEL;TYPE=\"work,voice\";VALUE=uri:tel:+1-555-0100;ext=7", &TeamMemberData::BusinessPhone, "+1-555-0100 ext. 7"},
+      {"TEL;VALUE=uri;TYPE=\"voice,work\":tel:+91-80-5555-0142;ext=207", &TeamMemberData::BusinessPhone,
+       "+91-80-5555-0142 ext. 207"},
+      {"TEL;TYPE=work:tel:+1-555-0100;phone-context=example.com;EXT=8;isub=1", &TeamMemberData::BusinessPhone,
+       "+1-555-0100 ext. 8"},
+      {"TEL;TYPE=work:tel:+1-555-0100;ext=", &TeamMemberData::BusinessPhone, "+1-555-0100"},
+      {"TEL;TYPE=work:+1 555 0100 ext. 9", &TeamMemberData::BusinessPhone, "+1 555 0100 ext. 9"},
       {"TEL;WORK;FAX:101", &TeamMemberData::BusinessPhone, ""},
       {"TEL;TYPE=WORK,CELL:102", &TeamMemberData::BusinessPhone, "102"},
       {"TEL;TYPE=WORK,CELL:102", &TeamMemberData::MobilePhone, ""},
@@ -109,7 +115,7 @@ TEST(VCardParser, FieldsOfOneProperty) {
        &TeamMemberData::Address,
        "Stra\xC3\x9F"
        "e 1, Hof\r\nK\xC3\xB6ln"},
-      {"TEL;CELL:tel:+49 221 \xC3\xA4;ext=1", &TeamMemberData::MobilePhone, "+49 221 \xC3\xA4"},
+      {"TEL;CELL:tel:+49 221 \xC3\xA4;ext=1", &TeamMemberData::MobilePhone, "+49 221 \xC3\xA4 ext. 1"},
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
@@ -183,24 +189,33 @@ TEST(VCardParser, ACardOfManyProperties) {
   EXPECT_EQ(U8(record.Comments), "last");
   EXPECT_EQ(U8(record.JobTitle), "Lead");
   EXPECT_EQ(U8(record.Role), "");
-  EXPECT_EQ(U8(record.MobilePhone), "2");
+  EXPECT_EQ(U8(record.MobilePhone), "2 ext. 3");
   EXPECT_EQ(U8(record.BusinessPhone), "4");
   EXPECT_EQ(U8(record.Email), "one@x");
 }
 
-// A group card (4.0's KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND) is told from a person's.
+// A group card (4.0's KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND, Evolution's contact list)
+// is told from a person's.
 TEST(VCardParser, GroupCardsAreToldApart) {
   const std::vector<TeamMemberData> records = Parse(
       "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:The Doe family\r\n"
       "MEMBER:urn:uuid:03a0e51f-d1aa-4385-8a53-e29025acd8af\r\nMEMBER:mailto:jane@example.com\r\nEND:VCARD\r\n"
       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Team\r\nX-ADDRESSBOOKSERVER-KIND:Group\r\nEND:VCARD\r\n"
       "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:individual\r\nFN:Jane\r\nEND:VCARD\r\n"
-      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nEND:VCARD\r\n");
-  ASSERT_EQ(records.size(), 4u);
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Lean-Team S\xC3\xBC"
+      "d\r\nX-EVOLUTION-LIST:TRUE\r\n"
+      "X-EVOLUTION-LIST-SHOW-ADDRESSES:TRUE\r\n"
+      "EMAIL;X-EVOLUTION-DEST-NAME=Yui Nakamura;X-EVOLUTION-DEST-EMAIL=yui@home.example:Yui Nakamura\r\n"
+      " <yui@home.example>\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Not a list\r\nX-EVOLUTION-LIST:FALSE\r\nEND:VCARD\r\n");
+  ASSERT_EQ(records.size(), 6u);
   EXPECT_EQ(records[0].Kind, groundwork::CardKind::kGroup);
   EXPECT_EQ(records[1].Kind, groundwork::CardKind::kGroup);
   EXPECT_EQ(records[2].Kind, groundwork::CardKind::kPerson);
   EXPECT_EQ(records[3].Kind, groundwork::CardKind::kPerson);
+  EXPECT_EQ(records[4].Kind, groundwork::CardKind::kGroup);
+  EXPECT_EQ(records[5].Kind, groundwork::CardKind::kPerson);
 }
 
 TEST(VCardParser, CardsAndNesting) {

@@ -535,7 +535,8 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       MasterOutline("6", "Box", Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})) +
       MasterOutline("7", "Arrow", Polygon({{0, 0.5}, {0.6, 0}, {0.6, 0.3}, {1, 0.3}, {1, 0.7}, {0.6, 0.7}, {0.6, 1}})) +
       MasterOutline("9", "5-point star", Star(5, 0.4)) + MasterOutline("10", "Pentagram", Star(5, 0, 2)) +
-      MasterOutline("11", "8-point star", Star(8, 0.5)) +
+      MasterOutline("11", "8-point star", Star(8, 0.5)) + MasterOutline("13", "Star 7", Star(7, 0.5)) +
+      MasterOutline("14", "Star 16", Star(16, 0.8)) +
       // A path that crosses itself, turning both ways, is no polygon of the map.
       MasterOutline("12", "Bow tie", Polygon({{0, 0}, {1, 1}, {1, 0}, {0, 1}, {0.5, 0.4}, {0.2, 0.1}})) +
       // A group master whose member shapes draw it: a member of an instance names its
@@ -561,7 +562,9 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       placed("8", "6", "") + placed("9", "1", "<Geom IX='0'><NoShow>1</NoShow></Geom>") + placed("10", "7", "") +
       turned("11", "6", "1.5708") + turned("12", "1", "-1.5707963267949") + turned("13", "5", "3.14159") +
       turned("14", "2", "0.7854") + turned("15", "6", "6.2832") + placed("22", "9", "") + placed("23", "10", "") +
-      placed("24", "11", "") + placed("25", "12", "") + "<Shape ID='16' Type='Group' Master='8'>" + Pin(2, 6, 1, 0.5) +
+      placed("24", "11", "") + placed("25", "12", "") + placed("26", "13", "<Text>Star text.</Text>") +
+      placed("27", "14", "") + "<Shape ID='28' Type='Shape'>" + Pin(2, 6, 1, 0.5) + Star(7, 0.5) + "</Shape>" +
+      "<Shape ID='16' Type='Group' Master='8'>" + Pin(2, 6, 1, 0.5) +
       "<Shapes><Shape ID='17' Type='Shape' MasterShape='3'>" + Pin(0.5, 0.25, 1, 0.5) +
       "</Shape><Shape ID='18' Type='Shape' MasterShape='2'>" + Pin(0.5, 0.25, 1, 0.5) + "</Shape></Shapes></Shape>";
   const std::vector<std::string> diagrams =
@@ -603,6 +606,9 @@ TEST(VisioImport, OutlinesOfMastersAndQuarterTurnsComeInAsTheClosestMapShape) {
       {"23", "Shape 9 2160,3240,1440,720 0"},   // a pentagram drawn corner to corner too
       {"24", "Shape 11 2160,3240,1440,720 0"},  // one of eight points: the octagon
       {"25", "Shape 1 2160,3240,1440,720 0"},
+      {"26", "Shape 11 2160,3240,1440,720 0"},  // seven points of its master: the map has no
+      {"27", "Shape 11 2160,3240,1440,720 0"},  // heptagon, nor a polygon of sixteen
+      {"28", "Shape 11 2160,3240,1440,720 0"},  // seven of its own, as of its master
   };
   for (const auto& [id, item] : expected) EXPECT_EQ(types[id], item) << "shape " << id;
   // A member of a group of no master names a master shape of nothing.
@@ -694,6 +700,65 @@ TEST(VisioImport, TextsOfGroupMembersAndFieldsComeInWithTheirShapes) {
   EXPECT_EQ(ItemTexts(diagrams[0]), expected);
   // The box is one node: its members are not items of their own.
   EXPECT_EQ(Items(diagrams[0]).find("Shape 2 "), std::string::npos) << Items(diagrams[0]);
+}
+
+// A timeline drawn as a group: its bar's dates and its months' labels are members of their
+// own, each at its place along the bar, as is a milestone's date and description under its
+// small marker. Each comes in as a text area at its member's place, wide enough for its
+// text on one line; the bar and the marker show none of them.
+TEST(VisioImport, TimelineTextsStandAtTheirMembersPlaces) {
+  const auto text = [](int id, double x, double y, double width, const std::string& words) {
+    return "<Shape ID='" + std::to_string(id) + "' Type='Shape'>" + Pin(x, y, width, 0.25) + "<Text>" + words +
+           "</Text></Shape>";
+  };
+  const std::string timeline =
+      "<Shape ID='1' Type='Group' NameU='Timeline'>" + Pin(4, 6, 6, 0.5) + "<Shapes><Shape ID='2' Type='Shape'>" +
+      Pin(3, 0.25, 6, 0.5) + "</Shape>" + text(3, 0, -0.2, 1, "4/7/2015") + text(4, 6, -0.2, 1, "10/6/2015") +
+      text(5, 1, 0.25, 0.1, "5/1/2015") + text(6, 2, 0.25, 0.1, "6/1/2015") + "</Shapes></Shape>";
+  const std::string milestone = "<Shape ID='7' Type='Group' NameU='Milestone'>" + Pin(5, 5, 0.2, 0.2) +
+                                "<Shapes><Shape ID='8' Type='Shape'>" + Pin(0.1, 0.1, 0.2, 0.2) + "</Shape>" +
+                                text(9, 0.1, -0.3, 0.2, "5/15/2015") +
+                                text(10, 0.1, -0.6, 0.2, "Milestone Description") + "</Shapes></Shape>";
+  const std::vector<std::string> diagrams = Convert(
+      std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+      "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>" +
+      timeline + milestone + "</Shapes></Page></Pages></VisioDocument>");
+  ASSERT_EQ(diagrams.size(), 1u);
+  struct Placed {
+    long long centreX = 0, centreY = 0, width = 0;
+  };
+  std::map<std::string, Placed> areas;
+  std::vector<std::string> nodeTexts;
+  xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
+  ASSERT_TRUE(doc);
+  for (xmlNode* item = xmlFirstElementChild(::GetXMLRoot(doc)); item; item = xmlNextElementSibling(item)) {
+    std::string plain;
+    for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child))
+      for (xmlNode* part = xmlFirstElementChild(child); part; part = xmlNextElementSibling(part))
+        if (::GetNodeName(part) == "PlainText") plain = ::GetNodeValue(part);
+    const auto number = [&](const char* name) { return std::stoll(::GetNodeAttrib(item, name)); };
+    if (::GetNodeName(item) == "TextArea")
+      areas[plain] = {number("Left") + number("Width") / 2, number("Top") + number("Height") / 2, number("Width")};
+    else if (!plain.empty())
+      nodeTexts.push_back(plain);
+  }
+  ::FreeXMLDoc(doc);
+  EXPECT_TRUE(nodeTexts.empty()) << nodeTexts.front();
+  ASSERT_EQ(areas.size(), 6u);
+  // The bar runs from 1 to 7 inches: the start date at its left end, the end date at its
+  // right, the months at their ticks (on the bar), the dates below it.
+  const std::pair<const char*, double> along[] = {
+      {"4/7/2015", 1}, {"10/6/2015", 7}, {"5/1/2015", 2}, {"6/1/2015", 3}, {"5/15/2015", 5}};
+  for (const auto& [words, inches] : along) {
+    SCOPED_TRACE(words);
+    ASSERT_TRUE(areas.count(words));
+    EXPECT_NEAR(areas[words].centreX, inches * 1440, 10);
+  }
+  EXPECT_GT(areas["4/7/2015"].centreY, areas["5/1/2015"].centreY) << "a date below the bar stands below it";
+  EXPECT_LT(areas["5/15/2015"].centreY, areas["Milestone Description"].centreY);
+  // On one line each: as wide as its letters take, not the marker's fifth of an inch.
+  for (const auto& [words, placed] : areas)
+    EXPECT_GE(placed.width, static_cast<long long>(std::string(words).size()) * 80) << words;
 }
 
 TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {

@@ -385,10 +385,10 @@ TEST(VisioDispatch, ShapesAreClassifiedByTheirName) {
                Shape("17", "NameU='Process'") + "</Shapes></Shape>"));
   VisioConverterState state;
   // Centred boxes at (1, 0) inches, the text block and the band by their corner at (2, 1).
-  // A preparation is the map's hexagon, its flat top and bottom and its points at the sides.
+  // A terminator comes in as the map's type 10 and a preparation as its type 12.
   // clang-format off
   const std::vector<std::string> expected = {
-      "0 1 10 1440,0", "0 2 10 1440,0",   "0 3 8 1440,0", "0 4 8 1440,0",      "1 5 0 ,",
+      "0 1 10 1440,0", "0 2 12 1440,0",   "0 3 8 1440,0", "0 4 8 1440,0",      "1 5 0 ,",
       "1 6 0 ,",       "3 7 1 1440,0",    "2 8 1 2880,1440", "0 9 1 1440,0",   "4 10 1 2880,1440",
       "5 11 1 1440,0", "0 13 1 1440,0", "0 16 1 1440,0"};
   // clang-format on

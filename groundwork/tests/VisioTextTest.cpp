@@ -148,6 +148,29 @@ TEST(VisioText, ActivitiesAreNamedUniquelyOnThePage) {
   EXPECT_EQ(AddDefaultMarkers(nullptr), nullptr);
 }
 
+// A text of many fields looks each up among the shape's rows walked once: the rows read
+// grow with the rows, not with the fields times the rows. Each field shows its own row's
+// value, the shape's own before its master's.
+TEST(VisioText, ManyFieldsReadTheirRowsOnce) {
+  for (const int fields : {500, 2000}) {
+    SCOPED_TRACE(fields);
+    std::string rows, text;
+    for (int i = 0; i < fields; ++i) {
+      rows += "<Field IX='" + std::to_string(i) + "'><Value Unit='STR'>v" + std::to_string(i) + "</Value></Field>";
+      text += "<fld IX='" + std::to_string(fields - 1 - i) + "'/>";
+    }
+    const Page page("<Shape ID='1'>" + rows + "<Field IX='0'><Value Unit='STR'>later</Value></Field><Text>" + text +
+                    "<fld IX='none'/></Text></Shape>");
+    const uint64_t before = VisioFieldRowsRead();
+    std::string shown;
+    ASSERT_TRUE(VisioShownText(page.Shape(0), page.Index(), shown));
+    EXPECT_LE(VisioFieldRowsRead() - before, static_cast<uint64_t>(2 * fields + 4));
+    EXPECT_EQ(shown.substr(0, 2 * std::to_string(fields - 1).size() + 2),
+              "v" + std::to_string(fields - 1) + "v" + std::to_string(fields - 2));
+    EXPECT_TRUE(shown.ends_with("v1v0")) << "the first row of an IX is the field's";
+  }
+}
+
 struct Written {
   std::string autoInc, count;
   std::vector<xmlNode*> activities;

@@ -4,7 +4,9 @@
 
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
@@ -36,6 +38,12 @@ void CBrainstormPropertiesTaskPane::OnDocumentComplete(IHTMLDocument2* document)
 
 void CBrainstormPropertiesTaskPane::SaveState(const char*) {
   if (m_document) HtmlExecScript(m_document.get(), u"savePaneState", nullptr);
+}
+
+void CBrainstormPropertiesTaskPane::CommitTypedComments() {
+  ITaskPaneService* panes = TaskPanes();
+  if (m_document && m_idea && panes && panes->GetActivePane() == this)
+    HtmlExecScript(m_document.get(), u"savePaneState", nullptr);
 }
 
 // The comments go into the page as the field's value, never as markup.

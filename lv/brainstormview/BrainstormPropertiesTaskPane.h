@@ -68,6 +68,10 @@ class CBrainstormPropertiesTaskPane : public CDataTaskPane,
   void SetIdea(CIdea* idea, const std::u16string& message);
   void SetHelpViewModel(presenters::IHelpTaskPane* viewModel) { m_helpViewModel = viewModel; }
   CIdea* CurrentIdea() const { return m_idea; }
+  // The comments typed into the shown page go to the current idea now, the caret staying in
+  // the box (a save or a recovery copy while the user types). Nothing while another pane
+  // is shown: its page is not this pane's.
+  void CommitTypedComments();
   const std::u16string& Message() const { return m_message; }
 
   // The script methods.

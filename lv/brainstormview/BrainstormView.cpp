@@ -144,6 +144,8 @@ void TBrainstormView::OnUninitialize() {
 }
 
 void TBrainstormView::OnCommitEdits(ECommitEdits commit) {
+  // Comments being typed in the pane belong to the idea as they stand.
+  if (m_propertiesPane) m_propertiesPane->CommitTypedComments();
   // An edit that goes on gives its idea the text without laying the ideas out under the
   // open editor; its end lays them out.
   TFlowNode* edited = fcFlow->EditNode();

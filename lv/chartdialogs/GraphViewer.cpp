@@ -183,6 +183,29 @@ class TChartsAtOwnSize {
   std::vector<std::pair<ComPtr<IHTMLStyle>, std::u16string>> m_stretched;
 };
 
+// The tab row switches the charts in the window only: a saved page or picture shows the
+// chart its tab chose, without the row, which could do nothing there.
+class TTabRowLeftOut {
+ public:
+  explicit TTabRowLeftOut(IUnknown* document) {
+    ComPtr<IHTMLElement> row;
+    if (document) FindElementByID(u"tabnav", document, ComOut(row));
+    if (row) row->get_style(ComOut(m_style));
+    if (!m_style) return;
+    m_style->get_display(&m_display.m_str);
+    m_style->put_display(ATL::CComBSTR(u"none"));
+  }
+  ~TTabRowLeftOut() {
+    if (m_style) m_style->put_display(m_display.m_str);
+  }
+  TTabRowLeftOut(const TTabRowLeftOut&) = delete;
+  TTabRowLeftOut& operator=(const TTabRowLeftOut&) = delete;
+
+ private:
+  ComPtr<IHTMLStyle> m_style;
+  ATL::CComBSTR m_display;
+};
+
 bool IsHidden(IHTMLElement* element) {
   ComPtr<IHTMLStyle> style;
   element->get_style(ComOut(style));
@@ -502,6 +525,7 @@ void TGraphViewer::OnSaveClick(TObject*) {
 
 bool TGraphViewer::SaveAs(EGraphSaveKind kind, const std::u16string& fileName) {
   // What is saved shows each chart as the view made it, its title whole.
+  const TTabRowLeftOut noTabs(wbGraph->Document());
   const TChartsAtOwnSize ownSize(Page(), m_chartSizes);
   std::string page;
   auto document = webtext::QueryAs<IHTMLDocument2>(wbGraph->Document(), IID_IHTMLDocument2);
@@ -543,6 +567,7 @@ bool TGraphViewer::SaveArchive(const std::string& page, const std::u16string& fi
 }
 
 std::unique_ptr<TBitmap> TGraphViewer::PagePicture() {
+  const TTabRowLeftOut noTabs(wbGraph->Document());
   const TChartsAtOwnSize ownSize(Page(), m_chartSizes);
   return HtmlToBitmap(wbGraph, -1);
 }

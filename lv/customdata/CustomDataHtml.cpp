@@ -289,12 +289,24 @@ void SetCustomFieldState(const std::u16string& property, const std::u16string& s
                       CDataItem::paoImageData);
 }
 
+bool ShowsStoredValue(IHTMLElement* control, CCatalogItem* category, CDataItem* item, const std::u16string& property) {
+  if (!control || !category || !item) return false;
+  const int controlType = FlagNumber(category, property, PF_CONTROLTYPE);
+  if (controlType != CONTROLTYPE_SINGLE && controlType != CONTROLTYPE_DATE) return false;
+  const std::u16string stored = item->GetProperty(property.c_str());
+  if (stored.empty()) return false;
+  std::u16string text;
+  GetHTMLNodeText(control, text);
+  return text == category->GetDisplayValue(property.c_str(), stored.c_str());
+}
+
 bool CommitCustomFieldControl(IHTMLElement* control, CDataStore* store, std::u16string& message,
                               std::unique_ptr<CSimpleUndoRedo>* valueChange, ERefusedValue refused) {
   SBoundField field;
   if (!FindBoundField(control, store, field)) return false;
   // A formula field's control shows a result; its stored formula is never overwritten.
   if (FlagNumber(field.category, field.property, PF_CONTROLTYPE) == CONTROLTYPE_FORMULA) return true;
+  if (ShowsStoredValue(control, field.category, field.item, field.property)) return true;
   std::u16string value;
   bool accepted = ReadControlValue(control, field.category, field.property, value, message);
   if (accepted && value == field.item->GetProperty(field.property.c_str())) return true;

@@ -95,6 +95,12 @@ void SetCustomFieldState(const std::u16string& property, const std::u16string& s
 // tried to leave the field and is to correct it).
 enum class ERefusedValue { kShowStored, kKeepTyped, kHoldTyped };
 
+// Whether a one-line or date field still shows the display text of its stored value: a
+// number shown shortened (five significant digits, 12345.75 as "12346") or a date shown
+// without its time, left as shown, keeps the stored value in full instead of being stored
+// as shown.
+bool ShowsStoredValue(IHTMLElement* control, CCatalogItem* category, CDataItem* item, const std::u16string& property);
+
 // Validates the control's value and stores it in its data item. False when the value was
 // refused: `message` says why (empty when the control names no field) and the control
 // shows the stored value again, or keeps what was typed. A stored change gives

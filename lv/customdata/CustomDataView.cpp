@@ -299,7 +299,7 @@ void TCustomDataView::OnControlFocus() {
   ScrollElementIntoView(source.get());
   if (kind != u"dropdown" && kind != u"richtext") {
     if (std::exchange(m_firstFocusPending, false)) {
-      // The first field after the load gets the caret, its text left unselected.
+      // The first field after the load has its text selected already.
     } else {
       SelectControlText(source.get());
     }

@@ -438,39 +438,50 @@ TFlowChart::TObstacleHold::~TObstacleHold() {
 }
 
 void TFlowChart::RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end,
-                                    std::vector<TRect>& out) {
+                                    std::vector<TRect>& out, size_t most) {
+  const size_t had = out.size();
+  const auto full = [&] { return out.size() - had > most; };
   const auto walk = [&](const auto& take) {
-    for (int i = 0; i < m_nodes->GetCount(); ++i) {
+    for (int i = 0; i < m_nodes->GetCount() && !full(); ++i) {
       const TFlowItem* item = m_nodes->GetItem(i);
       if (const std::optional<TRect> r = ObstacleBox(item)) take(item, *r);
     }
   };
+  const auto take = [&](const TFlowItem* item, const TRect& r) {
+    if (item != begin && item != end && BoxesMeet(r, area)) out.push_back(r);
+  };
   if (m_obstacleHolds == 0) {
-    const auto take = [&](const TFlowItem* item, const TRect& r) {
-      if (item != begin && item != end && BoxesMeet(r, area)) out.push_back(r);
-    };
     // Only the shapes the index finds near the area can meet it; in the shapes' order.
+    // Past the bound no order is asked for: only whether more than `most` meet it.
     std::vector<TFlowItem*> near;
     if (!IndexedNear(area, near)) return walk(take);
-    std::sort(near.begin(), near.end(),
-              [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
-    for (const TFlowItem* item : near)
-      if (const std::optional<TRect> r = ObstacleBox(item)) take(item, *r);
+    std::vector<std::pair<const TFlowItem*, TRect>> met;
+    for (size_t i = 0; i < near.size() && met.size() <= most; ++i)
+      if (const std::optional<TRect> r = ObstacleBox(near[i]);
+          r && near[i] != begin && near[i] != end && BoxesMeet(*r, area))
+        met.emplace_back(near[i], *r);
+    if (met.size() <= most)
+      std::sort(met.begin(), met.end(),
+                [](const auto& a, const auto& b) { return a.first->ZOrder() < b.first->ZOrder(); });
+    for (const auto& [item, r] : met) out.push_back(r);
     return;
   }
   if (!m_obstaclesListed) {
     std::vector<const TFlowItem*> owners;
     std::vector<TRect> boxes;
-    walk([&](const TFlowItem* item, const TRect& r) {
-      owners.push_back(item);
-      boxes.push_back(r);
-    });
+    for (int i = 0; i < m_nodes->GetCount(); ++i) {
+      const TFlowItem* item = m_nodes->GetItem(i);
+      if (const std::optional<TRect> r = ObstacleBox(item)) {
+        owners.push_back(item);
+        boxes.push_back(*r);
+      }
+    }
     if (!m_obstacles) m_obstacles = std::make_unique<TRouteObstacles>();
     m_obstacles->Build(std::move(owners), std::move(boxes));
     m_obstaclesListed = true;
     ++m_obstacleListing;
   }
-  m_obstacles->Near(area, begin, end, out);
+  m_obstacles->Near(area, begin, end, out, most);
 }
 
 void TFlowChart::ForgetObstacles(const TFlowItem& item) {

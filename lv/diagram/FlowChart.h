@@ -366,8 +366,10 @@ class TFlowChart : public vcl::TCustomControl {
   // again only the square connectors the move can have changed.
   bool WatchesMoves() const { return m_moveWatch != nullptr; }
   // Appends the boxes of the shapes a square route from `begin` to `end` goes round that
-  // meet `area` (edges included), in the shapes' order.
-  void RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end, std::vector<TRect>& out);
+  // meet `area` (edges included), in the shapes' order; where more than `most` meet it,
+  // more than `most` of them, in no order.
+  void RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end, std::vector<TRect>& out,
+                          size_t most = SIZE_MAX);
   // The number of the listing the routes now look at, one a listing; 0 when none is held.
   // A route found among the same listing as now goes round the shapes as they now lie.
   uint64_t ObstacleListing() const { return m_obstaclesListed ? m_obstacleListing : 0; }

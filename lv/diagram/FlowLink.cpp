@@ -717,8 +717,8 @@ void TFlowLink::RouteOrthogonally() {
   if (chart) chart->CountRoute();
   RouteOrthogonalAround(
       from, to,
-      [&](const TRect& area, std::vector<TRect>& boxes) {
-        if (chart) chart->RouteObstaclesNear(area, m_beginNode, m_endNode, boxes);
+      [&](const TRect& area, size_t most, std::vector<TRect>& boxes) {
+        if (chart) chart->RouteObstaclesNear(area, m_beginNode, m_endNode, boxes, most);
       },
       route);
   m_routeListing = chart ? chart->ObstacleListing() : 0;

@@ -221,6 +221,8 @@ struct TSearchScratch {
   std::vector<std::pair<long long, int>> queue;
 };
 
+thread_local uint64_t t_routeWork = 0;
+
 TSearchScratch& Scratch() {
   static thread_local TSearchScratch scratch;
   return scratch;
@@ -292,6 +294,7 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
   const auto at = [&](int i, int j) { return TPoint{xs[i], ys[j]}; };
   const auto index = [&](int i, int j, int d) { return (j * nx + i) * 4 + d; };
   TSearchScratch& scratch = Scratch();
+  t_routeWork += static_cast<uint64_t>(nx) * static_cast<uint64_t>(ny);  // the crossings marked
   const TBlockedCrossings blocked(xs, ys, blocks, scratch.open, scratch.rightShut, scratch.downShut);
   const int si = FirstFrom(xs, s.X), sj = FirstFrom(ys, s.Y), ti = FirstFrom(xs, t.X), tj = FirstFrom(ys, t.Y);
   if (!blocked.Open(si, sj) || !blocked.Open(ti, tj)) return {};
@@ -335,6 +338,7 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
     std::pop_heap(queue.begin(), queue.end(), std::greater<>());
     const auto [bound, state] = queue.back();
     queue.pop_back();
+    ++t_routeWork;
     if (bound >= best) break;
     const int d = state % 4, cell = state / 4, i = cell % nx, j = cell / nx;
     const long long c = costOf(state);
@@ -403,7 +407,7 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std
                            std::vector<TPoint>& points) {
   RouteOrthogonalAround(
       from, to,
-      [&](const TRect&, std::vector<TRect>& out) { out.insert(out.end(), obstacles.begin(), obstacles.end()); },
+      [&](const TRect&, size_t, std::vector<TRect>& out) { out.insert(out.end(), obstacles.begin(), obstacles.end()); },
       points);
 }
 
@@ -426,14 +430,25 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TOb
   // A shape that holds or touches an end cannot be gone round; the plain route handles it.
   const auto isBlock = [&](const TRect& block) { return !Overlap(block, from.Bounds) && !Overlap(block, to.Bounds); };
   const auto keepPlain = [&] { points.insert(points.end(), plain.begin(), plain.end()); };
+  // Appends the boxes meeting the area; false when more meet it than a detour is looked
+  // for among.
   std::vector<TRect> obstacles;
+  const auto ask = [&](const TRect& area) {
+    const size_t had = obstacles.size();
+    near(area, kMostDetourBoxes, obstacles);
+    t_routeWork += obstacles.size() - had;
+    return obstacles.size() - had <= kMostDetourBoxes;
+  };
   if (DiagramShortcuts()) {
-    // Most plain routes cross nothing. Only a shape whose block meets the route's own box
-    // can cross it, so those alone tell; a crossed route then looks over its whole reach.
-    TRect span{path.front().X, path.front().Y, path.front().X, path.front().Y};
-    for (const TPoint& p : path)
-      span = {std::min(span.Left, p.X), std::min(span.Top, p.Y), std::max(span.Right, p.X), std::max(span.Bottom, p.Y)};
-    near(Grown(span, kClear + 1), obstacles);
+    // Most plain routes cross nothing. Only a shape whose block meets one of the route's
+    // segments can cross it, so those alone tell; a crossed route then looks over its
+    // whole reach. A long route across a page asks along its segments, not over the box
+    // they span.
+    for (size_t k = 1; k < path.size(); ++k) {
+      const TPoint a = path[k - 1], b = path[k];
+      if (!ask(Grown({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)}, kClear + 1)))
+        return keepPlain();
+    }
     if (std::none_of(obstacles.begin(), obstacles.end(), [&](const TRect& r) {
           const TRect block = Grown(r, kClear);
           return isBlock(block) && PathCrosses(path, block);
@@ -441,7 +456,7 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TOb
       return keepPlain();
     obstacles.clear();
   }
-  near(Grown(reach, kClear), obstacles);
+  if (!ask(Grown(reach, kClear))) return keepPlain();
   std::vector<TRect> boxes, blocks;
   for (const TRect& r : obstacles) {
     const TRect block = Grown(r, kClear);
@@ -495,6 +510,8 @@ TRect RouteArea(const TPathNode& from, const TPathNode& to) {
   }
   return RouteAreaNear(ends, 0);
 }
+
+uint64_t RouteSearchWork() { return t_routeWork; }
 
 TRect RouteAreaNear(const TRect& ends, int slack) {
   return Grown(ends, platform::SaturatedInt(int64_t{kStub} + kReach + kClear + 2 + std::max(0, slack)));

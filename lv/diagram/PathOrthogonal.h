@@ -3,6 +3,8 @@
 // perpendicular to a side of its shape and keeping clear of both shapes. Pure geometry in
 // twips.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -41,8 +43,12 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std
                            std::vector<vcl::TPoint>& points);
 // The same, asking for the obstacles once the area the route may take is known: `near`
 // appends, in their order, the boxes that meet the area (edges included); a box beyond it
-// changes nothing, so these alone give the route all the boxes give.
-using TObstaclesNear = std::function<void(const vcl::TRect& area, std::vector<vcl::TRect>& boxes)>;
+// changes nothing, so these alone give the route all the boxes give. It may stop once it
+// has appended more than `most`: a route among more than kMostDetourBoxes boxes stays the
+// route above, since the search among them would take time growing with their square
+// (a connector run across a crowded page to a far end).
+inline constexpr size_t kMostDetourBoxes = 96;
+using TObstaclesNear = std::function<void(const vcl::TRect& area, size_t most, std::vector<vcl::TRect>& boxes)>;
 void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TObstaclesNear& near,
                            std::vector<vcl::TPoint>& points);
 // The area a route between the two ends may look at: RouteOrthogonalAround asks `near` for
@@ -51,3 +57,6 @@ vcl::TRect RouteArea(const TPathNode& from, const TPathNode& to);
 // The same for ends whose boxes and points lie within `slack` of `ends`: the area meets a
 // box wherever the area of such ends may.
 vcl::TRect RouteAreaNear(const vcl::TRect& ends, int slack);
+// The work the routes of this thread have done: the boxes handed to them and the steps of
+// their searches, for tests that count the work of a read.
+uint64_t RouteSearchWork();

@@ -55,7 +55,8 @@ void TRouteObstacles::Take(int slot, const TRect& area, const TFlowItem* begin, 
   m_found.push_back(slot);
 }
 
-void TRouteObstacles::Near(const TRect& area, const TFlowItem* begin, const TFlowItem* end, std::vector<TRect>& out) {
+void TRouteObstacles::Near(const TRect& area, const TFlowItem* begin, const TFlowItem* end, std::vector<TRect>& out,
+                           size_t most) {
   if (++m_stamp == 0) {
     std::fill(m_stamps.begin(), m_stamps.end(), 0);
     m_stamp = 1;
@@ -63,15 +64,16 @@ void TRouteObstacles::Near(const TRect& area, const TFlowItem* begin, const TFlo
   m_found.clear();
   const int64_t x0 = CellOf(area.Left, m_cell), x1 = CellOf(area.Right, m_cell);
   const int64_t y0 = CellOf(area.Top, m_cell), y1 = CellOf(area.Bottom, m_cell);
+  const auto full = [&] { return m_found.size() > most; };
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(m_boxes.size())) {
     // An area over more cells than there are boxes: every box is looked at once.
-    for (size_t i = 0; i < m_boxes.size(); ++i) Take(static_cast<int>(i), area, begin, end);
+    for (size_t i = 0; i < m_boxes.size() && !full(); ++i) Take(static_cast<int>(i), area, begin, end);
   } else {
-    for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y)
+    for (int64_t x = x0; x <= x1 && !full(); ++x)
+      for (int64_t y = y0; y <= y1 && !full(); ++y)
         if (const auto cell = m_cells.find(Key(x, y)); cell != m_cells.end())
           for (int slot : cell->second) Take(slot, area, begin, end);
-    for (int slot : m_big) Take(slot, area, begin, end);
+    for (size_t i = 0; i < m_big.size() && !full(); ++i) Take(m_big[i], area, begin, end);
   }
   std::sort(m_found.begin(), m_found.end());
   for (int slot : m_found) out.push_back(m_boxes[static_cast<size_t>(slot)]);

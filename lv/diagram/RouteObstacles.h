@@ -4,6 +4,7 @@
 // so that each route looks only at the shapes near it. It answers what the walk over the
 // chart's shapes answers, in the same order.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -20,8 +21,10 @@ class TRouteObstacles {
   // Takes the boxes in the order given: `owners[i]` is the item of `boxes[i]`.
   void Build(std::vector<const TFlowItem*> owners, std::vector<vcl::TRect> boxes);
   // Appends the boxes that meet `area` (edges included), other than those of `begin` and
-  // `end`, in the order they were given.
-  void Near(const vcl::TRect& area, const TFlowItem* begin, const TFlowItem* end, std::vector<vcl::TRect>& out);
+  // `end`, in the order they were given; where more than `most` meet it, more
+  // than `most` of them (and perhaps not all).
+  void Near(const vcl::TRect& area, const TFlowItem* begin, const TFlowItem* end, std::vector<vcl::TRect>& out,
+            size_t most = SIZE_MAX);
 
  private:
   void Take(int slot, const vcl::TRect& area, const TFlowItem* begin, const TFlowItem* end);

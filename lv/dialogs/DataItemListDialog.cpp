@@ -15,6 +15,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/SystemFacts.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -81,7 +82,9 @@ void TDataItemListDialog::BuildForm() {
   for (TControl* button : {btnSelectAll, btnDeselectAll, btnToggle}) button->SetAnchors(akTop | akRight);
   pnlNoRowsError = MakePanel(this, this, u"pnlNoRowsError", 12, 272, 316, 18);
   pnlNoRowsError->SetAnchors(akLeft | akRight | akBottom);
-  lblNoRowsMessage = MakeLabel(this, pnlNoRowsError, u"lblNoRowsMessage", u"", 0, 2);
+  imgNoRows = MakeControl<TImage>(this, pnlNoRowsError, u"imgNoRows", 0, 1, 16, 16);
+  imgNoRows->Picture().SetGraphic(SystemIcon(kIconInformation));
+  lblNoRowsMessage = MakeLabel(this, pnlNoRowsError, u"lblNoRowsMessage", u"", 20, 2);
   pnlNoRowsError->SetVisible(false);
   btnHelp = MakeButton(this, this, u"btnHelp", u"&Help", 12, 290, mrNone);
   btnHelp->OnClick = [this](TObject*) {

@@ -26,6 +26,7 @@ class CDataStore;
 namespace vcl {
 class TNextGrid;
 class TNxCheckBoxColumn;
+class TImage;
 class TPaintBox;
 class TPanel;
 class TPopupMenu;
@@ -60,6 +61,7 @@ class TDataItemListDialog : public vcl::TForm {
   vcl::TButton* btnDeselectAll;
   vcl::TButton* btnToggle;
   vcl::TPanel* pnlNoRowsError;
+  vcl::TImage* imgNoRows;
   vcl::TLabel* lblNoRowsMessage;
   vcl::TPaintBox* pbGripper;
   vcl::TButton* btnHelp;

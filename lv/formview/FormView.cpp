@@ -341,6 +341,8 @@ void TFormView::DoDocumentComplete() {
 void TFormView::PrepareFillOutPage(IHTMLDocument2* document) {
   CHtmlElemEnableCLVControls enable;
   IterateHtmlDoc(document, &enable);
+  CHtmlElemMarkForReaders readers;
+  IterateHtmlDoc(document, &readers);
   CHtmlSetHyperlinkRuntimeStyle hands;
   IterateHtmlDoc(document, &hands);
   AttachControlEvents(nullptr);

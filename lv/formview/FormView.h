@@ -166,6 +166,9 @@ class TFormView : public THtmlView,
   using THtmlView::CommitControlValue;
   std::u16string GetRotatedTextValue(IHTMLElement* element) override;
   bool CommitControlValue(IHTMLElement* element, const std::u16string& text, std::u16string& message) override;
+  // While the rotated-text editor is open the status bar names the field's data source.
+  void DoRotatedTextEditBegin(IHTMLElement* element) override;
+  void DoRotatedTextEditEnd() override;
 
   // Quick fill. Nothing is offered or written for a locked control.
   void OnQuickFillHasItems(IDispatch* element, VARIANT_BOOL* hasItems) override;

@@ -8,6 +8,9 @@
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -83,7 +86,7 @@ constexpr Row kViewRows[] = {
     {0, u"miViewFillOutMode", u"&Fill Out Mode", 0, &V::OnFillOutClick},
     {0, u"miViewDesignMode", u"Design M&ode", 0, &V::OnDesignClick},
     {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnShowPageBreaksClick},
-    {0, u"miViewShowHTML", u"&HTML...", 0, &V::OnShowHTMLClick},
+    {0, u"miViewShowHTML", u"&HTML...", 0, &V::OnShowHTMLClick, 0, EMenuRow::kHidden},
 };
 
 // The page's context menu; the pop-up sets every item but the separators.
@@ -191,6 +194,10 @@ void TFormView::CreateMenus() {
   tbiMain = m_menus.AddMenu<TTBItemContainer, TTBXItem>(*this, u"tbiMain", kMainRows);
   tbiView = m_menus.AddMenu<TTBItemContainer, TTBXItem>(*this, u"tbiView", kViewRows);
   pmView = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmView", kPopupRows);
+  MenuItem(u"miOpenChartInWindow")->SetDefault(true);
+  // The page's source is a developer's look inside: offered only where the settings ask.
+  IRegistryService* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  MenuItem(u"miViewShowHTML")->SetVisible(settings && settings->GetNumeric(u"\\Debug\\Menus", u"ShowHtml", 0) != 0);
   // Edit Text opens the rotated text's editor, as a click on the text does in fill-out mode.
   MenuItem(u"miEditRotatedText")->OnClick = [this](TObject*) {
     if (IHTMLElement* text = ContextRotatedText()) OnRotatedTextClick(text, nullptr);

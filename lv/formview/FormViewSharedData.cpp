@@ -132,6 +132,10 @@ void TFormView::OnClearFormClick() {
 
 // With a focused control that shows global data (and may be written) the status line names
 // its data source; otherwise the hint goes.
+void TFormView::DoRotatedTextEditBegin(IHTMLElement* element) { UpdateDataSourceIndicator(element, EFocus::kGained); }
+
+void TFormView::DoRotatedTextEditEnd() { UpdateDataSourceIndicator(nullptr, EFocus::kLost); }
+
 void TFormView::UpdateDataSourceIndicator(IHTMLElement* element, EFocus focus) {
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   if (!views) return;

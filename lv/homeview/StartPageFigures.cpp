@@ -232,7 +232,7 @@ std::u16string CStartPageBuilder::BuildFinancialSection() const {
 
 std::u16string CStartPageBuilder::FinancialTwoColumns(const CProjectFinancial& figures) const {
   const auto measures = Measures(figures, m_settings.financial);
-  std::u16string html = u"<table id=\"financial_content\" cellspacing=\"2\" width=\"90%\"";
+  std::u16string html = u"<table id=\"financial_content\" role=\"presentation\" cellspacing=\"2\" width=\"90%\"";
   html += CollapseText(m_settings.financial.collapsed, EQuote::kSingle);
   html += u">" + TrackingRow(figures) + kEmptyRow + ValueBlock(measures, /*estimated=*/true) + kEmptyRow +
           ValueBlock(measures, /*estimated=*/false);
@@ -250,10 +250,11 @@ std::u16string CStartPageBuilder::FinancialOneColumn(const CProjectFinancial& fi
     anyEstimated |= m.showEstimated;
     anyFinal |= m.showFinal;
   }
-  std::u16string html = u"<table id=\"financial_content\" cellspacing=\"2\" width=\"100%\"";
+  std::u16string html = u"<table id=\"financial_content\" role=\"presentation\" cellspacing=\"2\" width=\"100%\"";
   html += CollapseText(m_settings.financial.collapsed, EQuote::kSingle);
-  html += u"><tr><td nowrap width=\"35%\" valign=\"top\"><table cellspacing=\"2\" width=\"80%\">" +
-          TrackingRow(figures) + u"<tr rowspan=\"1\"><td colspan=\"4\">&nbsp;</td></tr><tr><td></td>";
+  html +=
+      u"><tr><td nowrap width=\"35%\" valign=\"top\"><table role=\"presentation\" cellspacing=\"2\" width=\"80%\">" +
+      TrackingRow(figures) + u"<tr rowspan=\"1\"><td colspan=\"4\">&nbsp;</td></tr><tr><td></td>";
   html += anyEstimated ? u"<td nowrap align=\"right\"><b>Estimated</b></td><td colspan=\"3\"></td>"
                        : u"<td colspan=\"4\"></td>";
   if (anyFinal) html += u"<td nowrap align=\"right\"><b>Final</b></td>";
@@ -267,7 +268,8 @@ std::u16string CStartPageBuilder::FinancialOneColumn(const CProjectFinancial& fi
   }
   html +=
       u"</table></td><td nowrap align=\"top\" width=\"5%\" valign=\"top\"><td nowrap align=\"top\" width=\"20%\" "
-      u"valign=\"top\"><table cellspacing=\"2\" width=\"100%\"><tr><td>&nbsp;</td></tr><tr><td>&nbsp;</td></tr>";
+      u"valign=\"top\"><table role=\"presentation\" cellspacing=\"2\" "
+      u"width=\"100%\"><tr><td>&nbsp;</td></tr><tr><td>&nbsp;</td></tr>";
   if (!m_settings.financial.customShown.empty())
     html += u"<tr><td nowrap colspan=\"2\" valign=\"center\"><b>Custom Financial Data</b></td></tr>" +
             CustomFinancialRows(u"<td nowrap colspan=\"2\">");

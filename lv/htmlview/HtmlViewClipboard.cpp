@@ -11,11 +11,13 @@
 #include "core/document/Document.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/UnitConvert.h"
+#include "lv/LvStrings.h"
 #include "lv/htmlview/DocumentData.h"
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/htmlview/PastedPictures.h"
+#include "lv/viewbase/BalloonHint.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
@@ -203,6 +205,10 @@ void THtmlView::Paste() {
     if (!pasted) PasteMetafile();
   } else if (clipboard.HasFormat(vcl::CF_UNICODETEXT)) {
     PasteText(EBlanks::kKeep, ELineBreaks::kBlank, EDashes::kKeep);
+  } else if (clipboard.HasFormat(m_cfHtml) || clipboard.HasFormat(m_cfPrivateHtml)) {
+    // A page's field takes plain text; a copy that brought formatted text alone (some
+    // spreadsheets and browsers) is refused with a word, not in silence.
+    ShowBalloonHintForControl(LoadLvString(IDS_PASTE_FORMATTED_ONLY), bkError, wbBrowser);
   }
   DoAfterPaste();
 }

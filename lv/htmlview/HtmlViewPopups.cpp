@@ -146,6 +146,7 @@ void THtmlView::OpenRotatedTextEditor() {
   m_rotatedTextPopup = new TRotatedTextEditPopup(this, this);
   m_rotatedTextPopup->SetName(u"edRotatedText");
   m_rotatedTextPopup->SetParent(this);
+  m_rotatedTextPopup->SetCtl3D(false);  // a flat frame over the page
   m_rotatedTextPopup->SetHeight(kRotatedEditorHeight);
   m_rotatedTextPopup->SetWidth(kRotatedEditorWidth);
   const vcl::TRect box = VisibleRect(m_rotatedTextElement.get());

@@ -279,18 +279,40 @@ bool CHtmlElemFocusOnFirstCtrl::OnElementFound(IHTMLElement* element) {
   if (kind < eSelTextBox || kind > eSelDate || IsControlReadOnly(element)) return true;
   // The field becomes the page's focused element before it gets the caret: Tab goes on
   // from it, and leaving it stores what was typed, as after a click into it. Its focus
-  // handler may write its text anew, so the caret's range is made afterwards.
+  // handler may write its text anew, so the caret's range is made afterwards. The range
+  // selects what the field holds, as Tab into it does: typing replaces a value the template
+  // or the project put there instead of going in front of it.
   if (auto focusable = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) focusable->focus();
   IHTMLTxtRange* range = nullptr;
   CreateTxtRange(element, &range);
   if (range) {
-    range->collapse(VARIANT_TRUE);
     range->select();
     range->Release();
   }
   m_controlFound = true;
   m_richTextFound = kind == eSelRichTextBox;
   return false;
+}
+
+// What a screen reader is told.
+
+CHtmlElemMarkForReaders::CHtmlElemMarkForReaders() { m_TagNames = {u"TD", u"SPAN"}; }
+
+bool CHtmlElemMarkForReaders::OnElementFound(IHTMLElement* element) {
+  if (TagName(element) == u"SPAN") {
+    if (GetHTMLNodeAttributeText(element, u"clv:control") == u"text")
+      SetHTMLNodeAttribute(element, u"aria-multiline", u"false");
+    return true;
+  }
+  IHTMLElement* row = nullptr;
+  element->get_parentElement(&row);
+  auto heldRow = ComPtr<IHTMLElement>::Adopt(row);
+  IHTMLElement* section = nullptr;
+  if (row) row->get_parentElement(&section);
+  auto heldSection = ComPtr<IHTMLElement>::Adopt(section);
+  if (section && GetHTMLNodeAttributeText(section, u"clv:datatable") == u"header")
+    SetHTMLNodeAttribute(element, u"role", u"columnheader");
+  return true;
 }
 
 // Rich-text pictures.

@@ -118,7 +118,7 @@ class CHtmlTableCopyGroupedTable : public CHtmlTableAccess {
 };
 
 // Walked over DIV and SPAN elements in the page's order: focuses the first text, rich-text
-// or date field that is not locked and puts the caret at its start.
+// or date field that is not locked and selects what it holds (the caret at its end).
 class CHtmlElemFocusOnFirstCtrl : public CHtmlElemAccess {
  public:
   CHtmlElemFocusOnFirstCtrl();
@@ -129,6 +129,17 @@ class CHtmlElemFocusOnFirstCtrl : public CHtmlElemAccess {
  private:
   bool m_controlFound = false;
   bool m_richTextFound = false;
+};
+
+// Walked over a filled-out form's TD and SPAN elements: tells a screen reader what the
+// page's markup does not. A data table's header cells head their columns (role
+// "columnheader"), and a text field is one line (aria-multiline "false"): it may wrap what
+// it holds, but Return never makes a new line in it. Set on the shown page only, never
+// written into the form.
+class CHtmlElemMarkForReaders : public CHtmlElemAccess {
+ public:
+  CHtmlElemMarkForReaders();
+  bool OnElementFound(IHTMLElement* element) override;
 };
 
 // Adds the picture to the picture list of the rich-text field around the document's

@@ -87,6 +87,7 @@ void TZoomDialog::BuildControls() {
   seZoomPercent->SetMin(kMinPercent);
   seZoomPercent->SetMax(kMaxPercent);
   seZoomPercent->SetIncrement(1);
+  seZoomPercent->SetSuffix(u"%");
   seZoomPercent->SetValue(kMinPercent);
   seZoomPercent->SetVisible(false);
   seZoomPercent->OnEnter = [this](TObject* s) { OnPercentChange(s); };

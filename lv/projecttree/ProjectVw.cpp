@@ -101,6 +101,13 @@ const SProjectSection* FindSection(const std::u16string& name, bool caseSensitiv
   return nullptr;
 }
 
+// The section of a field's data source "/section/property".
+std::u16string SectionOfField(IHTMLElement* field) {
+  const std::u16string path = GetHTMLNodeAttributeText(field, u"clv:datasrc");
+  const size_t end = path.find(u'/', 1);
+  return path.size() > 1 && path[0] == u'/' && end != std::u16string::npos ? path.substr(1, end - 1) : path;
+}
+
 }  // namespace
 
 const std::array<SProjectSection, 4>& ProjectSections() {
@@ -158,6 +165,11 @@ void TProjectView::SetSection(const char16_t* name) { m_startSection = name && *
 
 void TProjectView::SelectSection(const char16_t* name) {
   if (!PageLoaded()) return;
+  // The field being edited is stored before its section goes out of view; one that refuses
+  // its value keeps its section shown, with its balloon, rather than hold the keys hidden.
+  if (ComPtr<IHTMLElement> field = EditedField(); field && SectionOfField(field.get()) != (name ? name : u"") &&
+                                                  !CommitElement(field.get(), ERefusedValue::kHoldTyped))
+    return;
   m_currentSection = name ? name : u"";
   CCatalogItem* category = nullptr;
   FindCategoryAndItem(m_currentSection.c_str(), Store(), &category, nullptr);
@@ -261,6 +273,9 @@ void TProjectView::PreparePageRegion(IHTMLElement* root) {
   IterateHtmlDocDown(root, &events);
 }
 
+// The section's first field gets the focus as well as the caret, once: Tab goes on from it
+// and leaving it stores what was typed. Its value is selected, as Tab selects it, so that
+// typing replaces it rather than going in front of it.
 void TProjectView::PlaceCaretAtPendingField() {
   ComPtr<IHTMLDocument2> document = Document();
   if (m_pendingFocusPath.empty() || !document) return;
@@ -271,8 +286,10 @@ void TProjectView::PlaceCaretAtPendingField() {
   ComPtr<IHTMLTxtRange> range;
   if (field) CreateTxtRange(field.get(), ComOut(range));
   if (!range) return;
-  range->collapse(VARIANT_TRUE);
+  m_pendingFocusPath.clear();
+  if (auto focusable = webtext::QueryAs<IHTMLElement2>(field.get(), IID_IHTMLElement2)) focusable->focus();
   range->select();
+  OnFieldFocused(field.get());
 }
 
 void TProjectView::OnUpdateCommands() {

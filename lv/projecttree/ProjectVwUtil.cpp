@@ -281,6 +281,7 @@ bool CommitFieldValue(IHTMLElement* element, CDataStore* store, std::u16string& 
                       std::unique_ptr<CSimpleUndoRedo>* valueChange, ERefusedValue refused) {
   SBoundField field;
   if (!FindBoundField(element, store, field)) return false;
+  if (ShowsStoredValue(element, field.category, field.item, field.property)) return true;
   std::u16string value;
   const EReadResult read = ReadControl(element, field, value, error);
   if (read == EReadResult::kNoConversion) return true;

@@ -101,6 +101,10 @@ void AddTask(CProjectDocument& project, const STask& row) {
   task->SetDueDate(row.due);
   task->SetStatus(row.status);
   task->SetPercentComplete(row.complete);
+  // A task under way started when planned, and a done one was done on its due date: the
+  // status alone would date its completion on the day the sample is written.
+  if (row.status != kNotStarted) task->SetActualStartDate(row.start);
+  if (row.status == kCompleted) task->SetCompletionDate(row.due);
   project.GetTaskDoc()->GetTasks()->Add(task);
 }
 

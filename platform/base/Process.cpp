@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <fstream>
@@ -48,7 +49,19 @@ bool ParsePid(const char* name, DWORD& pid) {
 
 }  // namespace
 
-std::string ExecutablePath() { return ReadLink("/proc/self/exe"); }
+namespace {
+std::atomic<size_t> executablePathReads{0};
+}  // namespace
+
+std::string ExecutablePath() {
+  static const std::string path = [] {
+    ++executablePathReads;
+    return ReadLink("/proc/self/exe");
+  }();
+  return path;
+}
+
+size_t ExecutablePathReads() { return executablePathReads.load(); }
 
 std::string ExecutableDir() {
   std::string path = ExecutablePath();

@@ -4,6 +4,7 @@
 // Paths are UTF-8 as the file system gives them. A process whose executable cannot be
 // read (another user's, a kernel thread, one that has just ended) has an empty path.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 
 namespace platform {
 
-// The full path of the running program's executable (/proc/self/exe); empty when it cannot
-// be read.
+// The full path of the running program's executable (/proc/self/exe), read once: the
+// program does not move while it runs (a behaviour made for each field of a page asks for
+// it). Empty when it cannot be read.
 std::string ExecutablePath();
+// The times the executable's path was read from the system so far (at most once).
+size_t ExecutablePathReads();
 // The folder of ExecutablePath() with its final '/'; empty when the path cannot be read.
 std::string ExecutableDir();
 // The folder of the program's data (the locale folder "1033/", "lvan.ini", the machine

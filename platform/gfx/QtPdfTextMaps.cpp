@@ -416,6 +416,67 @@ constexpr double kSameOutline = 50;
 // The planes beyond U+FFFF in which characters are looked for.
 constexpr std::pair<char32_t, char32_t> kPlanesBeyondBmp[] = {{0x10000, 0x3FFFF}, {0xE0000, 0xE01EF}};
 
+// The outlines of the installed font's glyphs beyond U+FFFF, each read once and kept by the
+// kinds of its elements in order, so that a glyph of the subset is measured only against
+// those drawn the same way.
+class InstalledOutlines {
+ public:
+  // False when the font cannot be read or draws no character beyond U+FFFF.
+  bool Read(const std::string& name) {
+    const std::string file = platform::InstalledFontFileOf(name);
+    if (file.empty()) return false;
+    const QRawFont font(QString::fromStdString(file), 1000, QFont::PreferNoHinting);
+    if (!font.isValid()) return false;
+    // Each glyph once, as its first character in code order: a character its character
+    // map turns into a glyph another one already reached adds nothing.
+    std::set<quint32> seen;
+    for (const auto& [first, last] : kPlanesBeyondBmp)
+      for (char32_t c = first; c <= last; ++c) {
+        if (!font.supportsCharacter(c)) continue;
+        const QList<quint32> glyph = font.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        if (glyph.isEmpty() || !seen.insert(glyph.front()).second) continue;
+        QPainterPath outline = font.pathForGlyph(glyph.front());
+        if (outline.isEmpty()) continue;
+        m_byShape[ShapeOf(outline)].push_back({c, std::move(outline)});
+      }
+    return !m_byShape.empty();
+  }
+  // The character whose glyph has the outline nearest to it within kSameOutline; where
+  // several share the nearest (a Latin and a Greek capital drawn alike), the first in
+  // code order, which a text is likelier to hold.
+  std::optional<char32_t> CharacterOf(const QPainterPath& outline) const {
+    const auto shape = m_byShape.find(ShapeOf(outline));
+    if (shape == m_byShape.end()) return std::nullopt;
+    std::optional<char32_t> best;
+    double nearest = kSameOutline;
+    for (const auto& [c, candidate] : shape->second) {
+      const std::optional<double> distance = OutlineDistance(candidate, outline);
+      if (!distance || *distance > nearest || (*distance == nearest && best)) continue;
+      nearest = *distance;
+      best = c;
+    }
+    return best;
+  }
+  // How many outlines were read, for tests that count the work of a file.
+  size_t Count() const {
+    size_t count = 0;
+    for (const auto& [shape, outlines] : m_byShape) count += outlines.size();
+    return count;
+  }
+
+ private:
+  static std::string ShapeOf(const QPainterPath& outline) {
+    std::string shape;
+    shape.reserve(static_cast<size_t>(outline.elementCount()));
+    for (int i = 0; i < outline.elementCount(); ++i) shape += static_cast<char>('0' + outline.elementAt(i).type);
+    return shape;
+  }
+
+  std::map<std::string, std::vector<std::pair<char32_t, QPainterPath>>> m_byShape;
+};
+
+thread_local uint64_t t_outlinesRead = 0;
+
 // The entries for the glyphs of the font beyond those the map names, each the character
 // beyond U+FFFF whose glyph in the installed font has its outline.
 MapEntries GlyphsBeyondBmp(std::string_view pdf, const Xref& xref, int mapNumber, std::string_view mapText) {
@@ -429,36 +490,19 @@ MapEntries GlyphsBeyondBmp(std::string_view pdf, const Xref& xref, int mapNumber
   const QByteArray maxp = font->subset.fontTable("maxp");
   const uint32_t glyphs = maxp.size() >= 6 ? (uint8_t(maxp[4]) << 8 | uint8_t(maxp[5])) : 0;
   MapEntries added;
-  QRawFont installed;                      // looked up at the first glyph the map left out
-  std::map<quint32, char32_t> candidates;  // installed glyph, its first character
+  std::optional<InstalledOutlines> installed;  // read at the first glyph the map left out
   for (uint32_t code = 1; code < glyphs; ++code) {
     if (named.count(code)) continue;
     const QPainterPath outline = font->subset.pathForGlyph(code);
     if (outline.isEmpty()) continue;
-    if (candidates.empty()) {
-      const std::string file = platform::InstalledFontFileOf(font->name);
-      if (file.empty()) return {};
-      installed = QRawFont(QString::fromStdString(file), 1000, QFont::PreferNoHinting);
-      if (!installed.isValid()) return {};
-      for (const auto& [first, last] : kPlanesBeyondBmp)
-        for (char32_t c = first; c <= last; ++c) {
-          if (!installed.supportsCharacter(c)) continue;
-          const QList<quint32> glyph = installed.glyphIndexesForString(QString::fromUcs4(&c, 1));
-          if (!glyph.isEmpty()) candidates.emplace(glyph.front(), c);
-        }
-      if (candidates.empty()) return {};
+    if (!installed) {
+      installed.emplace();
+      if (!installed->Read(font->name)) return {};
+      t_outlinesRead += installed->Count();
     }
-    // The nearest outline of the installed font's, when near enough.
-    std::optional<char32_t> best;
-    double nearest = kSameOutline;
-    for (const auto& [glyph, c] : candidates) {
-      const std::optional<double> distance = OutlineDistance(installed.pathForGlyph(glyph), outline);
-      if (!distance || *distance > nearest) continue;
-      nearest = *distance;
-      best = c;
-    }
-    if (!best) continue;
-    const QString units = QString::fromUcs4(&*best, 1);
+    const std::optional<char32_t> c = installed->CharacterOf(outline);
+    if (!c) continue;
+    const QString units = QString::fromUcs4(&*c, 1);
     added.emplace_back(code, std::u16string(reinterpret_cast<const char16_t*>(units.utf16()), units.size()));
   }
   return added;
@@ -502,6 +546,8 @@ std::optional<Replacement> MendedMapObject(std::string_view pdf, const Xref& xre
 }
 
 }  // namespace
+
+uint64_t InstalledOutlinesRead() { return t_outlinesRead; }
 
 std::optional<std::string> WithTypedCharactersInTextMaps(std::string_view pdf) {
   const std::set<int> maps = TextMapObjects(pdf);

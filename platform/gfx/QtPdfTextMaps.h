@@ -12,8 +12,11 @@
 // the isolated form of a mark holds. The writer also looks for a glyph's character among
 // the codes up to U+FFFF alone, and leaves the glyph of a character beyond them (an emoji)
 // out of the map; the map written again gives it the character (two units of UTF-16) whose
-// glyph in the installed font of the subset's name has the glyph's outline.
+// glyph in the installed font of the subset's name has the glyph's outline (of characters
+// whose glyphs share it, the first in code order: a mathematical bold E, not the bold
+// Epsilon drawn alike); each outline of the installed font is read once for a map.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +27,8 @@ namespace gfx {
 // U+FFFF put in; nothing when no map needs either, and nothing when the file is not laid out as Qt's writer lays one
 // out (one cross-reference table at its end, the maps uncompressed with a direct length), which is then kept as it is.
 std::optional<std::string> WithTypedCharactersInTextMaps(std::string_view pdf);
+// How many outlines of installed fonts the rewrites of this thread have read: each glyph
+// beyond U+FFFF of a font once for a map, however many glyphs the map left out.
+uint64_t InstalledOutlinesRead();
 
 }  // namespace gfx

@@ -140,8 +140,17 @@ std::string ParagraphXml(const WordParagraph& paragraph, const std::vector<std::
   if (const int level = HeadingLevel(paragraph.style); level && paragraph.listed)
     xml += "<w:numPr><w:ilvl w:val=\"" + std::to_string(level - 1) + "\"/><w:numId w:val=\"" +
            std::to_string(kListNumId) + "\"/></w:numPr>";
+  // A page break before the paragraph's text starts the paragraph on the next page: as a
+  // break inside it, readers showed an empty first line (a subtitle after a picture page).
+  auto runs = paragraph.runs.begin();
+  const auto isBreak = [](const WordRun& run) { return run.kind == WordRun::Kind::kPageBreak; };
+  if (runs != paragraph.runs.end() && isBreak(*runs) &&
+      std::any_of(runs + 1, paragraph.runs.end(), [&](const WordRun& run) { return !isBreak(run); })) {
+    xml += "<w:pageBreakBefore/>";
+    ++runs;
+  }
   xml += "</w:pPr>";
-  for (const WordRun& run : paragraph.runs) xml += RunXml(run, pictureIds, document);
+  for (; runs != paragraph.runs.end(); ++runs) xml += RunXml(*runs, pictureIds, document);
   return xml + "</w:p>";
 }
 

@@ -453,14 +453,28 @@ bool TCustomEdit::EditKey(WORD& key, TShiftState shift) {
 
 namespace {
 
-// The character boundary of a line of text nearest to `x`, from the line's left.
+// The character boundary of a line of text nearest to `x`, from the line's left (the
+// earlier one where two are as near). The width before a boundary grows with the boundary,
+// so the place is found by halving: a long line is measured a few dozen times, not once
+// for each of its characters.
 int NearestBoundary(TCanvas& c, std::u16string_view text, int x) {
-  int best = 0, bestDistance = std::abs(x);
-  for (int i = 1; i <= static_cast<int>(text.size()); ++i) {
-    const int distance = std::abs(x - c.TextWidth(text.substr(0, i)));
-    if (distance < bestDistance) best = i, bestDistance = distance;
+  if (x <= 0 || text.empty()) return 0;
+  auto before = [&](size_t i) { return c.TextWidth(text.substr(0, i)); };
+  const int whole = before(text.size());
+  if (whole <= x) return static_cast<int>(text.size());
+  // The width before `lo` is short of x, before `hi` at or past it.
+  size_t lo = 0, hi = text.size();
+  int loWidth = 0, hiWidth = whole;
+  while (hi - lo > 1) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const int w = before(mid);
+    (w < x ? lo : hi) = mid;
+    (w < x ? loWidth : hiWidth) = w;
   }
-  return best;
+  size_t best = x - loWidth <= hiWidth - x ? lo : hi;
+  // Never between the halves of a surrogate pair.
+  if (best > 0 && best < text.size() && (text[best] & 0xFC00) == 0xDC00 && (text[best - 1] & 0xFC00) == 0xD800) ++best;
+  return static_cast<int>(best);
 }
 
 }  // namespace
@@ -570,7 +584,11 @@ void TCustomEdit::Paint() {
   std::u16string shown = m_passwordChar ? std::u16string(Text().size(), m_passwordChar) : Text();
   // The text's place: inside the border, or centred in a flat edit.
   const bool bordered = m_borderStyle == TBorderStyle::bsSingle;
-  if (bordered) {
+  if (bordered && !m_ctl3D) {
+    c.Brush().SetColor(clWindowFrame);
+    c.FrameRect(r);
+    c.Brush().SetColor(face);
+  } else if (bordered) {
     StyleServices().DrawElement(c, teEditFrame, ThemeStateOf(*this), r);
     // The style's panel has the window colour; another colour fills inside its frame.
     int frame = StyleServices().Metric(tmFrameWidth);

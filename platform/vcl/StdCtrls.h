@@ -209,6 +209,13 @@ class TCustomEdit : public TWinControl, public IAccessibleEditable {
     m_borderStyle = style;
     Invalidate();
   }
+  // The three-dimensional border of the style (false: a flat one-unit frame in the
+  // window-frame colour); only with the border.
+  bool Ctl3D() const { return m_ctl3D; }
+  void SetCtl3D(bool v) {
+    m_ctl3D = v;
+    Invalidate();
+  }
   // True once the user changed the text; text set in code clears it.
   bool Modified() const { return m_modified; }
   void SetModified(bool modified) { m_modified = modified; }
@@ -288,6 +295,7 @@ class TCustomEdit : public TWinControl, public IAccessibleEditable {
   char16_t m_passwordChar = 0;
   TEditCharCase m_charCase = ecNormal;
   TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
+  bool m_ctl3D = true;
   bool m_autoSelect = true;
   bool m_modified = false;
   int m_selStart = 0;

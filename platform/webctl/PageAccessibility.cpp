@@ -69,8 +69,11 @@ bool Editable(const html::Element& element) {
 }
 
 // Such an element holds one line when its text does not wrap (a text box drawn as an
-// element); one that wraps holds lines.
+// element); one that wraps holds lines, unless the page says with "aria-multiline" what
+// the field takes (a text box that wraps its text but takes no line break is one line).
 bool OneLine(html::Element& element) {
+  const std::u16string multiLine = platform::AsciiLower(Attribute(element, u"aria-multiline"));
+  if (multiLine == u"false" || multiLine == u"true") return multiLine == u"false";
   html::ILayoutProvider* layout = html::LayoutProviderOf(element.OwnerDocument());
   std::u16string wrap;
   return layout && layout->ComputedStyle(element, u"white-space", wrap) && wrap == u"nowrap";
@@ -105,6 +108,16 @@ bool DataTable(const html::Element& element) {
   if (!element.Is(html::Tag::Table)) return false;
   const std::u16string role = Role(element);
   return role != u"presentation" && role != u"none";
+}
+
+// A cell's role: a data cell, or a header cell (TH, or a cell the page names a header by
+// its "role") that heads its column, or its row when the row holds data cells too.
+TAccessibleRole CellRole(const html::Element& cell, bool rowHoldsData) {
+  const std::u16string role = Role(cell);
+  if (role == u"columnheader") return arColumnHeader;
+  if (role == u"rowheader") return arRowHeader;
+  if (cell.Is(html::Tag::Td)) return arCell;
+  return rowHoldsData ? arRowHeader : arColumnHeader;
 }
 
 bool Skipped(const html::Element& element) {
@@ -285,13 +298,14 @@ void TPageParts::CollectTable(html::Element& table, int parent, std::vector<Entr
     entries.push_back({tr, tr, arRow, {}, tableEntry});
     bool holdsData = false;
     for (const auto& child : tr->Children())
-      if (auto* td = html::As<html::Element>(child.get()); td && td->Is(html::Tag::Td)) holdsData = true;
+      if (auto* td = html::As<html::Element>(child.get()); td && IsCell(*td) && CellRole(*td, true) == arCell)
+        holdsData = true;
     std::vector<int>& cells = cellsOfRows.emplace_back();
     int column = 0;
     for (const auto& child : tr->Children()) {
       auto* cell = html::As<html::Element>(child.get());
       if (!cell || !IsCell(*cell) || entries.size() >= kMaxPageParts) continue;
-      const TAccessibleRole role = cell->Is(html::Tag::Td) ? arCell : holdsData ? arRowHeader : arColumnHeader;
+      const TAccessibleRole role = CellRole(*cell, holdsData);
       const int cellEntry = static_cast<int>(entries.size());
       entries.push_back({cell, cell, role, Trimmed(cell->TextContent()), rowEntry});
       entries.back().row = grid.rows;

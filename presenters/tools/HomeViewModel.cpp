@@ -9,7 +9,7 @@ namespace {
 // clang-format off
 constexpr const char16_t* kWelcomeHead[] = {
   u"<div style='border: 1px solid silver; border-collapse: collapse; margin-bottom:10px'><table cellspacing='0' width='100%' >",
-  u"<tr><td align='left' class='table_heading' height='18'><img src='images\\home.gif' />&nbsp;Welcome</td><td align='right'><span id='welcome' style='font-family: marlett; cursor: pointer' onclick='toggle_part(this)' title='",
+  u"<tr><td align='left' class='table_heading' height='18'><img src='images\\home.gif' />&nbsp;Welcome</td><td align='right' class='table_heading' height='18'><span id='welcome' style='font-family: marlett; cursor: pointer' onclick='toggle_part(this)' title='",
 };
 // The arrow's title closes the attribute; the letter is the Marlett glyph of the arrow.
 constexpr char16_t kArrowCollapsed[] = u"Expand'>u";
@@ -17,7 +17,7 @@ constexpr char16_t kArrowExpanded[] = u"Collapse'>t";
 constexpr const char16_t* kWelcomeMiddle[] = {
   u"</span></td></tr>",
   u"</table>",
-  u"<table id='welcome_content' role='presentation' cellspacing='2' width='100%'",
+  u"<table id='welcome_content' cellspacing='2' width='100%'",
 };
 constexpr char16_t kContentHidden[] = u" style='display:none;'";
 constexpr const char16_t* kWelcomeColumns[] = {

@@ -202,7 +202,7 @@ TEST(PathOrthogonal, AskingAlongTheRouteFirstFindsTheSameRoutes) {
     const TPathNode from = End(box(), pick(4)), to = End(box(), pick(4));
     std::vector<TRect> shapes;
     for (int i = pick(40); i > 0; --i) shapes.push_back(box());
-    const TObstaclesNear near = [&](const TRect& area, std::vector<TRect>& out) {
+    const TObstaclesNear near = [&](const TRect& area, size_t, std::vector<TRect>& out) {
       for (const TRect& r : shapes)
         if (r.Left <= area.Right && area.Left <= r.Right && r.Top <= area.Bottom && area.Top <= r.Bottom)
           out.push_back(r);

@@ -17,6 +17,7 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/diagram/PathOrthogonal.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
@@ -350,6 +351,36 @@ TEST_F(RouteHolds, ADragsReleaseRoutesOnlyTheConnectorsTheMoveCanChange) {
     EXPECT_EQ(FirstDifference(saved, routedAgain), "");
   }
   EXPECT_EQ(routes[0], routes[1]);
+}
+
+// A map whose connectors each run from a shape of a crowded page to a free end far away
+// (a crafted file) reads in work that grows with its connectors alone: a route among more
+// shapes than a detour is looked for among stays the route above.
+TEST_F(RouteHolds, ConnectorsToAFarFreeEndReadInWorkLinearInTheirCount) {
+  std::vector<double> perConnector;
+  for (const int side : {20, 40}) {
+    auto source = NewChart();
+    for (int i = 0; i < side * side; ++i) {
+      const int x = 3000 + (i % side) * 2200, y = 3000 + (i / side) * 1500;
+      auto* shape = new TFlowShape(source.get(), ntRectangle, TRect{x, y, x + 1440, y + 900});
+      source->Items().Add(shape);
+      auto* link = new TFlowLink(source.get(), ltOrthogonal, TRect{x, y + 450, 10, 10}, false);
+      source->Items().Add(link);
+      link->AttachBeginNode(shape, hfLeft, nullptr, false);
+    }
+    std::string text;
+    source->Items().SaveToXml(text, /*reset=*/true);
+    auto chart = NewChart();
+    const uint64_t before = RouteSearchWork();
+    ASSERT_TRUE(chart->Items().LoadFromXml(text, false));
+    ASSERT_EQ(SquareConnectors(*chart), side * side);
+    perConnector.push_back(static_cast<double>(RouteSearchWork() - before) / (side * side));
+    // Each connector still starts at its shape and ends at the far end.
+    const auto* last = static_cast<const TFlowLink*>(chart->Links().GetItem(side * side - 1));
+    EXPECT_EQ(last->EndPoint(), (TPoint{10, 10}));
+    EXPECT_GT(last->Points().Count(), 0);
+  }
+  EXPECT_LT(perConnector[1], 1.5 * perConnector[0] + 50) << perConnector[0] << " then " << perConnector[1];
 }
 
 }  // namespace

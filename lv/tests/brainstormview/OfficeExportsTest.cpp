@@ -193,16 +193,22 @@ TEST_F(OfficeExportsTest, WordBulletsOfEachAffinityExpanded) {
 // Pictures: the overview after the title page (its caption after the page break), each
 // affinity as a numbered heading with its picture, then every idea's comments.
 TEST_F(OfficeExportsTest, WordPicturesWithAllComments) {
-  const Lines lines = ReadBack(
-      "word",
-      ExportWord({{u"xbTitlePage", u"xbAffinityOverview", u"xbEachAffinity", u"xbComments", u"xbCommentsCollapsed"},
-                  u"Fishbone"}));
+  const std::string path = ExportWord(
+      {{u"xbTitlePage", u"xbAffinityOverview", u"xbEachAffinity", u"xbComments", u"xbCommentsCollapsed"}, u"Fishbone"});
+  const Lines lines = ReadBack("word", path);
+  // python-docx reads the subtitle as its text alone, on a page of its own.
+  const std::string subtitle =
+      "import sys, docx\n"
+      "p = docx.Document(sys.argv[1]).paragraphs[1]\n"
+      "print(p.style.name, repr(p.text), p.paragraph_format.page_break_before)\n";
+  EXPECT_EQ(lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(subtitle) + " " + lvtest::ShellQuoted(path)),
+            "Subtitle 'Effect' True\n");
   std::vector<std::string> shape;
   for (const std::string& line : lines)
     shape.push_back(line.find("|picture ") != std::string::npos ? "Normal||||picture" : line);
   const Lines expected = {
       "Title||Effect||",
-      "Subtitle||Effect||break",
+      "Subtitle||Effect||break before",
       "Normal||||picture",
       "Normal||||",
       "Normal||||break",

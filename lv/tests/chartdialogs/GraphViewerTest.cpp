@@ -14,6 +14,7 @@
 
 #include "lv/chartdialogs/GraphViewer.h"
 #include "lv/htmlview/Charts.h"
+#include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
@@ -256,6 +257,34 @@ TEST_F(GraphViewerTest, SaveWritesEachKindUnderItsExtension) {
       "print(m.is_multipart() or m.get_content_type())\n";
   EXPECT_EQ(lvtest::RunTool("python3 -c " + lvtest::ShellQuoted(script) + " " + folder + "archive.x.mht"), "True\n");
   EXPECT_EQ(lvtest::RunCommand("pngcheck -q " + folder + "pic.png").status, 0);
+}
+
+// A ballot's tab row switches its charts in the window only: the saved page and the picture
+// leave it out (it could do nothing there), and the window keeps it.
+TEST_F(GraphViewerTest, TheSavedPageAndPictureLeaveTheTabRowOut) {
+  TGraphViewer* viewer = Open(u"tabs");
+  const std::string folder = lvtest::FreshFolder("graph-viewer-tabs");
+  ASSERT_TRUE(viewer->SaveAs(kSaveGraphPage, platform::FromUtf8(folder + "tabs.htm")));
+  const std::string saved = lvtest::ReadAll(folder + "tabs.htm");
+  const std::size_t row = saved.find("id=\"tabnav\"");
+  ASSERT_NE(row, std::string::npos) << saved;
+  const std::size_t tag = saved.rfind('<', row);
+  const std::string element = saved.substr(tag, saved.find('>', row) - tag);
+  EXPECT_NE(element.find("display: none"), std::string::npos) << element;
+  ComPtr<IHTMLStyle> style;
+  Element(viewer, u"tabnav")->get_style(ComOut(style));
+  ATL::CComBSTR display;
+  style->get_display(&display.m_str);
+  EXPECT_EQ(webtext::BstrText(display), u"") << "the window shows its tab row again";
+  // The tabs' frame lines (#A0A0A0, hundreds of pixels) are not in the picture (PIL); a
+  // pixel of a letter's edge may have that grey.
+  ASSERT_TRUE(viewer->SaveAs(kSaveGraphPng, platform::FromUtf8(folder + "tabs.png")));
+  const std::string count =
+      "import sys\nfrom PIL import Image\n"
+      "im = Image.open(sys.argv[1]).convert('RGB')\n"
+      "print(sum(1 for p in im.getdata() if p == (160, 160, 160)))\n";
+  EXPECT_LT(std::stoi(lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(count) + " " + folder + "tabs.png")),
+            10);
 }
 
 // Where a folder stands at the target nothing is written and the save answers so; an

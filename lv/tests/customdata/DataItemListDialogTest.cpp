@@ -86,6 +86,11 @@ TEST_F(DataItemListDialogTest, GivenItemsAreTickedOrLeftOut) {
     EXPECT_EQ(dialog->RowCount(), c.rows);
     EXPECT_EQ(Ticked(*dialog), c.ticked);
     EXPECT_EQ(dialog->pnlNoRowsError->Visible(), c.rows == 0);
+    // The information icon beside the message, 16 by 16.
+    const TGraphic* icon = dialog->imgNoRows->Picture().Graphic();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Width(), 16);
+    EXPECT_TRUE(dialog->imgNoRows->Parent() == dialog->pnlNoRowsError);
     EXPECT_EQ(dialog->btnToggle->Enabled(), c.rows > 0);
     EXPECT_EQ(dialog->gvDataItems->Enabled(), c.rows > 0);
   }

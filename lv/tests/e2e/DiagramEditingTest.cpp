@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLanes.h"
@@ -38,6 +39,7 @@
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -805,6 +807,40 @@ TEST_F(DiagramEditing, ASlideShowsItsBorder) {
   DoubleClickTreeNode(u"Findings");
   EXPECT_TRUE(Chart().PageBreaks().Visible());
   Screenshot("slide");
+}
+
+}  // namespace
+
+namespace {
+
+// The brainstorm's Comments/Priority pane (Insert > Comments): its Comments box is as wide as
+// the pane, and a comment typed into it (the caret still in the box) belongs to the idea when
+// the project is saved, read back from the saved file.
+TEST_F(DiagramEditing, ACommentTypedInTheBrainstormsPaneIsShownInAWideBoxAndSaved) {
+  Start();
+  DoubleClickTreeNode(u"Customer Requirements");
+  TFlowChart& chart = Chart();
+  TFlowNode& idea = NodeReading(u"Quick confirmation");
+  ClickAt(chart, Middle(idea));
+  Pump();
+  ASSERT_EQ(chart.GetSelectedNode(), &idea) << "the click selects the idea";
+  ClickMenu(u"Insert", u"Comments");
+  ASSERT_TRUE(WaitFor([&] { return PaneCaption() == u"Comments/Priority"; })) << e2e::Utf8(PaneCaption());
+  Wait(400);  // the pane takes the selection a quarter second after it changed
+  const vcl::TRect box = PageElementOnScreen(PaneBrowser(), u"comments");
+  EXPECT_GT(box.Width(), PaneBrowser().ClientWidth() * 3 / 4) << "the box is " << box.Width() << " wide";
+  ClickPageElement(PaneBrowser(), u"comments");
+  TypeText(u"Customers quote two days");
+  Screenshot("typed");
+  PressControlKey('S');
+  Pump();
+  const std::string saved = SavedDocument();
+  EXPECT_NE(saved.find("Customers quote two days"), std::string::npos) << "the comment is in the saved project";
+  auto* view = dynamic_cast<TBrainstormView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->PropertiesPane(), nullptr);
+  ASSERT_NE(view->PropertiesPane()->CurrentIdea(), nullptr);
+  EXPECT_EQ(std::u16string(view->PropertiesPane()->CurrentIdea()->GetComments()), u"Customers quote two days");
 }
 
 }  // namespace

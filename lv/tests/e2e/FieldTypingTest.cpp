@@ -594,6 +594,49 @@ TEST_F(FieldLinesOnDisplay, ReturnTwiceTypedOnTheScreenKeepsTheBlankLine) {
   }
 }
 
+// Ctrl+End in a rich-text field of a project opened from its file: the field's second line
+// typed and saved in one session, the program started again on the file, and Ctrl+End with
+// a text typed through the X server: the text goes on at the end of the last line, inside
+// its paragraph, whatever markup the file gave that line, on the page and in the file.
+TEST_F(FieldLinesOnDisplay, CtrlEndInARichFieldOfAProjectOpenedFromItsFileTypesOnItsLastLine) {
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  const char16_t* const fields[] = {kBusinessCase, kOutOfScope};
+  {
+    THtmlView& view = Charter();
+    for (const char16_t* id : fields) {
+      ClickPageElement(*view.wbBrowser, id);
+      vcltest::ScreenTypist typist(0);
+      typist.Key("ctrl+a").Type("O1 Scope").Key("Return").Type("O2 Lab tests");
+      EXPECT_TRUE(vcltest::TypeWhileDelivering(typist));
+    }
+    ClickPageElement(*view.wbBrowser, kSponsor);
+    PressKey('S', vcl::ssCtrl);
+    ASSERT_TRUE(Exit());
+  }
+  Reopen();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  THtmlView& view = Charter();
+  for (const char16_t* id : fields) {
+    SCOPED_TRACE(Utf8(id));
+    ClickPageElement(*view.wbBrowser, id);
+    vcltest::ScreenTypist typist(0);
+    typist.Key("ctrl+End").Type(" e01");
+    EXPECT_TRUE(vcltest::TypeWhileDelivering(typist));
+    EXPECT_EQ(Utf8(Text(view, id)), "O1 Scope\r\nO2 Lab tests e01") << "on the last line, not on a new one";
+  }
+  Screenshot("ctrl-end-reopened");
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('S', vcl::ssCtrl);
+  for (const char16_t* id : fields) {
+    const std::string saved = platform::AsciiLower(SavedField(id));
+    const size_t typed = saved.find("lab tests e01"), close = saved.rfind("</div>");
+    EXPECT_TRUE(typed != std::string::npos && close != std::string::npos && typed < close)
+        << "inside the last paragraph: " << saved;
+  }
+  EXPECT_TRUE(Exit());
+}
+
 // On a real display with the us-international layout and the compose key: dead keys and
 // compose sequences typed by the X server into a field clicked right after the form
 // opened give their accented letters, and those are saved.

@@ -67,7 +67,8 @@ std::string FieldIn(const std::string& xml, const std::string& name) {
   return xml[close - 1] == '/' ? "" : Between(xml, close + 1, "</Field>");
 }
 
-class OpeningFocus : public e2e::E2eTest, public testing::WithParamInterface<FormCase> {
+// Opens a form's view as a user does, on a real display.
+class FormOpening : public e2e::E2eTest {
  protected:
   void SetUp() override {
     LV_SKIP_OFF_REAL_DISPLAY();
@@ -91,20 +92,26 @@ class OpeningFocus : public e2e::E2eTest, public testing::WithParamInterface<For
     ClickMenuPath(u"File", {u"New", u"Form"});
     ASSERT_EQ(chosen, Utf8(templ));
   }
-  // The form's view opened as the case says, its first field given the focus the view
-  // opens with.
-  void OpenForm() {
-    const FormCase& c = GetParam();
-    NewForm(c.templ);
-    if (c.open == EOpen::kReopened) {
+  // The form's view opened as asked, its first field given the focus the view opens with.
+  void OpenForm(const char16_t* templ, const char16_t* node, EOpen open) {
+    NewForm(templ);
+    if (open == EOpen::kReopened) {
       PressKey('S', vcl::ssCtrl);
       ASSERT_TRUE(Exit());
       Reopen();
       ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
-      DoubleClickTreeNode(c.node);
+      DoubleClickTreeNode(node);
     }
     ASSERT_NE(dynamic_cast<THtmlView*>(ActiveView()), nullptr) << "the form shows its page";
     vcltest::WaitOnDisplay([] { return false; }, 1500);  // the view's start-up work runs meanwhile
+  }
+};
+
+class OpeningFocus : public FormOpening, public testing::WithParamInterface<FormCase> {
+ protected:
+  void OpenForm() {
+    const FormCase& c = GetParam();
+    FormOpening::OpenForm(c.templ, c.node, c.open);
   }
   // The typing: each one-value field and Tab, then the rows, Tab between cells; at the end
   // of a row Tab while the form has a row below, Return from its last row on, which adds one.
@@ -180,8 +187,6 @@ TEST_P(OpeningFocus, EveryValueTypedWithoutAClickIsKeptInItsPlace) {
     const std::string saved = FieldIn(form, field);
     if (std::find(c.richText.begin(), c.richText.end(), field) != c.richText.end())
       EXPECT_NE(saved.find(FieldValue(field)), std::string::npos) << field << ": " << saved;
-    else if (field == c.fields.front())  // the caret stood at the start of what it held
-      EXPECT_EQ(saved.rfind(FieldValue(field), 0), 0u) << field << ": " << saved;
     else if (field.find("Date") == std::string::npos)
       EXPECT_EQ(saved, FieldValue(field)) << field;
     else
@@ -227,5 +232,60 @@ const FormCase kForms[] = {
 
 INSTANTIATE_TEST_SUITE_P(Forms, OpeningFocus, testing::ValuesIn(kForms),
                          [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+// A form whose first field opens holding a value (the template's default, the project's
+// name): what is typed at once replaces it, as after Tab into a field, and goes nowhere
+// else. The mark must stand alone wherever the saved project holds it.
+struct PrefilledCase {
+  const char* name;
+  const char16_t* templ;
+  const char16_t* node;
+  EOpen open;
+  const char* field;
+};
+void PrintTo(const PrefilledCase& c, std::ostream* out) { *out << c.name; }
+
+class PrefilledFirstField : public FormOpening, public testing::WithParamInterface<PrefilledCase> {};
+
+TEST_P(PrefilledFirstField, TypingAtOnceReplacesTheValue) {
+  const PrefilledCase& c = GetParam();
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  OpenForm(c.templ, c.node, c.open);
+  if (HasFatalFailure()) return;
+  vcltest::ScreenTypist typist(0);
+  typist.Type("Mark01").Key("Tab");
+  EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1500));
+  vcltest::SaveScreenshot(Main(), "e2e-PrefilledFirstField-" + std::string(c.name) + "-typed.png");
+  PressKey('S', vcl::ssCtrl);
+  const std::string xml = SavedDocument();
+  int found = 0;
+  for (size_t at = xml.find("Mark01"); at != std::string::npos; at = xml.find("Mark01", at + 1), ++found)
+    EXPECT_EQ(xml.substr(at, 7), "Mark01<") << "saved as \"" << Between(xml, at, "<") << "\"";
+  EXPECT_GT(found, 0) << "the mark was not saved";
+  std::vector<std::string> values;
+  const std::string name = "<Field name=\"" + std::string(c.field) + "\"";
+  for (size_t at = xml.find(name); at != std::string::npos; at = xml.find(name, at + 1))
+    values.push_back(FieldIn(xml.substr(at), c.field));
+  EXPECT_NE(std::find(values.begin(), values.end(), "Mark01"), values.end())
+      << c.field << " holds " << testing::PrintToString(values);
+  EXPECT_TRUE(Exit());
+}
+
+// clang-format off
+const PrefilledCase kPrefilled[] = {
+    {"NewPughMatrix", u"Pugh Matrix", u"Pugh Matrix", EOpen::kNew, "Baseline"},
+    {"ReopenedPughMatrix", u"Pugh Matrix", u"Pugh Matrix", EOpen::kReopened, "Baseline"},
+    {"NewLessonsLearned", u"Lessons Learned", u"Lessons Learned", EOpen::kNew, "ProjectName"},
+    {"ReopenedLessonsLearned", u"Lessons Learned", u"Lessons Learned", EOpen::kReopened, "ProjectName"},
+    {"NewCharter", u"Project Charter", u"Project Charter 1", EOpen::kNew, "ProjectName"},
+    {"ReopenedCharter", u"Project Charter", u"Project Charter 1", EOpen::kReopened, "ProjectName"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Forms, PrefilledFirstField, testing::ValuesIn(kPrefilled),
+                         [](const testing::TestParamInfo<PrefilledCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace opening_focus

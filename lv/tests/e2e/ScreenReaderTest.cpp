@@ -899,7 +899,7 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysLayoutTablesReadAsTheirContentAndItsToggl
   for (const BusObject& o : page) {
     tables += o.role == "table" ? 1 : 0;
     if (o.role != "table cell") continue;
-    for (const char* text : {"Get Started", "X variables", "Y variables", "Ballot"})
+    for (const char* text : {"Get Started", "X variables", "Y variables", "Ballot", "Tracking Period"})
       EXPECT_EQ(o.name.find(text), std::string::npos) << "a layout cell \"" << o.name << "\"";
   }
   EXPECT_GE(tables, 1) << "the Tasks table:\n" << DescribeBus(page);
@@ -916,6 +916,40 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysLayoutTablesReadAsTheirContentAndItsToggl
       if (o.path == parent) EXPECT_NE(o.role, "heading") << button.name << " in heading \"" << o.name << "\"";
   }
   EXPECT_GE(toggles, 4) << DescribeBus(page);
+}
+
+// The charter's tables as a reader meets them: each row has its own box, from its first
+// cell's top to its last cell's bottom (never from the table's top); the Team and Milestones
+// tables' header rows are column headers, and their text fields are one line each.
+TEST_F(ScreenReaderOnBus, TheChartersTablesGiveEachRowItsBoxTheirHeadersAndOneLineFields) {
+  Start();
+  OpenPageView(u"Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
+  int rows = 0;
+  for (const BusObject& row : page) {
+    if (row.role != "table row") continue;
+    ++rows;
+    for (const BusObject& cell : page)
+      if (cell.path.size() == row.path.size() + 1 && std::equal(row.path.begin(), row.path.end(), cell.path.begin())) {
+        EXPECT_EQ(row.y, cell.y) << "row at " << row.y << " of height " << row.height << ", its cell \"" << cell.name
+                                 << "\" at " << cell.y;
+        EXPECT_LE(row.height, cell.height + 2) << cell.name;
+        break;
+      }
+  }
+  EXPECT_GE(rows, 12) << DescribeBus(page);
+  for (const char* header : {"Name", "Role", "Time committed", "Milestone", "Planned", "Actual"})
+    EXPECT_NE(vcltest::FindOnBus(page, "table column header", header), nullptr) << header << ":\n" << DescribeBus(page);
+  int fields = 0;
+  for (const BusObject& o : page)
+    for (const char* name : {"Name", "Role", "Time committed", "Milestone"})
+      if (o.Has("editable") && o.name == name) {
+        ++fields;
+        EXPECT_FALSE(o.Has("multi line")) << name;
+      }
+  EXPECT_GE(fields, 12) << DescribeBus(page);
 }
 
 }  // namespace

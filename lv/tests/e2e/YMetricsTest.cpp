@@ -39,6 +39,7 @@
 #include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlClipboard.h"
 
 namespace {
 
@@ -453,6 +454,33 @@ TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsRefusedAndNamed) {
   rows = Rows();
   ASSERT_EQ(rows.size(), before.size());
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), before[i]) << "row " << i;
+}
+
+// A copy that brought the HTML flavour alone (as a running Calc or Chromium may offer it),
+// pasted with Ctrl+V into a value: the field keeps its value and a balloon says why.
+TEST_F(YMetrics, APasteOfFormattedTextAloneIsRefusedWithABalloon) {
+  vcltest::TClipboardInPlace clipboard;  // the process's own, not the desktop's
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  const std::vector<Row> rows = Rows();
+  ASSERT_FALSE(rows.empty());
+  const std::string before = Utf8(Text(rows[0].valueId));
+  ClickPageElement(Page(), rows[0].valueId);
+  const std::string block =
+      MakeHtmlFormatBlock("<html><body><table><tr><td>1/5/2026</td><td>0.12</td></tr></table></body></html>", 0, 0);
+  vcl::Clipboard().Open();
+  vcl::Clipboard().Clear();
+  vcl::Clipboard().SetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"), {block.begin(), block.end()});
+  vcl::Clipboard().Close();
+  Pump();
+  PressControlKey('V');
+  Pump();
+  Screenshot("refused");
+  TBalloonHint* balloon = Balloon();
+  ASSERT_NE(balloon, nullptr) << "the paste said nothing";
+  EXPECT_NE(balloon->lblMessage->Caption().find(u"formatted text only"), std::u16string::npos)
+      << Utf8(balloon->lblMessage->Caption());
+  EXPECT_EQ(Utf8(Text(Rows()[0].valueId)), before);
 }
 
 // A changed value left with Tab redraws the chart and lays none of the page out again: the

@@ -19,10 +19,15 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 #include "webtext/io/HtmlUtil.h"
 
 namespace {
@@ -102,6 +107,21 @@ TEST_F(FormViewCommandsTest, TheCommandUpdateFollowsTheMode) {
       EXPECT_FALSE(view->MenuItem(u"miFormatResetPageWidth")->Enabled());
       EXPECT_FALSE(Action(cmd::kFormatPainter).Enabled()) << "the painter is for design pages";
     }
+  }
+}
+
+// The page's source is a developer's command: hidden unless the settings ask for it.
+TEST_F(FormViewCommandsTest, TheHtmlSourceItemShowsOnlyWhenTheSettingsAskForIt) {
+  for (const double showHtml : {-1.0, 0.0, 1.0, 2.0}) {
+    auto* settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("form-debug-menus.xml")).c_str());
+    if (showHtml >= 0) settings->SetNumeric(u"\\Debug\\Menus", u"ShowHtml", showHtml);
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    TFormView* view = Open();
+    view->OnUpdateCommands();
+    EXPECT_EQ(view->MenuItem(u"miViewShowHTML")->Visible(), showHtml > 0) << showHtml;
+    delete view;
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
   }
 }
 

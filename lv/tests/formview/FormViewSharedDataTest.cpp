@@ -7,9 +7,11 @@
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
+#include "lv/htmlview/RotatedTextEditPopup.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "platform/vcl/Timers.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -30,6 +32,9 @@ std::string BoundForm(const std::u16string& recordId) {
          bound +
          "></span>"
          "<span clv:control=\"text\" id=\"P1\" clv:controlname=\"Plain\"></span>"
+         "<span clv:control=\"rotatedtext\" id=\"R1\" clv:controlname=\"Side\" " +
+         bound +
+         " style=\"position:absolute;left:20px;top:60px;width:30px;height:100px\"></span>"
          "</body></html>";
 }
 
@@ -106,6 +111,23 @@ TEST_F(FormSharedDataTest, TheStatusLineNamesTheDataSourceOfTheFocusedControl) {
   SetHTMLNodeAttribute(ById(view, u"O1").get(), u"clv:read-only", u"true");
   view->UpdateDataSourceIndicator(ById(view, u"O1").get(), TFormView::EFocus::kGained);
   EXPECT_EQ(status->log, "4/1 Data Source: risk / owner;0/1 ;0/1 ;0/1 ;");
+  GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
+}
+
+// A rotated text is edited in its own editor over the page: while it is open the status
+// line names the field's source, as for a focused control, and it clears when it closes.
+TEST_F(FormSharedDataTest, TheStatusLineNamesTheRotatedTextsSourceWhileItsEditorIsOpen) {
+  auto* status = new CServiceObject<CStatusRecorder>();
+  GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, status);
+  view->OnRotatedTextClick(ById(view, u"R1").get(), nullptr);
+  vcl::Application->ProcessMessages();
+  ASSERT_TRUE(view->RotatedTextPopup());
+  EXPECT_EQ(status->log, "4/1 Data Source: risk / owner;");
+  status->log.clear();
+  vcltest::PressKey(vcl::VK_ESCAPE);
+  vcl::Application->ProcessMessages();
+  EXPECT_FALSE(view->RotatedTextPopup());
+  EXPECT_EQ(status->log, "0/1 ;");
   GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
 }
 

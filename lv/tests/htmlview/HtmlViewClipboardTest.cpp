@@ -6,9 +6,12 @@
 #include "core/document/DataStorage.h"
 #include "lv/htmlview/PastedPictures.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Http.h"
 #include "platform/base/Stream.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "testkit/TestFiles.h"
 #include "webtext/io/HtmlClipboard.h"
@@ -149,6 +152,27 @@ TEST_F(HtmlViewClipboardTest, AFillOutFieldTakesOnlyTextWithItsLineBreaksAsBlank
   vcl::Clipboard().Close();
   view->Paste();
   EXPECT_EQ(Inner(view, u"f"), u"one two");
+}
+
+// A copy that brought formatted text alone (a spreadsheet's or a browser's table) is no text
+// for a field: the field keeps what it held and a balloon says why.
+TEST_F(HtmlViewClipboardTest, AFillOutFieldRefusesFormattedTextAloneWithABalloon) {
+  TRecordingHtmlView* view = ShowPage("<span id=\"f\" contenteditable=\"true\">kept</span>", EHtmlPageMode::kFillOut);
+  Select(view, u"f");
+  vcl::Clipboard().Open();
+  vcl::Clipboard().Clear();
+  const std::string block =
+      MakeHtmlFormatBlock("<html><body><table><tr><td>1</td><td>2</td></tr></table></body></html>", 0, 0);
+  vcl::Clipboard().SetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"), {block.begin(), block.end()});
+  vcl::Clipboard().Close();
+  view->Paste();
+  EXPECT_EQ(Inner(view, u"f"), u"kept");
+  std::vector<std::u16string> shown;
+  for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+    if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i)))
+      shown.push_back(balloon->lblMessage->DisplayText());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(u"formatted text only"), std::u16string::npos) << platform::ToUtf8(shown[0]);
 }
 
 TEST_F(HtmlViewClipboardTest, TheSessionFormatKeepsBlanksAndEscapesDashes) {

@@ -96,6 +96,7 @@ TEST_F(HtmlViewPopupsTest, TheRotatedTextEditorCommitsOnceOnEnterAndDropsOnEscap
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->Text(), u"start");
   EXPECT_EQ(editor->Width(), 200);
+  EXPECT_FALSE(editor->Ctl3D()) << "a flat frame, without the 3-D border";
   EXPECT_EQ(editor->Left(), InView(view, 55, 0).X) << "right of the field";
   EXPECT_EQ(editor->Top(), InView(view, 0, 70).Y) << "bottom edges aligned";
   vcltest::TypeText(*editor, u"  new  ");

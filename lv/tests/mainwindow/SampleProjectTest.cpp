@@ -72,6 +72,13 @@ TEST(SampleProject, OpensWithItsPhasesToolsTeamAndTasks) {
       << "the sponsor joins the team";
   EXPECT_EQ(Collect(project->GetTaskDoc()->GetTasks(), [](CTask* t) { return std::u16string(t->GetSubject()); }),
             (Names{u"Map the process", u"Collect data", u"Sign the charter", u"Trace late orders", u"Plan the pilot"}));
+  // Each done task was done on its due date, not on the day the sample was written; a task
+  // under way or done started when planned.
+  for (uint32_t i = 0; CTask* task = project->GetTaskDoc()->GetTasks()->GetAt(i); ++i) {
+    SCOPED_TRACE(platform::ToUtf8(task->GetSubject()));
+    EXPECT_EQ(task->GetCompletionDate(), task->GetFinished() ? task->GetDueDate() : 0.0);
+    if (task->GetPercentComplete() > 0) EXPECT_EQ(task->GetActualStartDate(), task->GetStartDate());
+  }
 
   service->CloseProject();
   GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);

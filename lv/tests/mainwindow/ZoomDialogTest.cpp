@@ -70,10 +70,10 @@ TEST_F(ZoomDialogTest, EachPresetChecksItsButtonAndReturnsItsValue) {
     bool spinShows;
   };
   const Case cases[] = {
-      {100, u"rbZoom100", 100, u"100", true},
-      {50, u"rbZoom50", 50, u"50", true},
-      {120, u"rbPercentage", 120, u"120", true},
-      {500, u"rbZoom400", 400, u"400", true},
+      {100, u"rbZoom100", 100, u"100%", true},
+      {50, u"rbZoom50", 50, u"50%", true},
+      {120, u"rbPercentage", 120, u"120%", true},
+      {500, u"rbZoom400", 400, u"400%", true},
       {TZoomDialog::kZoomPageWidth, u"rbZoomPageWidth", -2, u"Width", false},
       {TZoomDialog::kZoomWholePage, u"rbZoomWholePage", -3, u"Page", false},
   };
@@ -129,7 +129,7 @@ TEST_F(ZoomDialogTest, AnOutOfRangePercentageKeepsTheDialogOpenWithABalloon) {
     ClickOk(dialog);
     EXPECT_EQ(dialog.ModalResult(), mrNone);
     EXPECT_EQ(OpenBalloons(), std::vector<std::u16string>{u"Zoom value must be between 10% and 400%"});
-    EXPECT_EQ(dialog.seZoomPercent->Text(), u"150");
+    EXPECT_EQ(dialog.seZoomPercent->Text(), u"150%");
     EXPECT_EQ(Screen->ActiveControl(), dialog.seZoomPercent);
     PressKey(VK_ESCAPE);  // closes the balloon
     ClickOk(dialog);

@@ -108,7 +108,7 @@ TEST_F(MetricsViewTest, TheSavedPageAndArchiveShowTheChartAsAPictureInABrowser) 
   EXPECT_NE(saved.find("src=\"Plant_files/Chart1.png\""), std::string::npos);
   EXPECT_EQ(saved.find("<v:group"), std::string::npos);
   EXPECT_NE(saved.find("Defects"), std::string::npos);
-  EXPECT_NE(saved.find("<TITLE>Y Metrics</TITLE>"), std::string::npos) << "the page is titled by its tool";
+  EXPECT_NE(saved.find("<TITLE>Form</TITLE>"), std::string::npos) << "the starter page keeps its own title";
   std::string shown;
   view->SaveDocumentToStream(shown, /*terminate=*/false);
   EXPECT_NE(shown.find("v:group"), std::string::npos) << "the program's own page keeps its VML";

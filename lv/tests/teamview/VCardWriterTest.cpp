@@ -211,6 +211,39 @@ TEST(VCardWriterTest, AddressesGoOutFieldByFieldAndRoundTripsAreStable) {
       "\"email\": \"\"}]\n");
 }
 
+// A number with an extension, as a "tel:" URI gives it, goes out with its extension (else the
+// call reaches a switchboard): python3-vobject reads it so, and our reader again.
+TEST(VCardWriterTest, APhoneExtensionComesInAndGoesOutWithItsNumber) {
+  groundwork::VCardParser parser;
+  parser.ParseBuffer(
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Priya Rao\r\n"
+      "TEL;VALUE=uri;TYPE=\"voice,work\":tel:+91-80-5555-0142;ext=207\r\nEND:VCARD\r\n");
+  parser.First();
+  ASSERT_FALSE(parser.IsLast());
+  const groundwork::TeamMemberData card = parser.GetCurrent();
+  EXPECT_EQ(card.BusinessPhone, u"+91-80-5555-0142 ext. 207");
+  const std::string written =
+      WriteVCard(*Make({.name = card.Name.c_str(), .businessPhone = card.BusinessPhone.c_str()}), u"");
+  EXPECT_NE(written.find("TEL;TYPE=WORK,PREF,VOICE:+91-80-5555-0142 ext. 207\r\n"), std::string::npos) << written;
+  groundwork::VCardParser again;
+  again.ParseBuffer(written);
+  again.First();
+  ASSERT_FALSE(again.IsLast());
+  EXPECT_EQ(again.GetCurrent().BusinessPhone, card.BusinessPhone);
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import vobject'").status != 0)
+    return lvtest::ReportMissingTool("python3 with vobject (python3-vobject)");
+  const std::string path = lvtest::Scratch("extension.vcf");
+  std::ofstream(path, std::ios::binary) << written;
+  const lvtest::CommandResult read =
+      lvtest::RunCommand("/usr/bin/python3 -c " +
+                         lvtest::ShellQuoted("import sys, vobject\n"
+                                             "card = vobject.readOne(open(sys.argv[1], encoding='utf-8').read())\n"
+                                             "print(card.tel.value, card.tel.params.get('TYPE'))\n") +
+                         " " + lvtest::ShellQuoted(path));
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_EQ(read.output, "+91-80-5555-0142 ext. 207 ['WORK', 'PREF', 'VOICE']\n");
+}
+
 // Lines over 75 octets are folded, never inside a character, and read back whole by both
 // readers.
 TEST(VCardWriterTest, LongLinesAreFoldedAt75Octets) {

@@ -26,6 +26,10 @@ TEST(Process, ExecutablePathAndFolder) {
   EXPECT_EQ(dir.back(), '/');
   EXPECT_EQ(dir + "platform_base_tests", path);
   EXPECT_EQ(platform::ProcessExecutablePath(platform::CurrentProcessId()), path);
+  // The path is read from the system once, however often the program's files are looked for
+  // (a page makes a behaviour for each of its fields).
+  for (int i = 0; i < 100; ++i) platform::ProgramLibraryPath("libnothing.so");
+  EXPECT_EQ(platform::ExecutablePathReads(), 1u);
 }
 
 TEST(Process, ListShowsRunningProcessesAndForgetsEndedOnes) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/gfx/QtPdfTextMaps.h"
+#include "testkit/TestFiles.h"
+#include "testkit/TestKit.h"
 
 namespace gfx {
 namespace {
@@ -112,7 +114,7 @@ TEST(QtPdfTextMaps, OtherFilesStayAsTheyAre) {
 
 // Qt's writer leaves the glyph of a character beyond U+FFFF out of its font's map; the map
 // written again gives it its two units, found by the glyph's outline in the installed font.
-TEST(QtPdfTextMaps, AGlyphBeyondTheBmpGetsItsTwoUnits) {
+std::string QtPdfOf(const QString& text, bool bold = false) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -120,16 +122,47 @@ TEST(QtPdfTextMaps, AGlyphBeyondTheBmpGetsItsTwoUnits) {
     QPainter painter(&writer);
     QFont font(u"DejaVu Sans"_qs);
     font.setPixelSize(200);
+    font.setBold(bold);
     painter.setFont(font);
-    painter.drawText(QPointF(100, 400), QString::fromUtf16(u"Go \U0001F600 \U0001F603"));
+    painter.drawText(QRectF(100, 100, 9000, 12000), Qt::TextWordWrap, text);
   }
-  const std::string pdf = buffer.data().toStdString();
+  return buffer.data().toStdString();
+}
+
+TEST(QtPdfTextMaps, AGlyphBeyondTheBmpGetsItsTwoUnits) {
+  const std::string pdf = QtPdfOf(QString::fromUtf16(u"Go \U0001F600 \U0001F603"));
   ASSERT_EQ(pdf.find("D83DDE00"), std::string::npos) << "the writer now maps the glyph itself";
   const std::optional<std::string> after = WithTypedCharactersInTextMaps(pdf);
   ASSERT_TRUE(after);
   EXPECT_NE(after->find("<D83DDE00>"), std::string::npos);
   EXPECT_NE(after->find("<D83DDE03>"), std::string::npos);
   EXPECT_NE(after->find("<0047>"), std::string::npos) << "the other entries stay";
+}
+
+// Letters of the mathematical alphabets, whose glyphs the fallback font draws alike for a
+// Latin and a Greek capital (bold E and Epsilon, italic I and Iota), read back as typed by
+// a real reader; the installed font's outlines are read once for the file, not once for
+// each glyph the map left out.
+TEST(QtPdfTextMaps, MathematicalLettersReadBackAsTypedAndEachOutlineIsReadOnce) {
+  if (!lvtest::RequireTool("pdftotext")) return;
+  const QString typed = QString::fromUtf16(u"\U0001D404\U0001D408 \U0001D43C\U0001D438");  // bold E I, italic I E
+  QString many;
+  for (char32_t c = 0x1D400; c < 0x1D400 + 200; ++c) many += QString::fromUcs4(&c, 1);
+  uint64_t reads[2] = {};
+  for (const bool more : {false, true}) {
+    const uint64_t before = InstalledOutlinesRead();
+    const std::optional<std::string> after =
+        WithTypedCharactersInTextMaps(QtPdfOf(typed + (more ? u" "_qs + many : u""_qs), true));
+    ASSERT_TRUE(after);
+    reads[more] = InstalledOutlinesRead() - before;
+    const std::string path = lvtest::HomeDir() + "letters.pdf";
+    lvtest::WriteAll(path, *after);
+    const lvtest::CommandResult text = lvtest::RunCommand("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(path) + " -");
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.output.find(typed.toStdString()), std::string::npos) << text.output;
+  }
+  EXPECT_GT(reads[0], 0u);
+  EXPECT_EQ(reads[1], reads[0]) << "the outlines read grow with the glyphs left out";
 }
 
 }  // namespace

@@ -130,10 +130,15 @@ class EditController {
   // that act on them.
   void PageLostFocus();
   Element* FocusedElement();
-  // Tab in a page being browsed: the focus moves to the next (or previous) element that
-  // takes it, in source order. False at either end (the focus then leaves the page).
+  // Tab in a page being browsed: the focus moves to the next (or previous) displayed
+  // element that takes it, in source order, from the focused element or else the field
+  // with the caret. False at either end (the focus then leaves the page).
   bool MoveFocus(bool forward);
   bool CanMoveFocus(bool forward);
+  // A focused element, or a caret, that is no longer displayed gives up the keys before a
+  // key is handled: the element loses the focus (its onblur runs) and the caret goes, so
+  // nothing typed lands where it does not show.
+  void LetUndisplayedGo();
 
   // ---- The list of a drop-down SELECT, opened by a click on it.
   Element* OpenList() const { return m_openList.get(); }
@@ -197,6 +202,7 @@ class EditController {
   Element* ElementAt(int x, int y);
   bool PositionAt(int x, int y, Point& p);
   Node& KeyTarget();
+  Element* TabStart();
   bool EditingHere();
   // The text map that holds the field's text, and where the field lies in it.
   const TextMap* FieldMap(Element& field, size_t& low, size_t& high);

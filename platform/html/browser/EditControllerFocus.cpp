@@ -60,8 +60,26 @@ void EditController::PageLostFocus() {
   SetFocus(nullptr);
 }
 
+void EditController::LetUndisplayedGo() {
+  if (!Doc() || m_doc->DesignMode()) return;
+  Ref<Document> keep(m_doc);
+  if (Element* focused = FocusedElement(); focused && Undisplayed(*focused)) SetFocus(nullptr);
+  EditContext& ctx = EditOf(*m_doc);
+  const Point caret = ctx.Caret().Get();
+  Element* at = caret.node && m_doc->Contains(caret.node)
+                    ? (As<Element>(caret.node) ? As<Element>(caret.node) : caret.node->ParentElement())
+                    : nullptr;
+  if (!at || !Undisplayed(*at)) return;
+  ctx.ClearSelection();
+  ctx.Caret().Set(Point{});
+  ctx.caretVisible = false;
+  Changed();
+}
+
 namespace {
-// The element Tab moves the focus to from `from` (null: from either end), or null.
+// The element Tab moves the focus to from `from` (null: from either end), or null: the
+// next one in source order that takes the focus and is displayed, as a browser's Tab
+// never goes into content that is not shown.
 Element* NextFocusable(Document& doc, Element* from, bool forward) {
   const std::vector<Element*>& all = doc.AllElements();
   long n = long(all.size());
@@ -70,7 +88,7 @@ Element* NextFocusable(Document& doc, Element* from, bool forward) {
   for (long i = forward ? at + 1 : at - 1; i >= 0 && i < n; i += forward ? 1 : -1) {
     Element* e = all[size_t(i)];
     if (FocusableOf(e) == e && !(e->Is(Tag::A) && !e->HasAttribute(u"href")) &&
-        detail::ParseLong(AttrOf(*e, u"tabindex"), 0) >= 0)
+        detail::ParseLong(AttrOf(*e, u"tabindex"), 0) >= 0 && !Undisplayed(*e))
       return e;
   }
   return nullptr;
@@ -88,14 +106,23 @@ bool TakesCaretOnTab(Document& doc, Element& field) {
 }
 }  // namespace
 
+// Where Tab goes on from: the focused element, else the field that holds the caret (as a
+// browser goes on from where the user last clicked or typed), else an end of the page.
+Element* EditController::TabStart() {
+  if (Element* focused = FocusedElement()) return focused;
+  const Point caret = EditOf(*m_doc).Caret().Get();
+  if (!caret.node || !m_doc->Contains(caret.node)) return nullptr;
+  return FocusableOf(As<Element>(caret.node) ? As<Element>(caret.node) : caret.node->ParentElement());
+}
+
 bool EditController::CanMoveFocus(bool forward) {
   if (!Doc()) return false;
-  return NextFocusable(*m_doc, FocusedElement(), forward) != nullptr;
+  return NextFocusable(*m_doc, TabStart(), forward) != nullptr;
 }
 
 bool EditController::MoveFocus(bool forward) {
   if (!Doc()) return false;
-  Element* next = NextFocusable(*m_doc, FocusedElement(), forward);
+  Element* next = NextFocusable(*m_doc, TabStart(), forward);
   if (!next) return false;
   Ref<Document> keep(m_doc);
   Ref<Element> field(next);

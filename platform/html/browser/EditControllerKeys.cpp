@@ -53,6 +53,7 @@ bool EditController::KeyDown(WORD key, unsigned modifiers) {
   MSG msg{nullptr, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(key), 0, 0, POINT{0, 0}};
   if (m_browser.HostWithholdsKey(msg, ctrl, alt)) return true;
   Ref<Document> keep(m_doc);
+  LetUndisplayedGo();
   Node& target = KeyTarget();
   return Route(target, DISPID_EVMETH_ONKEYDOWN, KeyInfo(u"onkeydown", key, modifiers), [&] {
     if (m_openList && (key == VK_ESCAPE || key == VK_RETURN)) {
@@ -115,6 +116,7 @@ void EditController::PressElement(Element& e, unsigned modifiers) {
 bool EditController::KeyPress(char16_t character, unsigned modifiers) {
   if (!Doc()) return false;
   Ref<Document> keep(m_doc);
+  LetUndisplayedGo();
   Node& target = KeyTarget();
   return Route(target, DISPID_EVMETH_ONKEYPRESS, KeyInfo(u"onkeypress", character, modifiers), [&] {
     if (character < 0x20 || character == 0x7F || Has(modifiers, kCtrlKey) || Has(modifiers, kAltKey)) return false;
@@ -271,19 +273,45 @@ void EditController::Move(WORD key, unsigned modifiers) {
   ScrollCaretIntoView();
 }
 
+namespace {
+// A child that shows nothing: white space that collapses away, as the line breaks between
+// the paragraphs of a value read back from a file.
+bool ShowsNothing(Node& n) {
+  Text* text = As<Text>(&n);
+  return text && IsCollapsibleWhite(text->Data());
+}
+// The last child of `at` that shows something, or null.
+Node* LastShown(Node& at) {
+  for (Node* c = at.LastChild(); c; c = c->PreviousSibling())
+    if (!ShowsNothing(*c)) return c;
+  return nullptr;
+}
+}  // namespace
+
 // The end of an element's content as the end of its last line: inside its last paragraph
 // (a block the field's lines are made of), before the break that only keeps an empty line
-// open, where what is typed goes on that line and not on a new one below.
+// open, where what is typed goes on that line and not on a new one below. White space that
+// shows nothing after the last paragraph, or at the end of it, is passed over, so the
+// markup a value was stored with changes nothing.
 Point EditController::AtEndOfLastLine(const Point& end) {
   Node* at = end.node;
-  if (!As<Element>(at) || end.offset != int(at->Children().size())) return end;
-  for (Element* last = As<Element>(at->LastChild()); last && IsBlockElement(*last) && EditableAt(last);
-       last = As<Element>(at->LastChild()))
+  int offset = end.offset;
+  if (at && !As<Element>(at)) {
+    if (!ShowsNothing(*at) || !at->Parent()) return end;
+    offset = at->IndexInParent() + 1;
+    at = at->Parent();
+  }
+  if (!As<Element>(at) || offset < 0) return end;
+  for (size_t i = size_t(offset); i < at->Children().size(); ++i)
+    if (!ShowsNothing(*at->Children()[i])) return end;
+  for (Element* last = As<Element>(LastShown(*at)); last && IsBlockElement(*last) && EditableAt(last);
+       last = As<Element>(LastShown(*at)))
     at = last;
-  const int count = int(at->Children().size());
-  const Element* closing = As<Element>(at->LastChild());
-  const bool placeholder = closing && closing->Is(Tag::Br);
-  return Point{at, placeholder ? count - 1 : count};
+  Node* closing = LastShown(*at);
+  if (!closing) return Point{at, int(at->Children().size())};
+  const Element* element = As<Element>(closing);
+  const bool placeholder = element && element->Is(Tag::Br);
+  return Point{at, closing->IndexInParent() + (placeholder ? 0 : 1)};
 }
 
 // A page's field keeps the caret that the keys move: Home, End and the arrows reach the

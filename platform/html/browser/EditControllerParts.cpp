@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/html/dom/Editing.h"
+#include "platform/html/mshtml/EditEngine.h"
 
 namespace html::browser::editing {
 
@@ -59,6 +60,11 @@ std::u16string SelectionState(Element& select) {
 }
 
 bool Disabled(const Element& e) { return e.HasAttribute(u"disabled"); }
+
+bool Undisplayed(Element& e) {
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  return layout && layout->Undisplayed(e);
+}
 
 Element* FocusableOf(Element* e) {
   Element* editable = nullptr;

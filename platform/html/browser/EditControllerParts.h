@@ -66,6 +66,10 @@ std::u16string SelectionState(Element& select);
 
 bool Disabled(const Element& e);
 
+// Whether the element is not displayed (it or an ancestor has display "none"), as the
+// document's layout tells; a page without a layout shows everything.
+bool Undisplayed(Element& e);
+
 // The element that takes the focus for a press on `e`: a form control, a link, an element
 // with a tab index, or the outermost content-editable element around it.
 Element* FocusableOf(Element* e);

@@ -6,9 +6,28 @@ namespace html {
 
 // ---- Live points ----
 
-LivePoint::LivePoint(EditContext& ctx) : ctx_(ctx) { ctx_.points_.push_back(this); }
+LivePoint::LivePoint(EditContext& ctx) : ctx_(ctx) {}
 LivePoint::LivePoint(EditContext& ctx, const Point& p) : LivePoint(ctx) { Set(p); }
-LivePoint::~LivePoint() { ctx_.points_.erase(std::find(ctx_.points_.begin(), ctx_.points_.end(), this)); }
+LivePoint::~LivePoint() { ctx_.MovePoint(*this, nullptr, 0); }
+void LivePoint::Set(const Point& p) { ctx_.MovePoint(*this, p.node, p.offset); }
+
+void EditContext::MovePoint(LivePoint& p, Node* node, int offset) {
+  if (p.node_.get() != node) {
+    if (auto it = points_.find(p.node_.get()); it != points_.end()) {
+      it->second.erase(&p);
+      if (it->second.empty()) points_.erase(it);
+    }
+    if (node) points_[node].insert(&p);
+    p.node_ = node;
+  }
+  p.offset_ = offset;
+}
+
+std::vector<LivePoint*> EditContext::PointsAt(const Node* n) const {
+  auto it = points_.find(n);
+  return it == points_.end() ? std::vector<LivePoint*>()
+                             : std::vector<LivePoint*>(it->second.begin(), it->second.end());
+}
 
 // ---- Undo ----
 
@@ -412,37 +431,59 @@ void EditContext::OnMutation(const Mutation& m) {
   Adjust(m);
   undo_.Record(m);
   // An element segment whose element left the document goes with it.
-  if (m.kind == Mutation::Removed)
+  if (m.kind == Mutation::Removed && !segments_.empty()) {
+    RemovedNodes removed(*m.child);
     segments_.erase(std::remove_if(segments_.begin(), segments_.end(),
-                                   [&](const Segment& s) { return s.element && m.child->Contains(s.element.get()); }),
+                                   [&](const Segment& s) { return s.element && removed.Holds(s.element.get()); }),
                     segments_.end());
+    checks_ += removed.Steps();
+  }
+}
+
+bool RemovedNodes::Holds(const Node* n) {
+  ++steps_;
+  if (root_.Children().empty()) return n == &root_;
+  if (!gathered_) {
+    gathered_ = true;
+    std::vector<const Node*> stack{&root_};
+    while (!stack.empty()) {
+      const Node* at = stack.back();
+      stack.pop_back();
+      ++steps_;
+      nodes_.insert(at);
+      for (const Ref<Node>& c : at->Children()) stack.push_back(c.get());
+    }
+  }
+  return nodes_.count(n) > 0;
 }
 
 void EditContext::Adjust(const Mutation& m) {
   switch (m.kind) {
     case Mutation::Inserted: {
       int idx = m.child->IndexInParent();
-      for (LivePoint* p : points_)
-        if (p->node_.get() == m.target && p->offset_ > idx) ++p->offset_;
+      for (LivePoint* p : PointsAt(m.target))
+        if (p->offset_ > idx) ++p->offset_;
+      ++checks_;
       break;
     }
     case Mutation::Removed: {
       int idx = m.before ? m.before->IndexInParent() : int(m.target->Children().size());
-      for (LivePoint* p : points_) {
-        if (!p->node_) continue;
-        if (m.child->Contains(p->node_.get())) {
-          p->node_ = m.target;
-          p->offset_ = idx;
-        } else if (p->node_.get() == m.target && p->offset_ > idx) {
-          --p->offset_;
-        }
+      for (LivePoint* p : PointsAt(m.target))
+        if (p->offset_ > idx) --p->offset_;
+      // The points inside the removed nodes move to where they stood.
+      std::vector<const Node*> stack{m.child};
+      while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        ++checks_;
+        for (LivePoint* p : PointsAt(n)) MovePoint(*p, m.target, idx);
+        for (const Ref<Node>& c : n->Children()) stack.push_back(c.get());
       }
       break;
     }
     case Mutation::CharacterData: {
       auto len = long(static_cast<CharacterData*>(m.target)->Data().size());
-      for (LivePoint* p : points_) {
-        if (p->node_.get() != m.target) continue;
+      for (LivePoint* p : PointsAt(m.target)) {
         long off = p->offset_;
         if (m.spliceOffset >= 0) {
           if (off > m.spliceOffset + m.spliceRemoved)
@@ -459,8 +500,7 @@ void EditContext::Adjust(const Mutation& m) {
       if (!e->Is(Tag::Input) || !EqualsNoCase(m.name, u"value")) break;
       const std::u16string* v = e->GetAttribute(u"value");
       int len = v ? int(v->size()) : 0;
-      for (LivePoint* p : points_)
-        if (p->node_.get() == m.target) p->offset_ = std::min(p->offset_, len);
+      for (LivePoint* p : PointsAt(m.target)) p->offset_ = std::min(p->offset_, len);
       break;
     }
     default: break;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/html/dom/Range.h"
@@ -50,10 +52,7 @@ class LivePoint {
   LivePoint& operator=(const LivePoint&) = delete;
 
   Point Get() const { return {node_.get(), offset_}; }
-  void Set(const Point& p) {
-    node_ = p.node;
-    offset_ = p.offset;
-  }
+  void Set(const Point& p);
   bool IsSet() const { return bool(node_); }
 
  private:
@@ -229,6 +228,9 @@ class EditContext final : public MutationObserver {
   bool disableEditFocusUi = false;
 
   void OnMutation(const Mutation& m) override;
+  // The checks made so far of live points and segments against the nodes changes took out
+  // (RemovedNodes): for each removal, those of its nodes and one for each point and segment.
+  size_t MutationChecks() const { return checks_; }
 
  private:
   friend class LivePoint;
@@ -243,7 +245,11 @@ class EditContext final : public MutationObserver {
   void NoteChangeForMap(const Mutation& m);
   Document& doc_;
   UndoManager undo_;
-  std::vector<LivePoint*> points_;
+  // The live points by the node they lie in: a change looks at the points of the nodes it
+  // changes, not at every point of the page.
+  void MovePoint(LivePoint& p, Node* node, int offset);
+  std::vector<LivePoint*> PointsAt(const Node* n) const;
+  std::unordered_map<const Node*, std::unordered_set<LivePoint*>> points_;
   std::vector<Segment> segments_;
   LivePoint caret_;
   std::unique_ptr<TextMap> map_;
@@ -251,6 +257,25 @@ class EditContext final : public MutationObserver {
   std::optional<TextChange> mapChange_;  // valid while mapChangeVersion_ == version_
   uint64_t mapChangeVersion_ = 0;
   uint64_t version_ = 1;
+  size_t checks_ = 0;
+};
+
+// The nodes of a subtree just taken out of the document, asked of one node after another:
+// a subtree of one node answers by itself, a larger one by the set of its nodes, made the
+// first time it is asked. A removal then costs its own nodes and one step for each node
+// asked, not the depth of each node asked.
+class RemovedNodes {
+ public:
+  explicit RemovedNodes(const Node& root) : root_(root) {}
+  bool Holds(const Node* n);
+  // The nodes gathered and asked so far.
+  size_t Steps() const { return steps_; }
+
+ private:
+  const Node& root_;
+  std::unordered_set<const Node*> nodes_;
+  bool gathered_ = false;
+  size_t steps_ = 0;
 };
 
 }  // namespace html

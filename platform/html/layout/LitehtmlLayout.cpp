@@ -5,8 +5,11 @@
 // clang-format off
 #include <litehtml/litehtml.h>
 // clang-format on
+#include <litehtml/el_anchor.h>
 #include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
 #include <litehtml/el_image.h>
+#include <litehtml/el_para.h>
 #include <litehtml/el_space.h>
 #include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +34,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/html/dom/Style.h"
 #include "platform/html/dom/ToldMutation.h"
+#include "platform/html/layout/CustomProperties.h"
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/Presentation.h"
 #include "platform/html/layout/ReplacedElements.h"
@@ -99,6 +104,31 @@ std::u16string NumberMarker(lh::list_style_type type, int index) {
   return platform::FromUtf8(out);
 }
 
+// The children of a litehtml element from `first` on, taken off it in one step (litehtml's
+// removeChild searches and erases one child at a time).
+struct ChildrenAccess : lh::element {
+  using lh::element::m_children;
+};
+std::vector<lh::element::ptr> TakeChildrenFrom(lh::element& parent, const lh::element* first) {
+  lh::elements_vector& children = parent.*(&ChildrenAccess::m_children);
+  auto from = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == first; });
+  std::vector<lh::element::ptr> tail(std::make_move_iterator(from), std::make_move_iterator(children.end()));
+  children.erase(from, children.end());
+  for (auto& c : tail) c->parent(nullptr);
+  return tail;
+}
+
+// A box that keeps its layouts (RulesParsedOnce), asked to lay its content out as it shows.
+class KeptLayout {
+ public:
+  virtual void Settle() = 0;
+  // After each layout made (not kept) of the box.
+  virtual void LaidOut() {}
+
+ protected:
+  ~KeptLayout() = default;
+};
+
 // The document container: fonts and text widths from the measuring surface, the view's
 // size, and no outside resources at all (stylesheets and pictures are never fetched).
 class Container final : public lh::document_container {
@@ -118,6 +148,24 @@ class Container final : public lh::document_container {
   size_t cellLayouts = 0;
   // Counts the parses of style sheet rules' declarations for the elements they apply to.
   size_t ruleParses = 0;
+  // Counts the layouts of boxes that keep their layout (RulesParsedOnce::render), each
+  // made, not kept.
+  size_t boxRenders = 0;
+  // Changes at each layout of the page or of a part of it: a box keeps its layout only
+  // within one.
+  unsigned renderEpoch = 0;
+  // Whether a box may show a kept layout while its content lies as another, laid out again
+  // as it shows once the page is laid out (Settle): not on a page with boxes positioned
+  // outside the flow, which litehtml places from where the flow left them.
+  bool layoutsKeptAhead = true;
+  std::vector<KeptLayout*> unsettled;
+  void Settle() {
+    while (!unsettled.empty()) {
+      KeptLayout* box = unsettled.back();
+      unsettled.pop_back();
+      box->Settle();
+    }
+  }
 
   // The declarations of a style sheet's rule (its text and the address its sheet came
   // from) as parsed once for the page, for `el` the first time; null for a rule that names
@@ -495,10 +543,107 @@ int CountOf(const std::string& text, int fallback, int limit) {
 // for each of its table's thousands of cells). Parsed alike, a rule combines into the
 // element's style as its parse would: a property the element holds as important stays
 // unless the rule's is important too.
+//
+// It also keeps its layout: a box that starts a layout of its own inside (an inline-block,
+// a float, a table, one that clips its content) and is laid out again in one layout of the
+// page at the width and in the height around it it was last laid out in comes out as it
+// did, and is only moved. litehtml lays a box that shrinks to fit out twice, once to
+// measure it, and so each such box around doubles the work of those inside; kept, the
+// work grows with the page, however deep they nest. A table cell is laid out afresh each
+// time: its table moves and aligns its content after laying it out.
 template <class Base>
-class RulesParsedOnce : public Base {
+class RulesParsedOnce : public Base, public KeptLayout {
  public:
   using Base::Base;
+  int render(int x, int y, int max_width, bool second_pass = false) override {
+    auto* container = static_cast<Container*>(this->get_document()->container());
+    // litehtml's second pass of a box that shrinks to fit comes from its first.
+    if (rendering_ || !KeepsItsLayout()) return Base::render(x, y, max_width, second_pass);
+    const lh::element::ptr parent = this->parent();
+    if (!parent) return Base::render(x, y, max_width, second_pass);
+    const Key key{container->renderEpoch, max_width, second_pass, parent->get_position().height};
+    if (!outcomes_.empty() && outcomes_.front().key.epoch != key.epoch) outcomes_.clear();
+    for (size_t i = 0; i < outcomes_.size(); ++i) {
+      if (!(outcomes_[i].key == key) || (i != laidOut_ && !container->layoutsKeptAhead)) continue;
+      Show(i, x, y);
+      if (i != laidOut_) container->unsettled.push_back(this);
+      return outcomes_[i].width;
+    }
+    if (outcomes_.size() >= kMaxKept) outcomes_.clear();
+    const int width = LayOut(x, y, max_width, second_pass);
+    outcomes_.push_back(Outcome{key, x, y, this->m_pos, this->m_margins, this->m_padding, this->m_borders, width,
+                                Base::get_base_line()});
+    laidOut_ = shown_ = outcomes_.size() - 1;
+    return width;
+  }
+  int get_base_line() override { return shown_ != laidOut_ ? outcomes_[shown_].baseline : Base::get_base_line(); }
+
+  // Lays the content out as the box shows when it shows a kept layout other than the one
+  // its content lies in; the box stays where its parent put it.
+  void Settle() override {
+    if (shown_ == laidOut_ || shown_ >= outcomes_.size()) return;
+    const Outcome o = outcomes_[shown_];
+    const lh::position placed = this->m_pos;
+    const lh::margins margins = this->m_margins, padding = this->m_padding, borders = this->m_borders;
+    LayOut(o.x, o.y, o.key.maxWidth, o.key.secondPass);
+    this->m_pos = placed;
+    this->m_margins = margins;
+    this->m_padding = padding;
+    this->m_borders = borders;
+    laidOut_ = shown_;
+    // A cell's table aligns its content once it is placed.
+    if (this->get_display() == lh::display_table_cell) this->apply_vertical_align();
+  }
+
+ private:
+  bool KeepsItsLayout() const {
+    const lh::style_display display = this->get_display();
+    return display == lh::display_inline_block || display == lh::display_table || display == lh::display_table_cell ||
+           display == lh::display_inline_table || this->get_float() != lh::float_none ||
+           this->get_element_position() == lh::element_position_absolute ||
+           this->get_overflow() != lh::overflow_visible;
+  }
+  int LayOut(int x, int y, int max_width, bool second_pass) {
+    ++static_cast<Container*>(this->get_document()->container())->boxRenders;
+    rendering_ = true;
+    const int width = Base::render(x, y, max_width, second_pass);
+    rendering_ = false;
+    LaidOut();
+    return width;
+  }
+  void Show(size_t i, int x, int y) {
+    const Outcome& o = outcomes_[i];
+    this->m_pos = o.pos;
+    this->m_pos.x += x - o.x;
+    this->m_pos.y += y - o.y;
+    this->m_margins = o.margins;
+    this->m_padding = o.padding;
+    this->m_borders = o.borders;
+    shown_ = i;
+  }
+
+  // The layouts kept in one layout of the page, each a different width or height around.
+  static constexpr size_t kMaxKept = 64;
+  struct Key {
+    unsigned epoch;
+    int maxWidth;
+    bool secondPass;
+    int around;  // the height of the box around, which percentages of height refer to
+    bool operator==(const Key&) const = default;
+  };
+  struct Outcome {
+    Key key;
+    int x, y;  // where it was laid out from
+    lh::position pos;
+    lh::margins margins, padding, borders;
+    int width, baseline;
+  };
+  std::vector<Outcome> outcomes_;
+  size_t laidOut_ = 0;  // the outcome the content lies as
+  size_t shown_ = 0;    // the outcome the box shows
+  bool rendering_ = false;
+
+ public:
   void add_style(const lh::tstring& style, const lh::tstring& baseurl) override {
     auto* container = static_cast<Container*>(this->get_document()->container());
     if (const lh::style* parsed = container->ParsedRule(style, baseurl, this)) {
@@ -665,12 +810,14 @@ class ControlBox final : public RulesParsedOnce<lh::html_tag> {
     m_pos.move_to(x, y);
     Extent intrinsic = Intrinsic();
     int outlineW = m_padding.width() + m_borders.width(), outlineH = m_padding.height() + m_borders.height();
-    int w = calc_width(-1);
-    // A percentage is of the width the line gives (a table cell's, say), which the parent
-    // may not know yet; while a table measures its columns (no width given) the control
-    // asks for none, as the browser's controls do, so that a column fits the room left.
+    // A percentage is of the width the line gives (the body's, a block's or a table cell's),
+    // which the parent may not know yet: litehtml's own reckoning takes a share of an
+    // unknown width as none. While a table measures its columns (no width given) the
+    // control asks for none, as the browser's controls do, so that a column fits the room
+    // left.
     const lh::css_length css = get_css_width();
-    if (!css.is_predefined() && css.units() == lh::css_units_percentage && w < 0)
+    int w = calc_width(-1);
+    if (!css.is_predefined() && css.units() == lh::css_units_percentage)
       w = max_width > 0 ? static_cast<int>(max_width * css.val() / 100) : outlineW;
     m_pos.width = w >= 0 ? std::max(0, w - outlineW) : intrinsic.width;
     int h = 0;
@@ -805,9 +952,22 @@ class CellBox final : public RulesParsedOnce<lh::el_td> {
     el_td::draw_children(hdc, x, y, clip, flag, zindex);
   }
 
-  int render(int x, int y, int max_width, bool second_pass) override {
+  void LaidOut() override {
     ++static_cast<Container*>(get_document()->container())->cellLayouts;
-    return el_td::render(x, y, max_width, second_pass);
+    aligned_ = 0;
+  }
+
+  // As litehtml aligns a cell's content in its height, from where the content was laid out:
+  // a cell that keeps its layout is aligned again by its table.
+  void apply_vertical_align() override {
+    if (m_boxes.empty()) return;
+    const int content = m_boxes.back()->bottom() - aligned_;
+    int add = 0;
+    if (m_pos.height > content && m_vertical_align == lh::va_middle) add = (m_pos.height - content) / 2;
+    if (m_pos.height > content && m_vertical_align == lh::va_bottom) add = m_pos.height - content;
+    if (add == aligned_) return;
+    for (auto& box : m_boxes) box->y_shift(add - aligned_);
+    aligned_ = add;
   }
 
   // The cell's content was laid out again alone: whether it lies inside is found afresh.
@@ -886,6 +1046,7 @@ class CellBox final : public RulesParsedOnce<lh::el_td> {
 
   int checkedLayout_ = -1;
   bool inside_ = false;
+  int aligned_ = 0;  // how far the content is moved down by its alignment
   // Whether the cell's table collapses its borders, as styled at that layout of the page.
   int collapseLayout_ = -1;
   bool collapse_ = false;
@@ -1009,9 +1170,13 @@ std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, c
     // are litehtml's own.
     if (name == "tr") return std::make_shared<RulesParsedOnce<lh::el_tr>>(doc);
     if (name == "div") return std::make_shared<RulesParsedOnce<lh::el_div>>(doc);
-    if (name == "span" || name == "tbody" || name == "thead" || name == "tfoot")
-      return std::make_shared<RulesParsedOnce<lh::html_tag>>(doc);
-    return nullptr;
+    if (name == "p") return std::make_shared<RulesParsedOnce<lh::el_para>>(doc);
+    if (name == "a") return std::make_shared<RulesParsedOnce<lh::el_anchor>>(doc);
+    if (name == "font") return std::make_shared<RulesParsedOnce<lh::el_font>>(doc);
+    static constexpr std::string_view kLitehtmlOwn[] = {"br",   "link",   "title", "style", "base",
+                                                        "body", "script", "li",    "ol",    "ul"};
+    if (std::find(std::begin(kLitehtmlOwn), std::end(kLitehtmlOwn), name) != std::end(kLitehtmlOwn)) return nullptr;
+    return std::make_shared<RulesParsedOnce<lh::html_tag>>(doc);
   }
   return std::make_shared<ControlBox>(doc, kind, attributes, creating);
 }
@@ -1273,6 +1438,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool mirrorsUnread = false;                   // the boxes hold the attributes no box reads (AttributesOf)
   size_t boxAttributes = 0;                     // the attributes the boxes were made with
   std::vector<Text*>* mirroredTexts = nullptr;  // while a hold is mirrored: the texts it holds
+  // The custom properties of the page's style as last mirrored, and the boxes whose style
+  // attribute declares one (while the page is mirrored).
+  layout::CustomPropertyCheck customProperties;
+  std::vector<lh::element*> customStyled;
 
   double ReadZoom() const {
     Element* body = doc->Body();
@@ -1398,19 +1567,6 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     }
   }
 
-  // A table nested in kMaxTableNesting tables, and every part of it, is laid out as blocks:
-  // each table lays its cells out several times to measure them, and so each table around
-  // multiplies the work of the tables inside.
-  static void FlattenTablePart(const Element& e, lh::string_map& attributes) {
-    const char* display = nullptr;
-    if (e.Is(Tag::Table) || e.Is(Tag::Caption) || e.Is(Tag::THead) || e.Is(Tag::TBody) || e.Is(Tag::TFoot) ||
-        e.Is(Tag::Tr) || e.Is(Tag::Td) || e.Is(Tag::Th))
-      display = ";display:block !important";
-    else if (e.Is(Tag::ColGroup) || e.Is(Tag::Col))
-      display = ";display:none !important";
-    if (display) attributes["style"] += display;
-  }
-
   // Builds litehtml's tree from ours, without recursion: each element through the
   // document's create_element (so the container's hook sees it), each text split into
   // words and spaces as litehtml's own parser splits it.
@@ -1432,37 +1588,47 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     boxOf[html] = root.get();
     elementOf[root.get()] = html;
 
+    customProperties = {};
+    customStyled.clear();
+    NoteCustomProperties(root);
     std::u16string cssText;
     MirrorChildren(*html, root, 1, cssText);
-    pageCss.parse_stylesheet(PageStyle(cssText).c_str(), nullptr, page, nullptr);
+    std::string sheet = PageStyle(cssText);
+    customProperties.Note(sheet);
+    if (customProperties.AnyInvalid()) {
+      platform::OutputDebugText(
+          u"Some custom properties of the page's style would grow too long: they are left out.\n");
+      sheet = customProperties.Clean(sheet);
+      for (lh::element* el : customStyled)
+        el->set_attr("style", customProperties.Clean(el->get_attr("style", "")).c_str());
+    }
+    customStyled.clear();
+    pageCss.parse_stylesheet(sheet.c_str(), nullptr, page, nullptr);
     pageCss.sort_selectors();
+  }
+
+  // Notes the custom properties an element's style attribute declares, if any.
+  void NoteCustomProperties(const lh::element::ptr& el) {
+    const char* style = el->get_attr("style", nullptr);
+    if (!style || !std::strstr(style, "--")) return;
+    customProperties.Note(style);
+    customStyled.push_back(el.get());
   }
 
   // Mirrors the children of `node` (at `depth` below the root) into `parent`; the text of
   // STYLE elements met goes to `cssText`.
   void MirrorChildren(const Node& from, const lh::element::ptr& parent, int depth, std::u16string& cssText) {
-    int tables = 0;
-    for (const Node* n = &from; n; n = n->Parent())
-      if (const Element* e = As<Element>(const_cast<Node*>(n)); e && e->Is(Tag::Table)) ++tables;
-    MirrorChildren(from, parent, depth, std::min(tables, kMaxTableNesting), tables > kMaxTableNesting, cssText);
-  }
-  // The same, below `tables` tables laid out as tables, in a table laid out as blocks when
-  // `flat`.
-  void MirrorChildren(const Node& from, const lh::element::ptr& parent, int depth, int tables, bool flat,
-                      std::u16string& cssText) {
     struct Item {
       const Node* node;
       lh::element::ptr parent;
       int depth;
-      int tables = 0;     // the tables around it laid out as tables
-      bool flat = false;  // inside a table laid out as blocks
     };
     std::vector<Item> stack;
-    auto pushChildren = [&](const Node& n, const lh::element::ptr& parent, int depth, int tables, bool flat) {
+    auto pushChildren = [&](const Node& n, const lh::element::ptr& parent, int depth) {
       for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it)
-        stack.push_back({it->get(), parent, depth, tables, flat});
+        stack.push_back({it->get(), parent, depth});
     };
-    pushChildren(from, parent, depth, tables, flat);
+    pushChildren(from, parent, depth);
     while (!stack.empty()) {
       Item item = stack.back();
       stack.pop_back();
@@ -1482,7 +1648,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       const bool vml = layout::IsVmlElement(*e);
       if (item.depth > kMaxLayoutDepth) {
         // Too deep: the content goes flat into the last mirrored ancestor.
-        if (!vml) pushChildren(*e, item.parent, item.depth, item.tables, item.flat);
+        if (!vml) pushChildren(*e, item.parent, item.depth);
         continue;
       }
       if (e->Is(Tag::Br) && EndsEmptyLine(*e)) {
@@ -1490,10 +1656,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         if (item.parent->appendChild(strut)) strutOf[e] = strut.get();
       }
       std::u16string tag = AsciiLower(e->TagName());
-      const bool table = e->Is(Tag::Table);
-      const bool flatPart = item.flat || (table && item.tables >= kMaxTableNesting);
       lh::string_map attributes = AttributesOf(*e);
-      if (flatPart) FlattenTablePart(*e, attributes);
       container.creating = e;
       lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), attributes);
       container.creating = nullptr;
@@ -1501,8 +1664,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (!el || !item.parent->appendChild(el)) continue;
       boxOf[e] = el.get();
       elementOf[el.get()] = e;
+      NoteCustomProperties(el);
       if (vml || e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
-      pushChildren(*e, el, item.depth + 1, item.tables + (table && !flatPart), flatPart);
+      pushChildren(*e, el, item.depth + 1);
     }
   }
 
@@ -1536,7 +1700,13 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       styled = true;
       RewordStyled();
       root->init();
+      container.layoutsKeptAhead = std::none_of(elementOf.begin(), elementOf.end(), [](const auto& box) {
+        const lh::element_position at = box.first->get_element_position();
+        return at == lh::element_position_absolute || at == lh::element_position_fixed;
+      });
+      ++container.renderEpoch;
       page->render(container.viewWidth);
+      container.Settle();
     }
     ++layouts;
     ++container.layoutSerial;
@@ -1564,7 +1734,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       Layout();
       return;
     }
+    ++container.renderEpoch;
     page->render(container.viewWidth);
+    container.Settle();
     ++layouts;
     ++container.layoutSerial;
     resized = false;
@@ -1601,17 +1773,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (!parent) return false;
     // Take off the children from the text's first piece on; those of other nodes go back
     // after the new pieces.
-    std::vector<lh::element::ptr> tail;
-    bool from = false;
-    for (size_t i = 0; i < parent->get_children_count(); ++i) {
-      lh::element::ptr c = parent->get_child(int(i));
-      from = from || c.get() == pieces[old.front()].el;
-      if (from) tail.push_back(c);
-    }
-    for (auto& c : tail) parent->removeChild(c);
-    std::vector<const lh::element*> gone;
+    std::vector<lh::element::ptr> tail = TakeChildrenFrom(*parent, pieces[old.front()].el);
+    std::unordered_set<const lh::element*> gone;
     for (size_t i : old) {
-      gone.push_back(pieces[i].el);
+      gone.insert(pieces[i].el);
       pieceOf.erase(pieces[i].el);
       pieces[i] = Piece{nullptr, 0, 0, nullptr};
     }
@@ -1633,7 +1798,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     pieces.resize(first + fresh.size() - reused);
     deadPieces -= reused;
     for (auto& c : tail)
-      if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
+      if (!gone.count(c.get())) parent->appendChild(c);
     CompactPieces();
     return true;
   }
@@ -1693,6 +1858,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   };
 
   CellNeeds MeasureCell(lh::element* cell, int column) {
+    ++container.renderEpoch;
     CellNeeds n;
     const lh::css_length width = cell->get_css_width();
     if (!width.is_predefined() && width.units() != lh::css_units_percentage) {
@@ -1703,6 +1869,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       n.most = cell->render(0, 0, std::max(container.viewWidth, column));
     }
     cell->render(0, 0, column);
+    container.Settle();
     n.height = cell->get_position().height;
     return n;
   }
@@ -1942,7 +2109,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       MirrorChildren(*e, el->shared_from_this(), depth + 1, cssText);
       mirroredTexts = nullptr;
       presentation.clear();
-      if (!cssText.empty()) return false;
+      // New style text, or custom properties the page's check has not seen: the page again.
+      const bool restyled = !cssText.empty() || !customStyled.empty();
+      customStyled.clear();
+      if (restyled) return false;
       for (size_t i = 0; i < el->get_children_count(); ++i) {
         lh::element::ptr c = el->get_child(int(i));
         c->apply_stylesheet(context.master_css());
@@ -1977,7 +2147,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (!parent) return false;
     const lh::position before = box->get_position();
     const int baseline = box->get_base_line();
+    ++container.renderEpoch;
     box->render(0, 0, parent->get_position().width);
+    container.Settle();
     lh::position& now = box->get_position();
     const lh::style_display around = parent->get_display();
     const bool inFlowOfBlocks =
@@ -2131,9 +2303,13 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
             p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
       return r;
     }
+    // White space between a row's cells (a page written with its markup indented) has no
+    // place of its own in the table and is left out of a row's or section's box.
+    const bool tablePart = d != lh::display_inline;
     for (size_t i = 0; i < el->get_children_count(); ++i) {
       lh::element::ptr c = el->get_child(int(i));
       if (!c || c->get_display() == lh::display_none || (c->skip() && pieceOf.count(c.get()))) continue;
+      if (tablePart && c->is_white_space()) continue;
       if (c->get_element_position() == lh::element_position_absolute ||
           c->get_element_position() == lh::element_position_fixed)
         continue;
@@ -2477,6 +2653,7 @@ int LitehtmlLayout::BoxLayoutCount() const { return impl_->boxLayouts; }
 size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 
 size_t LitehtmlLayout::CellLayoutCount() const { return impl_->container.cellLayouts; }
+size_t LitehtmlLayout::KeptBoxLayoutCount() const { return impl_->container.boxRenders; }
 
 size_t LitehtmlLayout::RuleParseCount() const { return impl_->container.ruleParses; }
 
@@ -2549,6 +2726,16 @@ bool LitehtmlLayout::ChangedArea(const Mutation& change, gfx::RectD& area) {
   area = {(r.x - m.scrollLeft) * z, (r.y - m.scrollTop) * z, (r.x + r.w - m.scrollLeft) * z,
           (r.y + r.h - m.scrollTop) * z};
   return true;
+}
+
+// An element without a box of its own (one the layout skips) is displayed as the nearest
+// ancestor that has one.
+bool LitehtmlLayout::Undisplayed(Element& e) {
+  if (&e.OwnerDocument() != impl_->doc.get()) return false;
+  impl_->Ensure();
+  for (Element* p = &e; p; p = p->ParentElement())
+    if (lh::element* el = impl_->BoxOf(*p)) return !Impl::Displayed(el);
+  return false;
 }
 
 bool LitehtmlLayout::BoundingBox(Element& e, LayoutRect& box) {

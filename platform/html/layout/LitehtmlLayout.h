@@ -23,9 +23,6 @@ namespace html {
 // Content nested deeper than this is laid out flat in its last mirrored ancestor, so that
 // no page exhausts the stack of litehtml's recursive layout.
 constexpr int kMaxLayoutDepth = 128;
-// A table inside this many tables is laid out as blocks (its rows and cells one below the
-// other), so that the work of nested tables grows with the page and not with their depth.
-constexpr int kMaxTableNesting = 4;
 // Every length the page states is clamped to this many pixels either way.
 constexpr double kMaxLayoutLength = 16777216.0;
 
@@ -114,6 +111,11 @@ class LitehtmlLayout final : public ILayoutProvider {
   // The number of times table cells were laid out so far: each table measures its cells and
   // then places them, each time it is laid out.
   size_t CellLayoutCount() const;
+  // The number of times boxes that keep their layout (inline-blocks, floats, tables, boxes
+  // that clip their content) were laid out so far; one laid out again at the width and in
+  // the height it last was, in the same layout of the page, keeps its layout and is not
+  // counted.
+  size_t KeptBoxLayoutCount() const;
   // The number of times the declarations of a style sheet's rule were parsed so far for the
   // elements the rule applies to: once for each rule a page lays out with, however many
   // elements it styles.
@@ -134,6 +136,7 @@ class LitehtmlLayout final : public ILayoutProvider {
   bool RenderedText(Element& e, std::u16string& text) override;
   bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) override;
   bool TextBox(const Point& start, const Point& end, LayoutRect& box) override;
+  bool Undisplayed(Element& e) override;
 
   struct Impl;
 

@@ -167,6 +167,12 @@ class ILayoutProvider {
   virtual bool RenderedText(Element& e, std::u16string& text) = 0;
   // A property of the element's computed style, as CSS text ("300px", "block", "bold").
   virtual bool ComputedStyle(Element& e, std::u16string_view property, std::u16string& value) = 0;
+  // Whether the element is not displayed: it or an ancestor has display "none" (false where
+  // the layout cannot tell). Such an element takes neither the focus nor the caret.
+  virtual bool Undisplayed(Element& e) {
+    (void)e;
+    return false;
+  }
   // The client box around the rendered text between two points (start before end); for a
   // collapsed range, the caret's place with no size. False when nothing between is shown.
   virtual bool TextBox(const Point& start, const Point& end, LayoutRect& box) {
@@ -201,6 +207,10 @@ std::vector<ElementPainter> PaintersOf(Document& doc);
 // A count that grows with each behaviour attached to or taken off an element of the
 // document: what was found of its painters is found again when it moved.
 size_t BehaviorChanges(Document& doc);
+// The checks the document's editing state has made so far for nodes taken out of it
+// (behaviours, live points and segments that may lie among them): they grow with the nodes
+// taken out, and with the points and segments asked, not with the page's behaviours.
+size_t MutationChecks(Document& doc);
 // What a painter's IHTMLPaintSite::InvalidateRect asks for: its element, and the
 // rectangle in the painter's coordinates (null: the whole element). The control that
 // shows the document repaints that area at its next paint.

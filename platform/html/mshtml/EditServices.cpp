@@ -2,6 +2,7 @@
 // caret, selection services and segments, the undo manager, edit services with designers,
 // the command target, element behaviours and the elements' default event source.
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/EditSupport.h"
@@ -509,9 +510,7 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
   }
   ~DocumentEdit() override {
     ctx.Doc().RemoveObserver(this);
-    std::vector<BehaviorEntry> all;
-    all.swap(behaviors);
-    for (auto& b : all) Release(b);
+    for (auto& b : TakeBehaviors()) Release(b);
     for (auto* d : designers) d->Release();
     // The document's last reference went (or the page is unloaded): its elements stay only
     // where something outside holds them, and hear no more events.
@@ -525,18 +524,52 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
     if (b.painter) b.painter->Release();
   }
   void OnMutation(const Mutation& m) override {
-    if (m.kind != Mutation::Removed || behaviors.empty()) return;
+    if (m.kind != Mutation::Removed || behaviors.empty() || !AnyBehaviorIn(*m.child)) return;
     std::vector<BehaviorEntry> gone;
+    RemovedNodes removed(*m.child);
     for (auto it = behaviors.begin(); it != behaviors.end();) {
-      if (m.child->Contains(it->element.get())) {
+      if (removed.Holds(it->element.get())) {
         gone.push_back(*it);
+        Detached(*it);
         it = behaviors.erase(it);
-        ++behaviorChanges;
       } else {
         ++it;
       }
     }
+    mutationChecks += removed.Steps();
     for (auto& b : gone) Release(b);
+  }
+  // Whether an element of a removed subtree holds a behaviour: its nodes are looked at, not
+  // the behaviours of the page (a formats pass takes thousands of texts out of a page whose
+  // every field has its behaviour).
+  bool AnyBehaviorIn(const Node& root) {
+    std::vector<const Node*> stack{&root};
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      ++mutationChecks;
+      if (behaviorsOn.count(n)) return true;
+      for (const Ref<Node>& c : n->Children()) stack.push_back(c.get());
+    }
+    return false;
+  }
+  void Attached(const BehaviorEntry& b) {
+    behaviors.push_back(b);
+    ++behaviorsOn[b.element.get()];
+    ++behaviorChanges;
+  }
+  // Before the entry leaves `behaviors`.
+  void Detached(const BehaviorEntry& b) {
+    if (auto it = behaviorsOn.find(b.element.get()); it != behaviorsOn.end() && --it->second == 0)
+      behaviorsOn.erase(it);
+    ++behaviorChanges;
+  }
+  std::vector<BehaviorEntry> TakeBehaviors() {
+    std::vector<BehaviorEntry> all;
+    all.swap(behaviors);
+    behaviorsOn.clear();
+    ++behaviorChanges;
+    return all;
   }
 
   EditContext ctx;
@@ -551,7 +584,9 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
   CommandTarget commands;
   std::vector<IHTMLEditDesigner*> designers;
   std::vector<BehaviorEntry> behaviors;
-  size_t behaviorChanges = 0;  // behaviours attached and taken off so far
+  std::unordered_map<const Node*, size_t> behaviorsOn;  // the elements of `behaviors`, with their count
+  size_t behaviorChanges = 0;                           // behaviours attached and taken off so far
+  size_t mutationChecks = 0;                            // nodes and behaviours looked at for the removals heard
   LONG nextCookie = 1;
   HostCommandHandler host;
   PaintInvalidation invalidate;
@@ -864,8 +899,7 @@ HRESULT AddBehavior(Element& e, BSTR url, VARIANT* factory, LONG* cookie) {
   if (behavior->QueryInterface(IID_IHTMLPainter, reinterpret_cast<void**>(&painter)) != S_OK) painter = nullptr;
   DocumentEdit& de = DocEdit(e.OwnerDocument());
   LONG id = de.nextCookie++;
-  de.behaviors.push_back({id, &e, behavior, site, painter});
-  ++de.behaviorChanges;
+  de.Attached({id, &e, behavior, site, painter});
   behavior->Notify(0, nullptr);  // content ready
   behavior->Notify(1, nullptr);  // document ready
   if (cookie) *cookie = id;
@@ -878,8 +912,8 @@ HRESULT RemoveBehavior(Element& e, LONG cookie, VARIANT_BOOL* result) {
   for (auto it = de.behaviors.begin(); it != de.behaviors.end(); ++it)
     if (it->cookie == cookie && it->element.get() == &e) {
       BehaviorEntry b = *it;
+      de.Detached(b);
       de.behaviors.erase(it);
-      ++de.behaviorChanges;
       DocumentEdit::Release(b);
       if (result) *result = VARIANT_TRUE;
       return S_OK;
@@ -906,10 +940,7 @@ void ReleaseEditing(Document& doc) {
   Ref<Document> keep(&doc);  // what is released may hold the last other reference
   auto editOf = [](Node& n) -> NodeExtension* { return n.extension ? detail::BindingOf(n).edit.get() : nullptr; };
   if (auto* edit = static_cast<detail::DocumentEdit*>(editOf(doc))) {
-    std::vector<detail::BehaviorEntry> behaviors;
-    behaviors.swap(edit->behaviors);
-    ++edit->behaviorChanges;
-    for (auto& b : behaviors) detail::DocumentEdit::Release(b);
+    for (auto& b : edit->TakeBehaviors()) detail::DocumentEdit::Release(b);
     std::vector<IHTMLEditDesigner*> designers;
     designers.swap(edit->designers);
     for (IHTMLEditDesigner* d : designers) d->Release();
@@ -937,6 +968,10 @@ std::vector<ElementPainter> PaintersOf(Document& doc) {
 }
 
 size_t BehaviorChanges(Document& doc) { return detail::DocEdit(doc).behaviorChanges; }
+size_t MutationChecks(Document& doc) {
+  detail::DocumentEdit& edit = detail::DocEdit(doc);
+  return edit.mutationChecks + edit.ctx.MutationChecks();
+}
 
 void SetPaintInvalidation(Document& doc, PaintInvalidation invalidate) {
   detail::DocEdit(doc).invalidate = std::move(invalidate);

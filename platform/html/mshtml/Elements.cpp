@@ -35,7 +35,11 @@ bool ContentEditable(const Element& start) {
   return d.DesignMode() && body && body->Contains(&start);
 }
 
+// An element that is not displayed takes no focus, as in a browser: a field hidden with its
+// section cannot take the keys back to refuse its value there.
 HRESULT Focus(Element& e) {
+  ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
+  if (layout && layout->Undisplayed(e)) return S_OK;
   BindingOf(e.OwnerDocument()).activeElement = Ref<Element>(&e);
   return S_OK;
 }

@@ -1028,6 +1028,50 @@ TEST(HtmlEditHooks, ABehaviourConnectedToItsElementGoesWithIt) {
   EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "gone"), 2);
 }
 
+// A page whose every field has a behaviour, its cells' texts taken out one by one (as a
+// formats pass clears them): each removal looks at the nodes it takes out, not at every
+// behaviour and live point of the page, and the behaviours of what is taken out go with it.
+TEST(HtmlEditHooks, RemovalsLookAtTheNodesTheyTakeOut) {
+  Log log;
+  size_t checks[2] = {};
+  for (int i : {0, 1}) {
+    const int rows = i == 0 ? 200 : 400;
+    std::string markup = "<table>";
+    for (int r = 0; r < rows; ++r)
+      markup += "<tr><td id=c" + std::to_string(r) + "><span id=s" + std::to_string(r) + ">x</span>" +
+                std::to_string(r) + "</td></tr>";
+    Page p(markup + "</table>");
+    VARIANT fv = FactoryVariant(new Factory(log));
+    Bstr url(u"#lv#painter");
+    std::vector<Com<IMarkupPointer>> points(static_cast<size_t>(rows));
+    Com<IMarkupServices> ms;
+    p.doc.Query(IID_IMarkupServices, ms);
+    for (int r = 0; r < rows; ++r) {
+      Com<IHTMLElement2> e2;
+      ById(p.doc, platform::FromUtf8("s" + std::to_string(r)).c_str()).Query(IID_IHTMLElement2, e2);
+      LONG cookie = 0;
+      ASSERT_EQ(e2->addBehavior(url, &fv, &cookie), S_OK);
+      ms->CreateMarkupPointer(points[size_t(r)].Out());
+      points[size_t(r)]->MoveAdjacentToElement(ById(p.doc, platform::FromUtf8("c" + std::to_string(r)).c_str()).get(),
+                                               ELEM_ADJ_AfterBegin);
+    }
+    platform::VariantClear(&fv);
+    const size_t before = html::MutationChecks(*p.d);
+    for (int r = 0; r < rows; ++r) {
+      html::Element* cell = p.d->FindById(platform::FromUtf8("c" + std::to_string(r)));
+      ASSERT_TRUE(cell && cell->LastChild());
+      cell->RemoveChild(*cell->LastChild());
+    }
+    checks[i] = html::MutationChecks(*p.d) - before;
+    EXPECT_EQ(html::PaintersOf(*p.d).size(), size_t(rows));
+    html::Element* first = p.d->FindById(u"c0");
+    first->RemoveChild(*first->FirstChild());  // the span, and its behaviour with it
+    EXPECT_EQ(html::PaintersOf(*p.d).size(), size_t(rows - 1));
+  }
+  EXPECT_LT(checks[1], 3 * checks[0]) << checks[0] << " checks for 200 removals, " << checks[1] << " for 400";
+  EXPECT_LT(checks[1], 8u * 400) << "a removal of one text looks at more than its own nodes";
+}
+
 TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
   Page p("<p id=a>abc</p>");
   Com<IDisplayServices> ds;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/CalendarMath.h"
+#include "platform/gfx/Surface.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -203,6 +204,29 @@ TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
     EXPECT_EQ(changes, c.after == std::u16string_view(u"Ann Lee") ? 0 : 1);
     delete edit;
   }
+  SetPrimarySelectionStore(previous);
+}
+
+// A middle click in a very long one-line edit finds its place by halving the text, not by
+// measuring every beginning of it: the text measured grows with the line, not its square.
+TEST_F(Controls, AMiddleClickInALongEditMeasuresTheLineAFewTimes) {
+  TMemoryClipboardStore selection;
+  IClipboardStore* previous = SetPrimarySelectionStore(&selection);
+  PrimarySelection().SetAsText(u"|");
+  TEdit* edit = Make<TEdit>();
+  edit->SetBounds(10, 10, 300, 24);
+  std::u16string text;
+  while (text.size() < 100000) text += u"Ann Lee, Dana ";
+  edit->SetText(text);
+  TCanvas c;
+  c.Font().Assign(edit->Font());
+  const int x = 2 + c.TextWidth(u"Ann Lee");  // the border, then the boundary after "Ann Lee"
+  const size_t before = gfx::MeasuredTextUnits();
+  PhysicalDrag(*edit, {x, 12}, {x, 12}, 1, TMouseButton::mbMiddle);
+  const size_t measured = gfx::MeasuredTextUnits() - before;
+  EXPECT_EQ(edit->Text().substr(0, 12), u"Ann Lee|, Da");
+  EXPECT_LT(measured, 4 * text.size()) << measured << " units measured for a line of " << text.size();
+  delete edit;
   SetPrimarySelectionStore(previous);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/dom/Editing.h"
@@ -283,6 +284,70 @@ TEST_F(BrowserInput, ReturnAndSpacePressTheFocusedLinkOrButtonAsAClickDoes) {
     s.b->Browser().Input().SetFocus(&s.Id(c.id));
     s.b->Browser().Input().PressKey(c.key);
     EXPECT_EQ(s.Title(), c.pressed ? platform::ToUtf8(c.id) : "");
+  }
+}
+
+// Tab goes through the fields that show, from the focused one or else from the one with the
+// caret, and never into a part of the page that is hidden; a field hidden while it has the
+// focus or the caret gives them up at the next key, and a hidden field takes no focus.
+TEST_F(BrowserInput, TabAndTheKeysGoOnlyToFieldsThatShow) {
+  Shown s(
+      "<body><div id=one><span id=a contenteditable>a</span><span id=b contenteditable>b</span></div>"
+      "<div id=two style='display:none'><span id=c contenteditable>c</span></div>"
+      "<div id=three><span id=d contenteditable>d</span></div></body>");
+  html::browser::EditController& in = s.b->Browser().Input();
+  auto focused = [&] {
+    html::Element* f = in.FocusedElement();
+    const std::u16string* id = f ? f->GetAttribute(u"id") : nullptr;
+    return id ? platform::ToUtf8(*id) : std::string("<none>");
+  };
+  // The caret in "a" with no element focused: Tab goes on from "a".
+  in.Editing().SelectText(html::EndOf(s.Id(u"a")), html::EndOf(s.Id(u"a")));
+  in.PressKey(VK_TAB);
+  EXPECT_EQ(focused(), "b");
+  in.PressKey(VK_TAB);
+  EXPECT_EQ(focused(), "d") << "the hidden field is passed over";
+  in.PressKey(VK_TAB, html::browser::kShiftKey);
+  EXPECT_EQ(focused(), "b");
+  // Hidden while it has the focus and the caret: the next key goes nowhere near it.
+  s.Id(u"one").SetAttribute(u"style", u"display:none");
+  in.PressKey('X');
+  EXPECT_EQ(focused(), "<none>");
+  EXPECT_EQ(platform::ToUtf8(s.Id(u"b").TextContent()), "b");
+  in.PressKey(VK_TAB);
+  EXPECT_EQ(focused(), "d");
+  IHTMLElement2* hidden = nullptr;
+  html::QueryNode(s.Id(u"c"), IID_IHTMLElement2, reinterpret_cast<void**>(&hidden));
+  ASSERT_NE(hidden, nullptr);
+  hidden->focus();
+  hidden->Release();
+  EXPECT_EQ(focused(), "d") << "a hidden field takes no focus";
+}
+
+// Ctrl+End in a rich field puts the caret at the end of its last line whatever markup holds
+// it: after a last paragraph with or without the break that keeps an empty line open, and
+// with the white space a value read from a file keeps between and after its paragraphs.
+TEST_F(BrowserInput, CtrlEndGoesToTheEndOfTheLastLineWhateverTheMarkup) {
+  struct Case {
+    const char* markup;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"<div>O1</div><div>O2<br></div>", "<div>O1</div><div>O2Z<br></div>"},
+      {"<div>O1</div><div>O2<br></div>\n", "<div>O1</div><div>O2Z<br></div>\n"},
+      {"<div>O1</div>\n<div>O2</div>\n  ", "<div>O1</div>\n<div>O2Z</div>\n  "},
+      {"O1<div>O2<br>\n</div>", "O1<div>O2Z<br>\n</div>"},
+      {"O1 plain", "O1 plainZ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    Shown s(std::string("<body><div id=f contenteditable>") + c.markup + "</div></body>");
+    html::browser::EditController& in = s.b->Browser().Input();
+    in.SetFocus(&s.Id(u"f"));
+    in.Editing().SelectText(html::StartOf(s.Id(u"f")), html::StartOf(s.Id(u"f")));
+    in.PressKey(VK_END, html::browser::kCtrlKey);
+    in.TypeText(u"Z");
+    EXPECT_EQ(platform::AsciiLower(platform::ToUtf8(html::InnerHtml(s.Id(u"f")))), platform::AsciiLower(c.typed));
   }
 }
 

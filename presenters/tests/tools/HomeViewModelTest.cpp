@@ -20,10 +20,9 @@ using test::U8;
 constexpr char kHead[] =
     "<div style='border: 1px solid silver; border-collapse: collapse; margin-bottom:10px'><table cellspacing='0' "
     "width='100%' ><tr><td align='left' class='table_heading' height='18'><img src='images\\home.gif' "
-    "/>&nbsp;Welcome</td><td align='right'><span id='welcome' style='font-family: "
+    "/>&nbsp;Welcome</td><td align='right' class='table_heading' height='18'><span id='welcome' style='font-family: "
     "marlett; cursor: pointer' onclick='toggle_part(this)' title='";
-constexpr char kMiddle[] =
-    "</span></td></tr></table><table id='welcome_content' role='presentation' cellspacing='2' width='100%'";
+constexpr char kMiddle[] = "</span></td></tr></table><table id='welcome_content' cellspacing='2' width='100%'";
 constexpr char kColumns[] =
     "><tr><td valign='top' width='33.3%'><span class='heading'><img src='images\\help16.gif' />Get "
     "Started</span><ul class='list'><li><a href='help:2500'>Overview</a></li><li><a href='help:1302'>Start a "

@@ -9,7 +9,7 @@
   <xsl:template match="/metrics">
     <HTML>
       <HEAD>
-        <TITLE>Y Metrics</TITLE>
+        <TITLE>Form</TITLE>
         <STYLE type="text/css">
           BODY { font-family: Arial, sans-serif; font-size: 10pt; margin: 8px; }
           TD { padding: 2px 4px; border: 1px solid #808080; }

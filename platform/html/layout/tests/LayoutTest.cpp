@@ -180,6 +180,19 @@ TEST(Layout, FormControlSizes) {
   EXPECT_FALSE(p.layout.OffsetBox(p.Id(u"h"), r, parent));
 }
 
+// A field with a percentage width takes that share of the line's width, in the body as
+// in a block or a table cell (a pane's comments box as wide as the pane).
+TEST(Layout, FieldsOfAPercentageWidthTakeTheirShareOfTheLine) {
+  Page p(
+      "<body style='margin:6px'><textarea id=a style='width:95%;height:120px'></textarea>"
+      "<div><input id=b style='width:50%'></div>"
+      "<table style='width:100%'><tr><td><textarea id=c style='width:100%'></textarea></td></tr></table></body>",
+      206, 400);
+  EXPECT_NEAR(p.Offset(u"a").width, 0.95 * 194, 1);
+  EXPECT_NEAR(p.Offset(u"b").width, 0.5 * 194, 1);
+  EXPECT_GT(p.Offset(u"c").width, 150);
+}
+
 // Pictures take the size the host gives them; the page's own sizes win.
 TEST(Layout, PictureSizesFromTheHost) {
   Page p(
@@ -1201,41 +1214,83 @@ TEST(Layout, DeepPageAndHugeLengths) {
 }
 
 // Tables opened one inside a cell of the other: the work of their layout grows with their
-// depth, not as a power of it (each table measures its cells before it places them). Tables
-// near the top keep their columns; deeper ones lay their rows and cells out one below the
-// other, their text still shown.
-TEST(Layout, NestedTablesTakeWorkThatGrowsWithTheirDepth) {
+// depth, not as a power of it (each table measures its cells before it places them), and
+// every level keeps its columns: a form whose designer nests tables five or eight deep lays
+// out as a form, its label beside its field at each level.
+TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
   const auto nested = [](int depth, bool twoCells) {
     std::string open, close;
     for (int i = 0; i < depth; ++i) {
       const std::string n = std::to_string(i);
-      open += "<table><tr>" + (twoCells ? "<td id=a" + n + ">a</td>" : std::string()) + "<td id=b" + n + ">";
+      open += "<table width='100%' border=1 cellpadding=2><tr>" +
+              (twoCells ? "<td id=a" + n + " width=60>Label " + n + "</td>" : std::string()) + "<td id=b" + n +
+              "><input id=f" + n + " size=4>";
       close += "</td></tr></table>";
     }
-    return "<body>" + open + "<span id=leaf>deep</span>" + close + "</body>";
+    return "<body><form>" + open + "<span id=leaf>deep</span>" + close + "</form></body>";
   };
   for (bool twoCells : {false, true}) {
     SCOPED_TRACE(twoCells ? "two cells a level" : "one cell a level");
-    size_t work[2] = {};
-    for (int i : {0, 1}) {
-      Page p(nested(i == 0 ? 10 : 20, twoCells));
+    // Each level of tables that size to their cell lays out at a width of its own: the work
+    // grows with the depth times the widths met, far below the power of three a level.
+    size_t work[3] = {};
+    for (int i : {0, 1, 2}) {
+      Page p(nested(5 << i, twoCells));
       LayoutRect leaf;
       ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
       EXPECT_EQ(leaf.width, 32);  // four characters
       work[i] = p.layout.CellLayoutCount();
     }
-    EXPECT_LT(work[1], 3 * work[0]) << work[0] << " cell layouts at depth 10, " << work[1] << " at 20";
+    for (int i : {1, 2})
+      EXPECT_LT(work[i], 9 * work[i - 1])
+          << work[i - 1] << " cell layouts at depth " << (5 << (i - 1)) << ", " << work[i] << " at " << (5 << i);
   }
-  // The tables inside kMaxTableNesting tables still have their columns; the next one stacks.
-  Page p(nested(html::kMaxTableNesting + 1, true));
-  const std::u16string last = platform::FromUtf8(std::to_string(html::kMaxTableNesting - 1));
-  const std::u16string flat = platform::FromUtf8(std::to_string(html::kMaxTableNesting));
-  EXPECT_EQ(p.Offset((u"a" + last).c_str()).top, p.Offset((u"b" + last).c_str()).top);
-  EXPECT_LT(p.Offset((u"a" + last).c_str()).left, p.Offset((u"b" + last).c_str()).left);
-  LayoutRect a, b;
-  ASSERT_TRUE(p.layout.BoundingBox(p.Id((u"a" + flat).c_str()), a));
-  ASSERT_TRUE(p.layout.BoundingBox(p.Id((u"b" + flat).c_str()), b));
-  EXPECT_LE(a.top + a.height, b.top);
+  for (int depth : {5, 8}) {
+    SCOPED_TRACE(depth);
+    Page p(nested(depth, true));
+    for (int i = 0; i < depth; ++i) {
+      const std::u16string n = platform::FromUtf8(std::to_string(i));
+      const LayoutRect label = p.Offset((u"a" + n).c_str()), field = p.Offset((u"b" + n).c_str());
+      EXPECT_EQ(label.top, field.top) << i;
+      EXPECT_LT(label.left + label.width, field.left) << i;
+    }
+  }
+}
+
+// Boxes that shrink to fit what they hold (inline-blocks, floats, also as unknown elements)
+// nested in each other, a word beside each: litehtml measures each before it places it, so
+// each level would double the work inside; the work grows with the square of their depth
+// at most, and each box still fits its content and padding.
+TEST(Layout, NestedShrinkToFitBoxesTakeWorkThatGrowsWithTheirDepth) {
+  struct Case {
+    const char* what;
+    std::string open, close;
+  };
+  const Case cases[] = {
+      {"inline-blocks", "<div style='display:inline-block;padding:0 2px'>a ", "</div>"},
+      {"floats", "<div style='float:left;padding:0 2px'>a ", "</div>"},
+      {"unknown elements", "<x-box style='display:inline-block;padding:0 2px'>a ", "</x-box>"},
+      {"boxes that clip", "<span style='display:inline-block;overflow:hidden;padding:0 2px'>a ", "</span>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t work[2] = {};
+    for (int i : {0, 1}) {
+      const int depth = i == 0 ? 12 : 24;
+      std::string open, close;
+      for (int k = 0; k < depth; ++k) open += c.open, close += c.close;
+      Page p("<body><div id=outer style='float:left'>" + open + "<span id=leaf>deep</span>" + close + "</div></body>");
+      LayoutRect leaf, outer;
+      ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
+      ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"outer"), outer));
+      EXPECT_EQ(leaf.width, 32);                      // four characters
+      EXPECT_EQ(outer.width, 32 + (4 + 16) * depth);  // each level's padding and "a "
+      work[i] = p.layout.KeptBoxLayoutCount();
+    }
+    // Each level is laid out at the widths the levels around it offer: twice as deep takes
+    // four times the layouts at most, not four thousand times.
+    EXPECT_LE(work[1], 4 * work[0]) << work[0] << " box layouts at depth 12, " << work[1] << " at 24";
+  }
 }
 
 // A point right after a unit ("1px.5px") is scanned past, in an inline style, a style rule
@@ -1283,3 +1338,25 @@ TEST(Layout, RealFontWidthsMatchTextMetrics) {
 // the leak checker of sanitizer builds is told so (one definition per test program).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
+
+// Each row of a table has its own box: from its top to its bottom, not from the table's
+// top, also with the white space a page written with its markup indented keeps between its
+// rows and between their cells.
+TEST(Layout, EachTableRowHasItsOwnBox) {
+  for (const std::string gap : {"", "\n  "}) {
+    SCOPED_TRACE(gap.empty() ? "rows and cells side by side" : "white space between the rows and cells");
+    auto row = [&](const char* id, const char* height) {
+      return "<tr id=" + std::string(id) + ">" + gap + "<td style='height:" + height + "'>a</td>" + gap + "<td>b</td>" +
+             gap + "</tr>" + gap;
+    };
+    Page p("<body><table cellspacing=0><tbody>" + gap + row("r1", "20px") + row("r2", "30px") + row("r3", "40px") +
+           "</tbody></table></body>");
+    LayoutRect r1, r2, r3;
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"r1"), r1));
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"r2"), r2));
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"r3"), r3));
+    EXPECT_EQ(r2.top, r1.top + r1.height);
+    EXPECT_EQ(r3.top, r2.top + r2.height);
+    EXPECT_LT(r3.height, r1.height + r2.height + r3.height);
+  }
+}

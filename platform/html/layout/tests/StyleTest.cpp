@@ -9,6 +9,7 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/dom/Parser.h"
+#include "platform/html/layout/CustomProperties.h"
 #include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/html/layout/StyleScan.h"
 
@@ -142,6 +143,39 @@ TEST(StyleSelectors, MatchingStopsAtItsBound) {
   EXPECT_EQ(p.FontSize(u"s"), "12px");
   EXPECT_NE(notes.find(u"would take too long to match"), std::u16string::npos) << platform::ToUtf8(notes);
   platform::SetDebugOutputSink(previous);
+}
+
+}  // namespace style_test
+
+namespace style_test {
+
+// Custom properties that use each other twice a level double at every level: past the
+// bound of length or references, a property and what uses it are left out, in a sheet and in
+// a style attribute alike, and the page lays out with the rest of its style.
+TEST(StyleCustomProperties, DoublingChainsStopAtTheirBound) {
+  std::string chain = "--b0: 2px;";
+  for (int i = 1; i <= 40; ++i)
+    chain +=
+        "--b" + std::to_string(i) + ": var(--b" + std::to_string(i - 1) + ") var(--b" + std::to_string(i - 1) + ");";
+  const std::string uses = "font-size: var(--b40); margin-left: var(--b3); width: var(--w)";
+  for (bool inAttribute : {false, true}) {
+    SCOPED_TRACE(inAttribute ? "style attribute" : "style sheet");
+    const std::string markup = inAttribute ? "<body><div id=d style='--w: 50px; " + chain + uses + "'>x</div></body>"
+                                           : "<style>:root { --w: 50px; " + chain + "} #d { " + uses +
+                                                 " }</style><body><div id=d>x</div></body>";
+    Page p(markup);
+    EXPECT_EQ(p.FontSize(u"d"), "16px");  // the property using --b40 is left out
+    html::LayoutRect box;
+    ASSERT_TRUE(p.layout.ClientBox(*p.doc->FindById(u"d"), box));
+    EXPECT_EQ(box.width, 50);
+  }
+  html::layout::CustomPropertyCheck check;
+  check.Note(chain + "--self: var(--other); --other: a var(--self); --fine: var(--b8) var(--w)");
+  for (const char* name : {"--b40", "--b10", "--self", "--other"}) EXPECT_TRUE(check.IsInvalid(name)) << name;
+  for (const char* name : {"--b0", "--b8", "--fine", "--w"}) EXPECT_FALSE(check.IsInvalid(name)) << name;
+  EXPECT_LT(check.Work(), 200u);
+  EXPECT_EQ(check.Clean("a { --b40: 1; color: red; margin: var(--b39) } b { --b2: x }"),
+            "a {; color: red;} b { --b2: x }");
 }
 
 }  // namespace style_test

@@ -123,6 +123,8 @@ def word(path):
             for k in range(9, 0, -1):
                 number = number.replace("%" + str(k), str(count[k - 1]))
         text, bold, underline, objects = "", False, False, []
+        if p.find(W + "pPr/" + W + "pageBreakBefore") is not None:
+            objects.append("break before")
         for r in p.iter(W + "r"):
             if r.find(W + "br[@" + W + "type='page']") is not None:
                 objects.append("break")
