@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (size > (1 << 16)) return 0;
-  for (const VCardParser::Bounds bounds : std::array{VCardParser::Bounds{64, 256}, VCardParser::Bounds{5, 40}}) {
+  for (const VCardParser::Bounds bounds :
+       std::array{VCardParser::Bounds{64, 256}, VCardParser::Bounds{16, 16}, VCardParser::Bounds{5, 40}}) {
     VCardParser whole(bounds), streamed(bounds);
     whole.ParseBuffer(bytes);
     std::istringstream in{std::string(bytes)};

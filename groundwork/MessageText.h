@@ -20,4 +20,21 @@ inline std::u16string Isolated(std::u16string_view text) {
   return isolated;
 }
 
+// The text on one line, each character that could break the line or turn its direction
+// replaced by U+FFFD: control characters (C0, DEL, C1), the line and paragraph separators,
+// and the direction embeddings, overrides and isolates. For a name that comes from outside
+// (a file's record, a document) before it goes into a message, so that it can neither make
+// lines of its own nor reorder the words after it. Only for text shown in a message.
+inline bool BreaksLineOrDirection(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+inline std::u16string OneLine(std::u16string_view text) {
+  std::u16string line(text);
+  for (char16_t& c : line)
+    if (BreaksLineOrDirection(c)) c = u'\uFFFD';
+  return line;
+}
+
 }  // namespace groundwork

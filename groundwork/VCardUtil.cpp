@@ -215,6 +215,9 @@ class LineUnfolder {
   // before its line feed taken off): it is passed over, as is the logical line it continues,
   // and the line after it is read as the next.
   void Overlong(std::string_view head, char lastByte) {
+    // A stream holds the bound and a byte more of the line when it finds the line too long,
+    // a whole text the line itself: what decides the line's reading is what both hold.
+    head = head.substr(0, std::min(kHeadBytes, maxLine_ + 1));
     const bool continues = any_ && (softBreak_ || head.front() == ' ' || head.front() == '\t');
     if (!continues) {
       if (any_ && !dropped_) take_(Current());

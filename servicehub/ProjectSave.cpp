@@ -224,7 +224,7 @@ int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* s
     const bool folderFailed = status == fsWriteFailed || status == fsFileVersionFailed;
     t_lastFailure = SSaveFailure{folderFailed ? errno : 0, folder};
     if (status == fsSaved) {
-      const platform::FileKind kind = recovery ? platform::FileKind::kPrivate : platform::FileKind::kDocument;
+      const platform::FileKind kind = recovery ? platform::FileKind::kPrivateNoLink : platform::FileKind::kDocument;
       t_lastFailure = SSaveFailure{PutInPlace(package.Path(), target, kind), FolderOf(target)};
       return t_lastFailure.error == 0 ? fsSaved : fsMoveFailed;
     }

@@ -642,6 +642,26 @@ TEST(VCardParser, ALineOverTheBoundIsPassedOverToItsLineFeed) {
   std::filesystem::remove(path);
 }
 
+// Whether a line over the bound soft-breaks into the next is decided alike, whole or
+// streamed, at any bounds: here its colon lies past the part of the line a stream holds
+// when it finds the line too long.
+TEST(VCardParser, ALongLinesSoftBreakIsReadAlikeWholeOrStreamed) {
+  const std::string card = "BEGIN:VCARD\r\nFN:Victim\r\nNOTE;ENCODING=QUOTED-PRINTABLE;X-PAD=" + std::string(60, 'p') +
+                           ":" + std::string(40, 'v') + "=\r\nFN:Injected\r\nEND:VCARD\r\n";
+  for (const VCardParser::Bounds bounds : {VCardParser::Bounds{5, 40}, VCardParser::Bounds{16, 16},
+                                           VCardParser::Bounds{40, 40}, VCardParser::Bounds{64, 64}}) {
+    SCOPED_TRACE(std::to_string(bounds.pieceSize) + ", " + std::to_string(bounds.maxLineSize));
+    VCardParser whole(bounds), streamed(bounds);
+    whole.ParseBuffer(card);
+    std::istringstream in(card);
+    streamed.ParseStream(in);
+    const std::vector<TeamMemberData> wholeRecords = Records(whole), streamedRecords = Records(streamed);
+    ASSERT_EQ(wholeRecords.size(), 1u);
+    ASSERT_EQ(streamedRecords.size(), 1u);
+    EXPECT_EQ(U8(streamedRecords[0].Name), U8(wholeRecords[0].Name));
+  }
+}
+
 TEST(VCardParser, QuotedPrintableAgreesWithQuopri) {
   const std::string text =
       "Stra\xC3\x9F"

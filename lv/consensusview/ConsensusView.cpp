@@ -345,12 +345,15 @@ bool TConsensusView::OnCanClose() {
     return true;
   }
   if (state == vsSetup && BallotPage->IsModified()) {
+    // No drops the setup's changes, so Escape and the close box only keep the view open.
     const std::u16string question = FormatMessageResource(IDS_BALLOT_COMMIT_CHANGES, {m_document->GetName()});
-    if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) == mrYes)
+    const int answer = ShowMessageBoxEx(GetProductName(), question, mtConfirmation, MsgDlgSet({mbYes, mbNo}), {}, 0,
+                                        nullptr, Corvanta::EEscapeKey::kClosesOnly);
+    if (answer == mrYes)
       BallotPage->CommitSetup(/*final=*/true);
-    else
+    else if (answer == mrNo)
       m_commitAllowed = false;
-    return true;
+    return answer == mrYes || answer == mrNo;
   }
   if (m_entryChanged && state == vsVoting)
     return ShowMessageBox(LoadLvString(IDS_BALLOT_ENTRY_LOST), mtConfirmation, MsgDlgSet({mbYes, mbNo})) == mrYes;

@@ -6,6 +6,7 @@
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Process.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Accessibility.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -24,6 +25,23 @@ std::u16string LogonName() {
 
 IRegistryService* Settings() { return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid); }
 
+// The button that shows and hides the details. A reader seldom speaks the ">>" and "<<" of
+// its caption, so its name says what it does, and changes in words as it turns; it is
+// expandable, expanded while the details show.
+class TDetailsButton : public TButton, public IAccessibleControl {
+ public:
+  explicit TDetailsButton(TComponent* owner) : TButton(owner) {}
+  void SetShown(const TControl* details) { m_details = details; }
+  void DescribeAccessible(TAccessibleInfo& info) const override {
+    const bool shown = m_details && m_details->Visible();
+    info.name = shown ? u"Hide details" : u"Show details";
+    info.states |= asExpandable | (shown ? asExpanded : asNone);
+  }
+
+ private:
+  const TControl* m_details = nullptr;
+};
+
 }  // namespace
 
 TUserInfoDialog::TUserInfoDialog(TComponent* AOwner, EUserInfoCancel cancel) : TForm(AOwner) {
@@ -36,10 +54,12 @@ TUserInfoDialog::TUserInfoDialog(TComponent* AOwner, EUserInfoCancel cancel) : T
   lblInfo = MakeLabel(this, this, u"lblInfo", u"User information is used to identify you within a project.", 12, 12);
   MakeLabel(this, this, u"lblName", u"&Name:", 12, 44)
       ->SetFocusControl(ebName = MakeControl<TEdit>(this, this, u"ebName", 112, 40, 220, 21));
-  btnDetails = MakeControl<TButton>(this, this, u"btnDetails", 232, 68, 100, 25);
+  auto* details = MakeControl<TDetailsButton>(this, this, u"btnDetails", 232, 68, 100, 25);
+  btnDetails = details;
   btnDetails->SetCaption(u"&Details <<");
   btnDetails->OnClick = [this](TObject* s) { OnDetailsClick(s); };
   BuildDetails();
+  details->SetShown(pnlDetails);
   BuildButtons();
   LoadDetails();
   // Without Cancel, OK takes its place: a disabled Cancel left showing would cover it.
@@ -110,12 +130,16 @@ void TUserInfoDialog::OnDetailsClick(TObject*) {
   if (pnlDetails->Visible()) {
     pnlDetails->SetVisible(false);
     btnDetails->SetCaption(u"&Details >>");
+    NotifyAccessible(*btnDetails, aeStateChanged);
+    NotifyAccessible(*btnDetails, aeNameChanged);
     SetHeight(kCollapsedHeight);
     return;
   }
   btnDetails->SetCaption(u"&Details <<");
   SetHeight(kExpandedHeight);
   pnlDetails->SetVisible(true);
+  NotifyAccessible(*btnDetails, aeStateChanged);
+  NotifyAccessible(*btnDetails, aeNameChanged);
   const TRect area = Screen->WorkAreaRect();
   SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
 }

@@ -28,6 +28,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Timers.h"
@@ -447,9 +448,13 @@ void TMainForm::ServeAutoSave() {
 }
 
 void TMainForm::WriteRecoveryCopy() {
-  if (m_pViewService) m_pViewService->SetStatusText(LoadStringResource(IDS_SAVING_RECOVERY_FILE), 0);
-  CommitAllViews(ECommitEdits::kKeepEditing);
-  if (m_pAppViewModel && m_pAppViewModel->GetAutoSaveCommand()) m_pAppViewModel->GetAutoSaveCommand()->Execute(nullptr);
+  {
+    if (m_pViewService) m_pViewService->SetStatusText(LoadStringResource(IDS_SAVING_RECOVERY_FILE), 0);
+    const TCursorGuard hourglass;
+    CommitAllViews(ECommitEdits::kKeepEditing);
+    if (m_pAppViewModel && m_pAppViewModel->GetAutoSaveCommand())
+      m_pAppViewModel->GetAutoSaveCommand()->Execute(nullptr);
+  }
   if (m_pViewService) m_pViewService->SetStatusText(u"", 0);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "presenters/application/ApplicationViewModel.h"
@@ -103,6 +104,7 @@ bool TMainForm::ShowOpenDialog(CTraditionalOpenDialogState* state) {
   dlgOpen->FilterIndex = 1;
   dlgOpen->FileName.clear();
   InitFileDialog(*dlgOpen, nullptr);
+  const TCursorGuard arrow(crDefault);  // whatever the caller shows while it opens
   const bool chosen = dlgOpen->Execute();
   if (chosen) {
     StoreFileDialogFolder(*dlgOpen);
@@ -119,9 +121,11 @@ bool TMainForm::GetSaveFileName(const char16_t* title, const char16_t* filter, i
   dlgSaveAs->FilterIndex = filterIndex;
   dlgSaveAs->FileName = fileName;
   InitFileDialog(*dlgSaveAs, nullptr);
-  // A project proposed for its own file (a recovered copy's, which lies in no folder of the
-  // user's) is saved beside it, not in the folder the dialogs last showed.
-  StartInFolderOf(*dlgSaveAs, fileName);
+  // The dialog starts in the folder the dialogs last showed, but a recovered copy, which lies
+  // in the program's temporary folder, is saved beside the file the recovery question named.
+  const char16_t* open = m_pProjectService ? m_pProjectService->GetProjectFile() : nullptr;
+  if (open && InProgramTemporaryFolder(open)) StartInFolderOf(*dlgSaveAs, fileName);
+  const TCursorGuard arrow(crDefault);  // the save shows the hourglass around the dialog
   const bool chosen = dlgSaveAs->Execute();
   if (chosen) {
     StoreFileDialogFolder(*dlgSaveAs);
@@ -174,7 +178,7 @@ void TMainForm::ShowRecoverFileMessage(CRecoverFileMessageBoxState& state) {
   names.No = state.GetDeleteButtonText();
   const int result =
       ShowMessageBoxEx(state.GetTitle(), state.GetDisplayMessage(), DialogTypeOf(state.GetMessageBoxType()),
-                       MsgDlgSet({mbYes, mbNo}), names, 0, nullptr);
+                       MsgDlgSet({mbYes, mbNo}), names, 0, nullptr, Corvanta::EEscapeKey::kClosesOnly);
   state.SetOpen(result == 6);
   state.SetDelete(result == 7);
 }

@@ -27,9 +27,11 @@
 #include "lv/viewbase/UnchangedProject.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/StatusBar.h"
+#include "platform/vcl/SystemFacts.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/RelatedDocumentInfo.h"
 #include "presenters/dialogs/OptionsDialogViewModel.h"
@@ -207,9 +209,12 @@ bool TMainForm::DeleteViewDocument(TBaseView* view) {
   return !TProjectManager::FindNodeByDocument(tree, document);
 }
 
+// A warning's or an error's text sounds the desktop's bell as it shows.
 void TMainForm::SetStatusText(const std::u16string& text, int kind) {
   m_statusText = text;
   m_statusKind = text.empty() ? 0 : kind;
+  if (m_statusKind == 1) MessageBeep(MB_ICONEXCLAMATION);
+  if (m_statusKind == 2) MessageBeep(MB_ICONHAND);
   ShowStatusLine();
 }
 
@@ -251,6 +256,7 @@ bool TMainForm::CommitAllViews(ECommitEdits commit) {
 }
 
 bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
+  const TCursorGuard hourglass;  // the dialogs of the save show the arrow meanwhile
   if (m_bBusy && !m_bSavingOnClose) return false;
   if (!m_pAppViewModel || !m_pAppViewModel->GetSaveCommand()) return false;
   CBusyHelper busy;

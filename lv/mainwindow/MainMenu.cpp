@@ -377,7 +377,7 @@ void TMainForm::CreateMainMenu() {
   for (TAction* action : {actFilePageSetup, actFilePrintPreview, actEditFind, actEditReplace, actToolsSpelling,
                           actWindowRestore, actWindowCloseAll})
     action->SetEnabled(false);
-  actViewCoach->SetHint(u"Coach");
+  actViewCoach->SetHint(u"Coach|Opens the coach of the item selected in the project tree");
   actViewCoach->OnUpdate = [this](TObject*) { OnViewCoachUpdate(); };
   auto runCommand = [this](presenters::ICommand* (presenters::IApplicationViewModel::*command)()) {
     return [this, command](TObject*) {

@@ -224,13 +224,15 @@ void TPrintPageSetupDialog::BuildPagePage() {
   seNormalSize = Place<TSpinEdit>(this, scaling, u"seNormalSize", {98, 18, 56, 21});
   seNormalSize->SetMin(1);
   seNormalSize->SetMax(400);
-  PlaceCaptioned<TLabel>(this, scaling, u"lblNormalSize", u"% normal size", {158, 22, 100, 13});
+  // The labels after the boxes name them: a box's label would stand before it.
+  PlaceCaptioned<TLabel>(this, scaling, u"lblNormalSize", u"% normal size", {158, 22, 100, 13})
+      ->SetFocusControl(seNormalSize);
   rbFit = PlaceCaptioned<TRadioButton>(this, scaling, u"rbFit", u"&Fit to", {14, 48, 80, 17});
   rbFit->OnClick = [this](TObject* s) { OnFitClick(s); };
   seFitWide = Place<TSpinEdit>(this, scaling, u"seFitWide", {98, 46, 44, 21});
-  PlaceCaptioned<TLabel>(this, scaling, u"lblWide", u"page(s) wide by", {146, 50, 96, 13});
+  PlaceCaptioned<TLabel>(this, scaling, u"lblWide", u"page(s) wide by", {146, 50, 96, 13})->SetFocusControl(seFitWide);
   seFitTall = Place<TSpinEdit>(this, scaling, u"seFitTall", {244, 46, 44, 21});
-  PlaceCaptioned<TLabel>(this, scaling, u"lblTall", u"tall", {292, 50, 30, 13});
+  PlaceCaptioned<TLabel>(this, scaling, u"lblTall", u"tall", {292, 50, 30, 13})->SetFocusControl(seFitTall);
   for (TSpinEdit* edit : {seFitWide, seFitTall}) {
     edit->SetMin(1);
     edit->SetMax(100);

@@ -267,6 +267,11 @@ int DeleteFilesOlderThan(const std::u16string& pattern, int days, bool recursive
 
 void SetLastFileFolder(const std::u16string& folder) { RememberedFolder() = folder; }
 
+bool InProgramTemporaryFolder(const std::u16string& path) {
+  const std::u16string temporary = platform::FromUtf8(platform::PrivateTempFolder());
+  return !temporary.empty() && path.compare(0, temporary.size(), temporary) == 0;
+}
+
 namespace {
 // The folder of an absolute path when it is one of the user's: it exists and is not the
 // program's private temporary folder. Empty otherwise.
@@ -274,8 +279,7 @@ std::u16string UserFolderOf(const std::u16string& path) {
   const size_t slash = path.rfind(u'/');
   if (path.empty() || path[0] != u'/' || slash == std::u16string::npos) return {};
   const std::u16string folder = path.substr(0, slash + 1);
-  const std::u16string temporary = platform::FromUtf8(platform::PrivateTempFolder());
-  if (!temporary.empty() && folder.compare(0, temporary.size(), temporary) == 0) return {};
+  if (InProgramTemporaryFolder(folder)) return {};
   struct stat info {};
   if (::stat(platform::ToUtf8(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   return folder;
@@ -424,7 +428,9 @@ void TFileDialogEvents::DialogCanClose(TSaveDialog& dialog, bool& canClose) {
   canClose = true;
   ApplyFilterExtension(dialog, /*removeKnownExtension=*/false);
   const std::u16string typed = dialog.GetInputFileName();
-  const std::u16string chosen = typed.find(u'/') == std::u16string::npos ? dialog.Folder() + typed : typed;
+  // A relative name ("Documents/Plan.lvp") lies in the folder the dialog shows, as in the
+  // desktop's own dialogs, never in the program's working folder.
+  const std::u16string chosen = !typed.empty() && typed.front() == u'/' ? typed : dialog.Folder() + typed;
   if (FileExistsQuietly(chosen)) {
     const std::u16string question = FormatMessageResource(IDS_FILE_EXISTS_REPLACE, {chosen});
     if (ShowMessageBox(question, mtWarning, MsgDlgSet({mbYes, mbNo})) != mrYes) canClose = false;

@@ -87,6 +87,9 @@ void FreeFileDialogEvents(vcl::TOpenDialog& dialog);
 // After InitFileDialog: a proposed file in a folder of the user's (RememberProjectFolder's
 // kind) starts the dialog in its folder, whatever folder the dialogs last showed.
 void StartInFolderOf(vcl::TOpenDialog& dialog, const std::u16string& proposed);
+// Whether the path lies in the program's private temporary folder (where a recovered copy
+// and the working copies of related documents are opened).
+bool InProgramTemporaryFolder(const std::u16string& path);
 
 // The "Insert Picture" open dialog (a component "dlgOpenPicture" of the owner while it
 // shows) with the filter and the OK button's caption given: the chosen file, its folder

@@ -155,6 +155,18 @@ int ArrangeButtons(TMessageForm& form, const MessageBoxButtonNames& names) {
   return extra;
 }
 
+// Escape closes the box unanswered: no button takes it.
+void EscapeClosesOnly(TMessageForm& form) {
+  for (const ProgramButton& b : kProgramOrder)
+    if (auto* button = dynamic_cast<TButton*>(form.FindComponent(b.name))) button->SetCancel(false);
+  form.SetKeyPreview(true);
+  form.OnKeyDown = [&form](TObject*, WORD& key, TShiftState shift) {
+    if (key != VK_ESCAPE || shift != 0) return;
+    key = 0;
+    form.Close();
+  };
+}
+
 }  // namespace
 
 std::u16string GetProductName() {
@@ -166,7 +178,7 @@ std::u16string GetProductName() {
 
 int ShowMessageBoxEx(const std::u16string& caption, const std::u16string& message, TMsgDlgType type,
                      TMsgDlgButtons buttons, MessageBoxButtonNames buttonNames, int helpContext,
-                     const std::u16string* link) {
+                     const std::u16string* link, Corvanta::EEscapeKey escape) {
   CScreenCursorScope cursor(crDefault);
   std::unique_ptr<TMessageForm> dialog = CreateMessageDialog(message, type, buttons);
   dialog->SetCaption(caption);
@@ -178,6 +190,7 @@ int ShowMessageBoxEx(const std::u16string& caption, const std::u16string& messag
     if (link) AddLink(*dialog, *label, *link, *handler);
   }
   const int extra = ArrangeButtons(*dialog, buttonNames);
+  if (escape == Corvanta::EEscapeKey::kClosesOnly) EscapeClosesOnly(*dialog);
   if (!Application->Active() && Application->MainForm()) Application->MainForm()->BringToFront();
   dialog->SetWidth(dialog->Width() + extra);
   return dialog->ShowModal();

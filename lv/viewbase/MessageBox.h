@@ -23,6 +23,11 @@ struct MessageBoxButtonNames {
   std::u16string OK, Yes, YesToAll, No, NoToAll, All, Abort, Retry, Ignore, Cancel, Help;
 };
 
+// What Escape does. By the dialog's own rule it presses Cancel, or No where there is no
+// Cancel. Where No loses the user's work, Escape only closes the box as its close box does,
+// answering 2 whatever buttons it has.
+enum class EEscapeKey { kCancelOrNo, kClosesOnly };
+
 }  // namespace Corvanta
 
 // The icon kinds and button kinds of ShowMessageBoxWithCaption and ShowProductMessageBox.
@@ -39,7 +44,7 @@ int ShowMessageBoxWithCaption(const std::u16string& message, const std::u16strin
 int ShowProductMessageBox(const std::u16string& message, int iconKind, int buttonsKind);
 int ShowMessageBoxEx(const std::u16string& caption, const std::u16string& message, vcl::TMsgDlgType type,
                      vcl::TMsgDlgButtons buttons, Corvanta::MessageBoxButtonNames buttonNames, int helpContext,
-                     const std::u16string* link);
+                     const std::u16string* link, Corvanta::EEscapeKey escape = Corvanta::EEscapeKey::kCancelOrNo);
 
 // The product name of the running edition from the configuration service, fetched anew
 // each time; empty without the service.

@@ -314,8 +314,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileKind kind) {
     m_error = ENOENT;
     return;
   }
-  std::string resolved;
-  m_error = ResolveTarget(path, resolved);
+  std::string resolved = path;
+  if (kind != FileKind::kPrivateNoLink) m_error = ResolveTarget(path, resolved);
   if (m_error != 0) return;
   const std::size_t slash = resolved.find_last_of('/');
   m_folder = slash == std::string::npos ? "." : slash == 0 ? "/" : resolved.substr(0, slash);
@@ -331,7 +331,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileKind kind) {
   }
 
   struct stat st {};
-  if (::fstatat(m_dirFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+  const int found = ::fstatat(m_dirFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+  // A link at the program's own place goes as the new file takes its name.
+  const bool linkReplaced = found == 0 && S_ISLNK(st.st_mode) && kind == FileKind::kPrivateNoLink;
+  if (found == 0 && !linkReplaced) {
     if (!S_ISREG(st.st_mode)) {
       m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
       return;
@@ -344,14 +347,14 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileKind kind) {
     m_targetExists = true;
     m_owner = st.st_uid;
     m_group = st.st_gid;
-    m_mode = kind == FileKind::kPrivate ? 0600 : st.st_mode & 0777;
-  } else if (errno != ENOENT) {
-    m_error = errno;
+    m_mode = kind != FileKind::kDocument ? 0600 : st.st_mode & 0777;
+  } else if (found != 0 && found != ENOENT) {
+    m_error = found;
     return;
   } else {
-    m_mode = kind == FileKind::kPrivate ? 0600 : 0666 & ~CurrentUmask();
+    m_mode = kind != FileKind::kDocument ? 0600 : 0666 & ~CurrentUmask();
   }
-  m_private = kind == FileKind::kPrivate;
+  m_private = kind != FileKind::kDocument;
   m_target = resolved;
   // What a killed writer for this target left goes before anything new is made.
   RemoveAbandoned(m_dirFd, m_name);

@@ -113,6 +113,11 @@ FileRead ReadFileStart(const std::string& path, std::size_t maxBytes, std::strin
 enum class FileKind {
   kDocument,  // a user's file: an existing target keeps its mode, a new one is 0666 & ~umask
   kPrivate,   // the program's own file (keys, working copies): always 0600
+  // The program's own file at a place that is the program's alone (recovery copies and
+  // their records): 0600 as kPrivate, and a symbolic link at the path itself is never
+  // followed: the new file takes its place as it would a missing file's, the file the link
+  // named untouched, so that a planted link cannot turn the write onto a user's file.
+  kPrivateNoLink,
 };
 
 class AtomicFileWriter {

@@ -105,11 +105,12 @@ std::u16string FilledPanelCaption(const TControl& control) {
 bool Decoration(const TControl& control) { return dynamic_cast<const TBevel*>(&control); }
 
 // Whether a caption says something to a reader: it holds a letter or a digit, not only
-// symbols drawn as text ("\u25A6" on a button: punctuation, arrows, shapes, dingbats).
+// symbols drawn as text ("\u25A6" or "\u00D7" on a button: punctuation, arrows, shapes,
+// dingbats, the signs of multiplication and division).
 bool SaysSomething(std::u16string_view caption) {
   return std::any_of(caption.begin(), caption.end(), [](char16_t c) {
     if (c < 0x80) return std::isalnum(c) != 0;
-    return c >= 0xC0 && !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0xE000 && c <= 0xF8FF);
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0xE000 && c <= 0xF8FF);
   });
 }
 

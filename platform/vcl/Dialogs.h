@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Forms.h"
 
@@ -308,11 +309,14 @@ constexpr TMsgDlgButtons MsgDlgSet(std::initializer_list<TMsgDlgBtn> buttons) {
   return set;
 }
 
-class TMessageForm : public TForm {
+// A reader hears the whole message as the dialog's description when the dialog opens, not
+// only the first line of its label.
+class TMessageForm : public TForm, public IAccessibleControl {
  public:
   static constexpr int kMessageTextWidth = 360;
   explicit TMessageForm(TComponent* AOwner) : TForm(AOwner) {}
   TMsgDlgType DialogType() const { return m_type; }
+  void DescribeAccessible(TAccessibleInfo& info) const override;
 
  private:
   friend std::unique_ptr<TMessageForm> CreateMessageDialog(std::u16string_view, TMsgDlgType, TMsgDlgButtons);

@@ -127,6 +127,10 @@ void CentreButtons(TMessageForm& form) {
 
 }  // namespace
 
+void TMessageForm::DescribeAccessible(TAccessibleInfo& info) const {
+  if (const auto* label = dynamic_cast<const TLabel*>(FindComponent(u"Message"))) info.description = label->Caption();
+}
+
 std::unique_ptr<TMessageForm> CreateMessageDialog(std::u16string_view message, TMsgDlgType type,
                                                   TMsgDlgButtons buttons) {
   auto form = std::make_unique<TMessageForm>(nullptr);

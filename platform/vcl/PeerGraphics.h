@@ -30,6 +30,8 @@ TPoint CursorPos();
 bool KeyHeld(WORD vk);
 // The double-click interval in milliseconds.
 int DoubleClickTime();
+// The desktop's bell, which its settings may mute; nothing without a window system.
+void RingBell();
 // Mouse capture: the peer of `control` gets the mouse until it is released (null: none).
 void GrabMouse(ControlPeer* peer);
 // The shape of a window: polygons of pixels the window shows (none: all of it).

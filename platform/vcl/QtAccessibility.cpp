@@ -358,8 +358,13 @@ class PartAccessible final : public QAccessibleInterface,
   QAccessible::State state() const override {
     QAccessible::State state;
     AddStates(state, Info().states);
-    if (TControl* control = m_peer ? m_peer->Control() : nullptr; control && !state.invisible)
-      if (DescribeControl(*control).states & asInvisible) state.invisible = true;
+    if (TControl* control = m_peer ? m_peer->Control() : nullptr) {
+      const unsigned own = DescribeControl(*control).states;
+      if (own & asInvisible) state.invisible = true;
+      // A part has the focus only while its control has it: a view left behind keeps its
+      // current cell or node, not the focus.
+      if (!(own & asFocused)) state.focused = false;
+    }
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {

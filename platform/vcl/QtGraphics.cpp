@@ -90,6 +90,10 @@ bool KeyHeld(WORD vk) {
   }
 }
 
+void RingBell() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
 int DoubleClickTime() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 500;
   int ms = QGuiApplication::styleHints()->mouseDoubleClickInterval();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/Forms.h"
@@ -83,6 +84,14 @@ HRESULT SetWindowTheme(HWND window, const char16_t*, const char16_t*) {
 namespace {
 HWND g_capture = 0;
 int g_sounds = 0;
+std::function<void()> g_bell;
+
+void Ring() {
+  if (g_bell)
+    g_bell();
+  else
+    peer::RingBell();
+}
 }  // namespace
 
 HWND SetCapture(HWND window) {
@@ -109,15 +118,22 @@ UINT GetDoubleClickTime() { return static_cast<UINT>(peer::DoubleClickTime()); }
 
 bool MessageBeep(UINT) {
   ++g_sounds;
+  Ring();
   return true;
 }
 
-bool PlaySound(const char16_t*, std::uintptr_t, DWORD) {
+bool PlaySound(const char16_t* sound, std::uintptr_t, DWORD flags) {
   ++g_sounds;
+  if (sound && !(flags & SND_PURGE)) Ring();
   return true;
 }
 
 int SoundRequests() { return g_sounds; }
+
+std::function<void()> SetBellForTesting(std::function<void()> bell) {
+  std::swap(g_bell, bell);
+  return bell;
+}
 
 const TIcon* SystemIcon(int id) {
   static std::map<int, std::unique_ptr<TIcon>> icons;

@@ -3,6 +3,7 @@
 // values, the mouse position, key states, mouse capture, the double-click time, sounds
 // (silent), shared system icons, window class names, and window regions.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +73,9 @@ HWND GetCapture();
 // The longest interval between the clicks of a double click, in milliseconds.
 UINT GetDoubleClickTime();
 
-// Sounds are silent and never block: both return true at once.
+// A sound asked for is the desktop's bell, whatever the sound named (its settings may mute
+// it); a request to stop sounds (a null sound, SND_PURGE) rings nothing. Neither blocks:
+// both return true at once.
 constexpr UINT MB_OK = 0, MB_ICONHAND = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONASTERISK = 0x40;
 constexpr DWORD SND_SYNC = 0, SND_ASYNC = 1, SND_NODEFAULT = 2, SND_MEMORY = 4, SND_LOOP = 8, SND_PURGE = 0x40,
                 SND_ALIAS = 0x10000, SND_FILENAME = 0x20000, SND_RESOURCE = 0x40004;
@@ -80,6 +83,9 @@ bool MessageBeep(UINT type);
 bool PlaySound(const char16_t* sound, std::uintptr_t module, DWORD flags);
 // How many sounds were asked for since the process started (for tests).
 int SoundRequests();
+// Test seam: what rings in place of the desktop's bell (empty: the bell); returns the one
+// before.
+std::function<void()> SetBellForTesting(std::function<void()> bell);
 
 // The shared system icons, 16 by 16 from the platform's theme: 101 warning, 102
 // question, 103 error, 104 information. Null for another number. Shared: never freed by

@@ -71,8 +71,9 @@ std::u16string RecoveryFileLine(const std::u16string& file) {
   std::u16string line = LoadPresentersString(origin.name.empty()   ? IDS_RECOVERY_FILE_UNNAMED
                                              : origin.file.empty() ? IDS_RECOVERY_FILE_NEVER_SAVED
                                                                    : IDS_RECOVERY_FILE_OF);
-  groundwork::StringReplace(line, u"%n", groundwork::Isolated(origin.name).c_str());
-  groundwork::StringReplace(line, u"%f", groundwork::Isolated(origin.file).c_str());
+  // The record comes from a file anybody may have written: each name stays on its line.
+  groundwork::StringReplace(line, u"%n", groundwork::Isolated(groundwork::OneLine(origin.name)).c_str());
+  groundwork::StringReplace(line, u"%f", groundwork::Isolated(groundwork::OneLine(origin.file)).c_str());
   groundwork::StringReplace(line, u"%t", CopyTime(file).c_str());
   return line;
 }

@@ -47,7 +47,8 @@ std::vector<std::u16string> MatchingFileNames(const std::u16string& folder) {
   std::filesystem::directory_iterator it(groundwork::ToNativePath(folder), error);
   if (error) return names;
   for (const std::filesystem::directory_entry& entry : it) {
-    if (!entry.is_regular_file(error)) continue;
+    // A link is no copy of ours, wherever it points: claiming it would write through it.
+    if (!std::filesystem::is_regular_file(entry.symlink_status(error))) continue;
     std::u16string name = platform::FromUtf8(entry.path().filename().string());
     if (MatchesPattern(name)) names.push_back(std::move(name));
   }
@@ -102,7 +103,7 @@ std::string CTraditionalRecoveryFileLocator::OriginRecord(const SRecoveryOrigin&
 
 bool CTraditionalRecoveryFileLocator::WriteOrigin(const std::u16string& recoveryFile, const SRecoveryOrigin& origin) {
   return !recoveryFile.empty() && platform::WriteFileAtomically(OriginRecordOf(recoveryFile), OriginRecord(origin),
-                                                                platform::FileKind::kPrivate);
+                                                                platform::FileKind::kPrivateNoLink);
 }
 
 void CTraditionalRecoveryFileLocator::DropOrigin(const std::u16string& recoveryFile) {
@@ -123,10 +124,10 @@ bool CTraditionalRecoveryFileLocator::MoveRecoveryFile(const std::u16string& fro
 
 bool CTraditionalRecoveryFileLocator::CopyRecoveryFile(const std::u16string& from, const std::u16string& to) {
   if (!platform::CopyFileAtomically(groundwork::ToNativePath(from), groundwork::ToNativePath(to),
-                                    platform::FileKind::kPrivate))
+                                    platform::FileKind::kPrivateNoLink))
     return false;
   // A copy without the record opens as a recovery file of unknown origin.
-  if (!platform::CopyFileAtomically(OriginRecordOf(from), OriginRecordOf(to), platform::FileKind::kPrivate))
+  if (!platform::CopyFileAtomically(OriginRecordOf(from), OriginRecordOf(to), platform::FileKind::kPrivateNoLink))
     std::remove(OriginRecordOf(to).c_str());
   return true;
 }

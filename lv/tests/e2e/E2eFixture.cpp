@@ -188,6 +188,47 @@ bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path,
   return RunRealMenu(popup);
 }
 
+// A key typed into an open menu as a user types it: the press into the menu, and its release
+// once the press has been handled, into the menu if it is still shown, else wherever the
+// focus has gone. A screen reader's bridge holds a copy of each key until the reader's
+// registry answers; a release sent along with a press that closes its menu would be held for
+// a widget gone by the time the answer comes, and never handed on or freed.
+class MenuKeyStroke : public QObject {
+ public:
+  static void Type(QWidget& menu, char key) { new MenuKeyStroke(menu, key); }
+
+ private:
+  static constexpr int kPressWaits = 500;  // 10 ms each
+
+  MenuKeyStroke(QWidget& menu, char key) : m_menu(&menu), m_key(key) {
+    menu.installEventFilter(this);
+    QTest::keyPress(&menu, key);
+    ReleaseOnceHandled();
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) m_arrived = true;
+    return false;
+  }
+  // The press reaches the menu at once, or once the reader's registry has answered it.
+  void ReleaseOnceHandled() {
+    if (!m_arrived && m_menu && ++m_waits < kPressWaits) {
+      QTimer::singleShot(10, this, [this] { ReleaseOnceHandled(); });
+      return;
+    }
+    // A timer runs only once the press's handling has returned to an event loop.
+    QTimer::singleShot(0, this, [this] {
+      QWidget* to = m_menu && m_menu->isVisible() ? m_menu.data() : QApplication::focusWidget();
+      if (to) QTest::keyRelease(to, m_key);
+      deleteLater();
+    });
+  }
+
+  QPointer<QWidget> m_menu;
+  const char m_key;
+  bool m_arrived = false;
+  int m_waits = 0;
+};
+
 // While `popup`'s real menu widget runs, types `keys` into the menus that open, each into
 // the one open by then: a key that opens a submenu is followed by the next only once that
 // has opened (the keys may wait on the accessibility bus). The chosen item goes back to the
@@ -215,7 +256,7 @@ bool RunMenuKeys(TPopupMenu& popup, std::string_view keys, std::string& failure)
     }
     typedInto = open;
     waits = 0;
-    QTest::keyClick(open, keys[step++]);
+    MenuKeyStroke::Type(*open, keys[step++]);
     if (step < keys.size()) QTimer::singleShot(10, next);
   };
   QTimer::singleShot(0, next);

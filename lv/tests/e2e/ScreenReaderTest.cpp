@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "lv/dialogs/NewViewDialog.h"
+#include "lv/dialogs/OptionsDialog.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -1116,6 +1117,98 @@ TEST_F(DialogsOnBus, EveryLetterTypedInTheNewListArrivesWhileAReaderListensToThe
   });
   PressMenuKeys(u"File", "np");
   EXPECT_TRUE(looked);
+}
+
+// A message box is heard whole: the question after its first line (the project's name, the
+// folder, the advice) is the dialog's description, as a reader reads a dialog that opens.
+TEST_F(DialogsOnBus, AMessageBoxIsHeardWholeNotByItsFirstLineOnly) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  ClickTreeNode(u"Causes");  // a change, so that the end asks whether to save it
+  PressKey(vcl::VK_F2);
+  TypeText(u"Root causes");
+  PressKey(vcl::VK_RETURN);
+  std::string message = "<the question did not come>";
+  std::vector<BusObject> shown;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    Pump();
+    if (auto* label = dynamic_cast<vcl::TLabel*>(form.FindComponent(u"Message"))) message = e2e::Utf8(label->Caption());
+    shown = bus.Walk("dialog", e2e::Utf8(form.Caption()), 1);
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"File", u"Exit");
+  ASSERT_NE(message.find('\n'), std::string::npos) << message;
+  ASSERT_FALSE(shown.empty()) << "no dialog on the bus: " << bus.Error();
+  EXPECT_EQ(shown.front().description, message) << DescribeBus(shown);
+}
+
+// The small things a reader needs of the main window and two dialogs: the task pane's close
+// button is named "Close" (not by its drawn sign), the Coach button says what it does, a view
+// left behind keeps no object focused, Page Setup's scale box is named, and the user
+// information dialog's Details button is heard in words as it turns.
+TEST_F(DialogsOnBus, ButtonsBoxesAndViewsLeftBehindAreToldAsAReaderNeeds) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  DoubleClickTreeNode(u"Tasks");
+  DoubleClickTreeNode(u"Team Members");
+  Pump();
+  const std::vector<BusObject> shown = bus.Walk();
+  EXPECT_NE(vcltest::FindOnBus(shown, "push button", "Close"), nullptr) << DescribeBus(shown);
+  EXPECT_EQ(vcltest::FindOnBus(shown, "push button", "\u00D7"), nullptr);
+  const BusObject* coach = vcltest::FindOnBus(shown, "push button", "Coach");
+  ASSERT_NE(coach, nullptr);
+  EXPECT_NE(coach->description, "");
+  // What is focused is one control of the view in front, and its current part.
+  std::vector<const BusObject*> focused;
+  std::string said;
+  for (const BusObject& o : shown)
+    if (o.Has("focused")) {
+      focused.push_back(&o);
+      said += o.role + " \"" + o.name + "\"\n";
+    }
+  ASSERT_FALSE(focused.empty());
+  const std::vector<int>& deepest = focused.back()->path;
+  for (const BusObject* o : focused)
+    EXPECT_TRUE(o->path.size() <= deepest.size() && std::equal(o->path.begin(), o->path.end(), deepest.begin()))
+        << "focused:\n"
+        << said;
+
+  std::vector<BusObject> setup;
+  vcltest::ExpectModal(u"TPrintPageSetupDialog", [&](vcl::TCustomForm& form) {
+    Pump();
+    setup = bus.Walk("dialog", e2e::Utf8(form.Caption()));
+    form.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"File", u"Page Setup...");
+  EXPECT_TRUE(std::any_of(setup.begin(), setup.end(), [](const BusObject& o) {
+    return o.role != "label" && o.name == "% normal size";
+  })) << DescribeBus(setup);
+
+  std::vector<BusEvent> turned;
+  vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& options) {
+    vcltest::ExpectModal(u"TUserInfoDialog", [&](vcl::TCustomForm& form) {
+      ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return vcltest::QtFocusedControl() != nullptr; }, "the dialog's focus"));
+      bus.Listen();
+      for (int turn = 0; turn < 2; ++turn) {
+        PressKey('D', vcl::ssAlt);
+        const std::string now = turn == 0 ? "Hide details" : "Show details";
+        bus.WaitForEvent(
+            [&](const BusEvent& e) { return e.type == "object:property-change:accessible-name" && e.name == now; },
+            turned, 5000);
+      }
+      form.SetModalResult(vcl::mrCancel);
+    });
+    vcltest::Click(*static_cast<TOptionsDialog&>(options).btnModify);
+    options.SetModalResult(vcl::mrCancel);
+  });
+  ClickMenu(u"Tools", u"Options...");
+  std::vector<std::string> names;
+  for (const BusEvent& e : turned)
+    if (e.type == "object:property-change:accessible-name" && e.role == "push button") names.push_back(e.name);
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Hide details", "Show details"})) << DescribeBus(turned);
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(MainWindowPanes, ViewCoachOpensOrEditsTheSelectedItemsCoach) {
   auto* button = dynamic_cast<TTBXItem*>(main->FindComponent(u"tbiViewCoach"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->Action(), main->actViewCoach);
-  EXPECT_EQ(button->Hint(), u"Coach");
+  EXPECT_EQ(GetShortHint(button->Hint()), u"Coach");  // its tooltip
   ClickItem(*main, u"tbiViewCoach");
   EXPECT_EQ(clicks, (std::vector<std::string>{"edit", "open", "open"}));
   tree->tvProject->SetSelected(plainNode);

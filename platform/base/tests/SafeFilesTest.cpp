@@ -289,6 +289,20 @@ TEST_P(AtomicFileWriterTest, ReplacesOnlyWhatItMayAndLeavesNothingElseBehind) {
          return f + "link";
        },
        FileKind::kDocument, kCommit, 0, "later.txt", 0640},
+      {"link at the program's own place replaced, its file kept",
+       [](const std::string& f) {
+         Make(f + "real.txt", 0644);
+         ::symlink("real.txt", (f + "link").c_str());
+         return f + "link";
+       },
+       FileKind::kPrivateNoLink, kCommit, 0, "link", 0600},
+      {"link to a file still to come at the program's own place replaced",
+       [](const std::string& f) {
+         ::symlink((f + "later.txt").c_str(), (f + "link").c_str());
+         return f + "link";
+       },
+       FileKind::kPrivateNoLink, kCommit, 0, "link", 0600},
+      {"own place narrowed", existing(0644), FileKind::kPrivateNoLink, kCommit, 0, "t.txt", 0600},
       {"read-only file refused", existing(0444), FileKind::kDocument, kCommit, EACCES, "t.txt", 0444},
       {"folder refused",
        [](const std::string& f) {

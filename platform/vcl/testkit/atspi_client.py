@@ -222,7 +222,7 @@ def command(request):
         pyatspi.Registry.registerEventListener(
             on_event, "focus:", "object:state-changed:focused", "object:text-changed:insert",
             "object:text-changed:delete", "object:text-caret-moved",
-            "object:state-changed:showing", "object:property-change:accessible-name",
+            "object:state-changed:showing", "object:state-changed:expanded", "object:property-change:accessible-name",
             "window:create", "window:activate", "window:deactivate")
         return {"ok": True}
     if cmd == "keys":

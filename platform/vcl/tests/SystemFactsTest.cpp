@@ -118,14 +118,22 @@ TEST_F(SystemFacts, TheSystemVersionAndItsThemes) {
   EXPECT_EQ(SetWindowTheme(gone, u"explorer", nullptr), E_INVALIDARG);
 }
 
-TEST_F(SystemFacts, SoundsAreSilentAndDoNotBlock) {
-  int before = SoundRequests();
+// Each sound asked for rings the desktop's bell once; a request to stop rings nothing.
+TEST_F(SystemFacts, SoundsRingTheBellAndDoNotBlock) {
+  int rung = 0;
+  const std::function<void()> before = SetBellForTesting([&rung] { ++rung; });
+  const int asked = SoundRequests();
   auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  EXPECT_EQ(rung, 1);
   EXPECT_TRUE(PlaySound(u"SystemAsterisk", 0, SND_ALIAS | SND_SYNC));
+  EXPECT_EQ(rung, 2);
   EXPECT_TRUE(PlaySound(nullptr, 0, SND_PURGE));
+  EXPECT_TRUE(PlaySound(u"SystemAsterisk", 0, SND_PURGE));
+  EXPECT_EQ(rung, 2);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  EXPECT_EQ(SoundRequests(), before + 3);
+  EXPECT_EQ(SoundRequests(), asked + 4);
+  SetBellForTesting(before);
 }
 
 TEST_F(SystemFacts, SystemIconsAreShared16By16) {

@@ -246,9 +246,11 @@ TEST_F(TraditionalStartupTest, TheQuestionNamesEachProjectAndTheCopySavesBackToI
   ViewModel().GetAutoSaveCommand()->Execute(nullptr);  // as4242.lvp, then the program dies
   const std::u16string recovery = RecoveryFolder() + u"as4242.lvp";
   service->CloseProject();
-  // A name holding an unclosed right-to-left override turns none of the words after it.
+  // A crafted name can neither turn the words after it (an unclosed right-to-left
+  // override, an isolate's end) nor make lines of its own (a line feed, a separator).
   const std::u16string draft = RecoveryFile(u"as5000.lvp");
-  ASSERT_TRUE(CTraditionalRecoveryFileLocator::WriteOrigin(draft, SRecoveryOrigin{u"", u"Draft\u202e"}));
+  ASSERT_TRUE(CTraditionalRecoveryFileLocator::WriteOrigin(
+      draft, SRecoveryOrigin{u"", u"Draft\u202e\u2069\n\"Fake\" (/f.lvp)\u2028\u0007\u0085\u2066"}));
   groundwork::FileSetTime(recovery, 45000.5);  // 3/15/2023 noon
   groundwork::FileSetTime(draft, 45001.25);
   const std::string before = lvtest::ReadAll(U8(plan));
@@ -264,12 +266,13 @@ TEST_F(TraditionalStartupTest, TheQuestionNamesEachProjectAndTheCopySavesBackToI
   const std::string morning = german ? "16.03.2023 06:00:00" : "3/16/2023 6:00:00 AM";
   // Each name and path is isolated: first strong isolate (E2 81 A8) to pop directional
   // isolate (E2 81 A9).
-  const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9";
+  const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9", bad = "\xEF\xBF\xBD";
   EXPECT_EQ(window.Calls()[0],
             "ShowRecoverFileMessage(Lumivane|Lumivane was not shut down properly, would you like to open the "
             "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.\n\n\"" +
                 fsi + "Warehouse Plan" + pdi + "\" (" + fsi + U8(plan) + pdi + "), copied " + noon + "\n\"" + fsi +
-                "Draft\xE2\x80\xAE" + pdi + "\" (never saved), copied " + morning + ")");
+                "Draft" + bad + bad + bad + "\"Fake\" (/f.lvp)" + bad + bad + bad + bad + pdi +
+                "\" (never saved), copied " + morning + ")");
   EXPECT_EQ(window.Calls()[1], "NotifyProjectInfoChanged(Plan.lvp|read-only)");
   EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as4242.lvp"));
   EXPECT_EQ(lvtest::ReadAll(U8(plan)), before) << "nothing is written over the file before the user saves";

@@ -1,6 +1,7 @@
 // The desktop edition's recovery files: this process's name, and which files in the
 // recovery folder are orphans of runs that have ended.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -57,6 +58,11 @@ TEST_F(RecoveryFileLocatorTest, ListsOnlyTheOrphansInNameOrderWhateverTheirCase)
                                u"as4242.lvp", u"as100.lvt", u"as7.copy.lvp"})
     Touch(name);
   ASSERT_TRUE(groundwork::CreateFolder(Folder() + u"as5.lvp"));  // a folder is skipped
+  // Links are skipped, to a file or not: a copy that is a link would be written through.
+  Touch(u"precious.lvp");
+  const std::string folder8 = groundwork::ToNativePath(Folder());
+  ASSERT_EQ(::symlink((folder8 + "precious.lvp").c_str(), (folder8 + "as90004.lvp").c_str()), 0);
+  ASSERT_EQ(::symlink((folder8 + "gone").c_str(), (folder8 + "as90005.lvp").c_str()), 0);
   std::vector<std::u16string> found = {u"kept"};
   CTraditionalRecoveryFileLocator(&window).FindRecoveryFiles(found);
   const std::u16string folder = Folder();
