@@ -914,6 +914,7 @@ bool TApplication::DoIdle() {
   TCustomForm* modal = InnermostModalForm();
   for (int i = 0; Screen && i < Screen->FormCount(); ++i)
     if (TCustomForm* form = Screen->Forms(i); form->Showing() && (!modal || form == modal)) form->UpdateActions();
+  peer::NoteIdlePassForKeys();
   return done;
 }
 

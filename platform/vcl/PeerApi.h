@@ -90,6 +90,9 @@ void InstallKeysAheadOfDialogs();
 // active, keys are held, then go to the window that has the keyboard.
 void HoldKeysForMenuCommand();
 void GiveKeysHeldForMenuCommand();
+// The application's idle pass is done: keys held past a menu command go on (the new view has
+// placed its caret by now).
+void NoteIdlePassForKeys();
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
 // Runs `task` from the event loop, after the events queued now.

@@ -10,6 +10,13 @@
 // or a window the command opened becomes active: keys typed on at once would otherwise go to
 // the closing menu or to the window under it. Held keys then go to the window that has the
 // keyboard, as above.
+//
+// The hold of keys for a dialog ends at the key that closes it: a key that reaches a modal
+// form whose result is set (Return has pressed OK) is held with every key after it, until a
+// window other than the dialog is active. Inside a menu command (File > New > Form and
+// Return) they wait for the command to return and for the idle pass after it, which puts
+// the caret in the new view's first field: what follows Return goes to the window that comes
+// next, never back into the closing dialog, and none is lost while the new view opens.
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -25,6 +32,8 @@
 #include <deque>
 #include <memory>
 
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/PeerApi.h"
 
 namespace vcl::peer {
@@ -50,7 +59,10 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
     });
     m_holdLimit.setSingleShot(true);
     m_holdLimit.setInterval(3000);
-    connect(&m_holdLimit, &QTimer::timeout, this, [this] { EndHolding(); });
+    connect(&m_holdLimit, &QTimer::timeout, this, [this] {
+      m_commandRunning = false;
+      Release();
+    });
     qApp->installEventFilter(this);
   }
   ~KeysAheadOfDialogs() override {
@@ -62,32 +74,38 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
   // From a chosen menu item until its command is done (EndHolding) or a window it opened is
   // active, every key is held.
   void StartHolding() {
-    m_holding = true;
-    m_before = QApplication::activeWindow();
-    // Should nothing end the hold (a menu run without its command), the keys go on anyway.
-    m_holdLimit.start();
+    m_commandRunning = true;
+    Hold(THold::kUntilWindowOrCommandEnd);
   }
+  // The command returned: keys held go on after the idle pass that follows it.
   void EndHolding() {
-    m_holding = false;
-    m_holdLimit.stop();
+    m_commandRunning = false;
+    if (m_hold != THold::kNone) m_hold = THold::kUntilIdle;
     GiveHeldKeys();
+  }
+  void IdlePassDone() {
+    if (m_hold != THold::kUntilIdle) return;
+    Release();
   }
 
   // A window activated: the held keys go once its activation is done. Keys the window system
-  // had handed on before the hold began are held as they reach a window.
+  // had handed on before the hold began are held as they reach a window, and so are the keys
+  // that reach a modal form after the one that closed it.
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::WindowActivate && watched->isWidgetType()) {
       const auto* window = static_cast<QWidget*>(watched);
-      if (window->isWindow() && window != m_before.data() && window->windowType() != Qt::Popup) m_holding = false;
+      if (window->isWindow() && window != m_before.data() && window->windowType() != Qt::Popup)
+        OtherWindowActive(*window);
       if (!m_held.empty()) QTimer::singleShot(0, this, [this] { GiveHeldKeys(); });
     }
-    if (m_holding && (type == QEvent::KeyPress || type == QEvent::KeyRelease) && event->spontaneous() &&
-        watched->isWindowType()) {
-      m_held.push_back(FromQt(*static_cast<QKeyEvent*>(event)));
-      return true;
-    }
-    return false;
+    const bool key = (type == QEvent::KeyPress || type == QEvent::KeyRelease) && event->spontaneous();
+    if (!key || !watched->isWindowType()) return false;
+    if (m_hold == THold::kNone && ModalFormClosing())
+      Hold(m_commandRunning ? THold::kUntilCommandEnd : THold::kUntilWindow);
+    if (m_hold == THold::kNone) return false;
+    m_held.push_back(FromQt(*static_cast<QKeyEvent*>(event)));
+    return true;
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -97,15 +115,60 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     if (event->response_type & 0x80) {  // a key given here coming back from the server
       if (m_onTheirWay > 0) --m_onTheirWay;
-      if (!m_holding) return false;
+      if (m_hold == THold::kNone) return false;
     }
-    if (!m_holding && m_held.empty() && m_onTheirWay == 0 && !WouldBeDropped()) return false;
+    if (m_hold == THold::kNone && m_held.empty() && m_onTheirWay == 0 && !WouldBeDropped()) return false;
     m_held.push_back(*reinterpret_cast<xcb_key_press_event_t*>(event));
     GiveHeldKeys();
     return true;
   }
 
  private:
+  // Why keys are held, and so what ends the hold.
+  enum class THold {
+    kNone,
+    kUntilWindowOrCommandEnd,  // a menu item chosen
+    kUntilWindow,              // a dialog closed by a key: until another window is active
+    kUntilCommandEnd,          // the same inside a menu command: until it returns
+    kUntilIdle,                // the command returned: until the idle pass after it
+  };
+
+  void Hold(THold why) {
+    m_hold = why;
+    m_before = QApplication::activeWindow();
+    // Should nothing end the hold (a menu run without its command), the keys go on anyway.
+    m_holdLimit.start();
+  }
+  void Release() {
+    m_hold = THold::kNone;
+    m_holdLimit.stop();
+    GiveHeldKeys();
+  }
+  void OtherWindowActive(const QWidget& window) {
+    switch (m_hold) {
+      case THold::kUntilWindowOrCommandEnd:
+      case THold::kUntilWindow:
+        m_hold = THold::kNone;
+        m_holdLimit.stop();
+        break;
+      case THold::kUntilCommandEnd:
+        // The command opened a dialog of its own after the closed one: the keys are its.
+        if (window.windowHandle() && window.windowHandle() == QGuiApplication::modalWindow()) {
+          m_hold = THold::kNone;
+          m_holdLimit.stop();
+        }
+        break;
+      case THold::kNone:
+      case THold::kUntilIdle: break;
+    }
+  }
+  // Whether the modal form that owns the input has its result: the key that closed it has
+  // been handled, and its loop is about to end.
+  static bool ModalFormClosing() {
+    const TCustomForm* modal = InnermostModalForm();
+    return modal && modal->ModalResult() != mrNone;
+  }
+
   // The key as the X server gave it, from what Qt kept of it.
   xcb_key_press_event_t FromQt(const QKeyEvent& key) const {
     xcb_key_press_event_t x{};
@@ -131,7 +194,7 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
   // the window is the active one.
   void GiveHeldKeys() {
     QWindow* focus = QGuiApplication::focusWindow();
-    if (m_holding || m_held.empty() || !focus || WouldBeDropped()) return;
+    if (m_hold != THold::kNone || m_held.empty() || !focus || WouldBeDropped()) return;
     const QWidget* active = QApplication::activeWindow();
     if (!active || active->windowHandle() != focus) return;
     const auto window = static_cast<xcb_window_t>(focus->winId());
@@ -152,7 +215,8 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
 
   xcb_connection_t* m_connection;
   xcb_window_t m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-  bool m_holding = false;
+  THold m_hold = THold::kNone;
+  bool m_commandRunning = false;
   QPointer<QWidget> m_before;
   std::deque<xcb_key_press_event_t> m_held;
   int m_onTheirWay = 0;
@@ -178,6 +242,10 @@ void HoldKeysForMenuCommand() {
 
 void GiveKeysHeldForMenuCommand() {
   if (g_keysAhead) g_keysAhead->EndHolding();
+}
+
+void NoteIdlePassForKeys() {
+  if (g_keysAhead) g_keysAhead->IdlePassDone();
 }
 
 }  // namespace vcl::peer

@@ -264,4 +264,41 @@ TEST_F(DialogKeysOnDisplay, KeysTypedOnFromAMenuItemReachTheDialogItOpens) {
   }
 }
 
+// File > New > Form, its first template and Return, and the form's first field typed on at
+// once, with every core busy: at 30 and 10 ms a key, and as fast as the server takes them (a
+// paste tool). What follows Return goes to the form that comes next, whole and in its
+// field, never back into the closing dialog (no second form, nothing lost before the form's
+// first field has the caret).
+TEST_F(DialogKeysOnDisplay, KeysTypedOnAfterTheNewDialogsReturnReachTheNewForm) {
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  vcltest::ClickOnScreen(vcltest::TitleBarOnScreen(Main()));
+  ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return Main().Active(); }, "the main window active"));
+  RealMenus menus;
+  int round = 0;
+  for (const int delayMs : {30, 10, 0}) {
+    SCOPED_TRACE("ms a key: " + std::to_string(delayMs));
+    const std::string typed = "Pasted output " + std::to_string(++round);
+    int dialogs = 0;
+    const size_t views = ViewCaptions().size();
+    vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+      ++dialogs;
+      vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
+      if (form.ModalResult() == vcl::mrNone) vcltest::Click(*static_cast<TNewViewDialog&>(form).btnCancel);
+    });
+    vcltest::ScreenTypist typist(delayMs);
+    typist.Key("alt+f n f Return").Type(typed).Key("Tab");
+    {
+      vcltest::EveryCoreBusy load;
+      EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1500));
+    }
+    EXPECT_EQ(dialogs, 1) << "the New dialog opened once";
+    EXPECT_EQ(ViewCaptions().size(), views + 1) << "one form made";
+    EXPECT_EQ(vcltest::PendingScripts(), 0);
+    PressKey('S', vcl::ssCtrl);
+    const std::string saved = SavedDocument();
+    EXPECT_NE(saved.find(">" + typed + "</Field>"), std::string::npos) << "the form's first field holds " << typed;
+  }
+}
+
 }  // namespace
