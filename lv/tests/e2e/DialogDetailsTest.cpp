@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "lv/consensusview/ConsensusView.h"
 #include "lv/dialogs/NewViewDialog.h"
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/dialogs/ToolHyperlinkDialog.h"
@@ -338,6 +339,25 @@ TEST_F(DialogKeysOnDisplay, KeysTypedOnAfterMenusOpenedAndClosedReachTheNextWind
       if (name != typed || vcltest::PendingScripts() != 0) break;
     }
   }
+}
+
+// File > New > Ballot, Return in the New dialog and the ballot's central issue typed on at
+// once: the set-up opens with the keys in its first field, which takes the text.
+TEST_F(DialogKeysOnDisplay, TheCentralIssueTypedAfterNewBallotLandsInTheSetupsFirstField) {
+  StartWithTheKeyboard();
+  if (HasFatalFailure()) return;
+  RealMenus menus;
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
+    if (form.ModalResult() == vcl::mrNone) vcltest::Click(*static_cast<TNewViewDialog&>(form).btnCancel);
+  });
+  vcltest::ScreenTypist typist(30);
+  typist.Key("alt+f n b Return").Type("Which fix first");
+  EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1000));
+  auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_TRUE(ballot && ballot->BallotPage) << "the ballot's set-up shows";
+  EXPECT_EQ(Utf8(ballot->BallotPage->ebCentralIssue->Text()), "Which fix first");
+  EXPECT_EQ(vcltest::QtFocusedControl(), ballot->BallotPage->ebCentralIssue);
 }
 
 }  // namespace
