@@ -271,6 +271,7 @@ class TBallotPage : public vcl::TFrame {
   void LoadCandidates(CConsensusDocument* document);
   void LoadCriteria(CConsensusDocument* document);
   void UpdateBackNext(int page);
+  void FocusAfterActivePage();
   void RecordPageLeft();
   void SetAllPageIcons();
   void AddPendingInputRows();

@@ -52,6 +52,7 @@ void TBallotPage::BeginSetup(CConsensusDocument* document, IBallotPageHost* host
   EnsureHiddenItems(m_copy.get());
   UpdateFromDocument(m_copy.get(), kGeneral);
   EnableNavigation(true);
+  FocusAfterActivePage();
   if (m_host) {
     m_host->LayoutNavigationPanel(m_copy->GetBallotType());
     m_host->HighlightNavigationPage(ActivePage());
@@ -246,6 +247,21 @@ void TBallotPage::GoToPage(int page) {
     else
       m_host->ShowBallotTasksPane();
   }
+  FocusAfterActivePage();
+}
+
+// The keys go to the first control after the active page in the frame's tab order: the
+// page's own first field (the General page's Central issue), so that what is typed at once
+// after the set-up opens, or after Next, lands there.
+void TBallotPage::FocusAfterActivePage() {
+  TTabSheet* sheet = pcPages->ActivePage();
+  if (!sheet) return;
+  std::vector<TWinControl*> order;
+  GetTabOrderList(order);
+  const auto at = std::find(order.begin(), order.end(), sheet);
+  if (at == order.end()) return;
+  for (auto next = at + 1; next != order.end(); ++next)
+    if ((*next)->TabStop() && (*next)->CanFocus()) return (*next)->SetFocus();
 }
 
 bool TBallotPage::IsPageComplete(int page) const {

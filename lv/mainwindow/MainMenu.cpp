@@ -51,7 +51,7 @@ struct ActionRow {
 
 // clang-format off
 constexpr ActionRow kActions[] = {
-    {&TMainForm::actFileOpen,                  u"actFileOpen",                  u"&Open...",                    u"Ctrl+O"},
+    {&TMainForm::actFileOpen,                  u"actFileOpen",                  u"Op&en...",                    u"Ctrl+O"},
     {&TMainForm::actFileSave,                  u"actFileSave",                  u"&Save",                       u"Ctrl+S"},
     {&TMainForm::actFileSaveAs,                u"actFileSaveAs",                u"Sav&e As...",                 u""},
     {&TMainForm::actFileSaveProjectAsTemplate, u"actFileSaveProjectAsTemplate", u"Save Project As Te&mplate...", u""},
@@ -72,9 +72,9 @@ constexpr ActionRow kActions[] = {
     {&TMainForm::actHelpContents,              u"actHelpContents",              u"&Contents",                   u""},
     {&TMainForm::actHelpTutorials,             u"actHelpTutorials",             u"Lumivane &Demos",             u""},
     {&TMainForm::actHelpOnTheWeb,              u"actHelpOnTheWeb",              u"&Lumivane Online",            u""},
-    {&TMainForm::actHelpFeedback,              u"actHelpFeedback",              u"Send &Feedback...",           u""},
-    {&TMainForm::actHelpCheckForUpdates,       u"actHelpCheckForUpdates",       u"Check for &Updates",          u""},
-    {&TMainForm::actHelpAbout,                 u"actHelpAbout",                 u"&About",                      u""},
+    {&TMainForm::actHelpFeedback,              u"actHelpFeedback",              u"&Feedback",                   u""},
+    {&TMainForm::actHelpCheckForUpdates,       u"actHelpCheckForUpdates",       u"Check for Up&dates",          u""},
+    {&TMainForm::actHelpAbout,                 u"actHelpAbout",                 u"&About Lumivane",             u""},
 };
 
 // File > New: each action's template type, which the view model's New command takes; the

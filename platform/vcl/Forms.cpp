@@ -469,14 +469,18 @@ void TCustomForm::CloseModal() {
 }
 
 void TCustomForm::EndModal() {
+  TCustomForm* back = nullptr;
+  for (int i = 0; m_activeBeforeModal && i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i) == m_activeBeforeModal && m_activeBeforeModal->Visible()) back = m_activeBeforeModal;
+  m_activeBeforeModal = nullptr;
+  // The keys typed on go to the window the form goes back to, even before it is active; only
+  // when the form had the keyboard, never taking it from another program.
+  if (back && back->Peer() && Screen->ActiveForm() == this) peer::HandKeyboardTo(*back->Peer());
   SetVisible(false);
   peer::SetWindowModal(*Peer(), /*modal=*/false);
   ApplyWindowFrame();
   m_modal = false;
-  TCustomForm* back = m_activeBeforeModal;
-  m_activeBeforeModal = nullptr;
-  for (int i = 0; back && i < Screen->FormCount(); ++i)
-    if (Screen->Forms(i) == back && back->Visible()) back->Activate();
+  if (back) back->Activate();
 }
 
 bool TCustomForm::CloseQuery() {
@@ -914,6 +918,7 @@ bool TApplication::DoIdle() {
   TCustomForm* modal = InnermostModalForm();
   for (int i = 0; Screen && i < Screen->FormCount(); ++i)
     if (TCustomForm* form = Screen->Forms(i); form->Showing() && (!modal || form == modal)) form->UpdateActions();
+  peer::NoteIdlePassForKeys();
   return done;
 }
 

@@ -90,6 +90,14 @@ void InstallKeysAheadOfDialogs();
 // active, keys are held, then go to the window that has the keyboard.
 void HoldKeysForMenuCommand();
 void GiveKeysHeldForMenuCommand();
+// The application's idle pass is done: keys held past a menu command go on (the new view has
+// placed its caret by now).
+void NoteIdlePassForKeys();
+// A popup menu is about to close: the window behind it takes the keyboard at once.
+void KeepKeyboardAfterMenu();
+// A modal form ends: the window it goes back to takes the keyboard before it goes, so that
+// no key typed on falls between the two.
+void HandKeyboardTo(ControlPeer& window);
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
 // Runs `task` from the event loop, after the events queued now.

@@ -162,6 +162,7 @@ TMenuItem* RunPopupMenu(TPopupMenu& popup, TPoint screenPixels) {
   std::optional<NeighbourKeys> neighbours;
   if (popup.OpensNeighbours()) neighbours.emplace(menu, popup);
   if (popup.Opening() == TMenuOpening::kByKeys) HighlightFirstEntryOnShow(menu);
+  QObject::connect(&menu, &QMenu::aboutToHide, &menu, [] { KeepKeyboardAfterMenu(); });
   menu.exec(QPoint(screenPixels.X, screenPixels.Y));
   Application->SetHint(u"");
   return chosen;

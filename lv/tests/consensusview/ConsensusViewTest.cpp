@@ -268,6 +268,33 @@ TEST_F(ConsensusViewTest, EveryPageBodyIsWhatItsStylesheetMakes) {
   }
 }
 
+// A multi-vote ballot voted by keys: each box checked with Space where the page's focus is
+// counts as a box checked by the mouse, and the cast takes the three votes without a word.
+TEST_F(ConsensusViewTest, BoxesCheckedBySpaceAreCountedAsVotes) {
+  Fill(CConsensusDocument::btMultiVote);
+  auto* item = new CMatrixItem(Matrix());
+  item->SetCaption(u"C");
+  Matrix()->GetItems()->Add(item);
+  ballot->SetVotesPerVoter(3);
+  ballot->SetVotingState(vsSetup);
+  OpenView();
+  view->BallotPage->OnFinishedClick();
+  CRespondent* dee = ballot->GetRespondents()->GetAt(1);
+  bool cancel = false;
+  view->DoBeforeNavigate(u"voter:" + Guid(dee), cancel);
+  for (int candidate : {0, 1, 2}) {
+    const std::u16string id = u"check_" + BallotGuidText(Matrix()->GetItems()->GetAt(candidate)->GetPersistID());
+    auto box = webtext::QueryAs<IHTMLElement2>(ById(view, id.c_str()).get(), IID_IHTMLElement2);
+    ASSERT_TRUE(box) << "a box for candidate " << candidate;
+    view->wbBrowser->SetFocus();
+    box->focus();
+    vcltest::FocusKey(*view->wbBrowser, VK_SPACE);
+  }
+  EXPECT_TRUE(view->EntryChanged());
+  view->OnCastBallotClick();  // a message ("Please choose 3 candidate(s).") would fail the test
+  EXPECT_TRUE(dee->GetFinished());
+}
+
 // Multi-vote with three votes per voter: the check of the ballot by the voter's Can
 // Abstain flag, then the cast of each voter.
 TEST_F(ConsensusViewTest, AMultiVoteBallotIsCastWithTheNumberOfVotesItAsksFor) {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "lv/consensusview/ConsensusView.h"
 #include "lv/dialogs/NewViewDialog.h"
+#include "lv/dialogs/OptionsDialog.h"
 #include "lv/dialogs/ToolHyperlinkDialog.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -189,6 +191,13 @@ class DialogKeysOnDisplay : public e2e::E2eTest {
     LV_SKIP_OFF_REAL_DISPLAY();
     E2eTest::SetUp();
   }
+  // Starts the program, its main window active with the keyboard.
+  void StartWithTheKeyboard() {
+    Start();
+    ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    vcltest::ClickOnScreen(vcltest::TitleBarOnScreen(Main()));
+    ASSERT_TRUE(vcltest::WaitOnDisplay([&] { return Main().Active(); }, "the main window active"));
+  }
 };
 
 TEST_F(DialogKeysOnDisplay, KeysTypedWhileTheNewDialogOpensReachItsList) {
@@ -262,6 +271,93 @@ TEST_F(DialogKeysOnDisplay, KeysTypedOnFromAMenuItemReachTheDialogItOpens) {
     EXPECT_EQ(chosen, 1) << "Down reached the list (the second template)";
     EXPECT_EQ(result, vcl::mrOk) << "Return reached the dialog";
   }
+}
+
+// File > New > Form, its first template and Return, and the form's first field typed on at
+// once, with every core busy: at 30 and 10 ms a key, and as fast as the server takes them (a
+// paste tool). What follows Return goes to the form that comes next, whole and in its
+// field, never back into the closing dialog (no second form, nothing lost before the form's
+// first field has the caret).
+TEST_F(DialogKeysOnDisplay, KeysTypedOnAfterTheNewDialogsReturnReachTheNewForm) {
+  StartWithTheKeyboard();
+  if (HasFatalFailure()) return;
+  RealMenus menus;
+  int round = 0;
+  for (const int delayMs : {30, 10, 0}) {
+    SCOPED_TRACE("ms a key: " + std::to_string(delayMs));
+    const std::string typed = "Pasted output " + std::to_string(++round);
+    int dialogs = 0;
+    const size_t views = ViewCaptions().size();
+    vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+      ++dialogs;
+      vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
+      if (form.ModalResult() == vcl::mrNone) vcltest::Click(*static_cast<TNewViewDialog&>(form).btnCancel);
+    });
+    vcltest::ScreenTypist typist(delayMs);
+    typist.Key("alt+f n f Return").Type(typed).Key("Tab");
+    {
+      vcltest::EveryCoreBusy load;
+      EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1500));
+    }
+    EXPECT_EQ(dialogs, 1) << "the New dialog opened once";
+    EXPECT_EQ(ViewCaptions().size(), views + 1) << "one form made";
+    EXPECT_EQ(vcltest::PendingScripts(), 0);
+    PressKey('S', vcl::ssCtrl);
+    const std::string saved = SavedDocument();
+    const size_t field = saved.rfind("<Field name=\"Output1\"");
+    const size_t from = field == std::string::npos ? field : saved.find('>', field);
+    const std::string first = from == std::string::npos ? "<none>" : saved.substr(from + 1, typed.size() + 8);
+    EXPECT_EQ(first.rfind(typed + "</Field>", 0), 0u) << "the new form's first field holds " << first;
+  }
+}
+
+// Menus opened and closed by their keys, then Tools > Options... and a text typed on, all in
+// one burst as fast as the server takes them, twenty times each with every core busy: every
+// key reaches, once and in order, the window that has the keyboard when it is handled (the
+// closed menus take none of the text, and the Options box's Name field holds all of it).
+TEST_F(DialogKeysOnDisplay, KeysTypedOnAfterMenusOpenedAndClosedReachTheNextWindow) {
+  StartWithTheKeyboard();
+  if (HasFatalFailure()) return;
+  RealMenus menus;
+  constexpr int kRounds = 20;
+  for (const char* before : {"", "alt+f Escape Escape ", "alt+f Escape alt+w Escape alt+e Escape Escape "}) {
+    SCOPED_TRACE(std::string("keys first: ") + before);
+    vcltest::EveryCoreBusy load;
+    for (int round = 1; round <= kRounds; ++round) {
+      const std::string typed = "Round " + std::to_string(round) + " of the typist";
+      std::string name = "<the Options box did not open>";
+      vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+        auto& options = static_cast<TOptionsDialog&>(form);
+        vcltest::WaitOnDisplay([&] { return Utf8(options.ebName->Text()) == typed; }, 3000);
+        name = Utf8(options.ebName->Text());
+        vcltest::Click(*options.btnCancel);
+      });
+      vcltest::ScreenTypist typist(0);
+      typist.Key(std::string(before) + "alt+t o").Type(typed);
+      EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 300));
+      EXPECT_EQ(name, typed) << "round " << round;
+      if (name != typed || vcltest::PendingScripts() != 0) break;
+    }
+  }
+}
+
+// File > New > Ballot, Return in the New dialog and the ballot's central issue typed on at
+// once: the set-up opens with the keys in its first field, which takes the text.
+TEST_F(DialogKeysOnDisplay, TheCentralIssueTypedAfterNewBallotLandsInTheSetupsFirstField) {
+  StartWithTheKeyboard();
+  if (HasFatalFailure()) return;
+  RealMenus menus;
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
+    if (form.ModalResult() == vcl::mrNone) vcltest::Click(*static_cast<TNewViewDialog&>(form).btnCancel);
+  });
+  vcltest::ScreenTypist typist(30);
+  typist.Key("alt+f n b Return").Type("Which fix first");
+  EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1000));
+  auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_TRUE(ballot && ballot->BallotPage) << "the ballot's set-up shows";
+  EXPECT_EQ(Utf8(ballot->BallotPage->ebCentralIssue->Text()), "Which fix first");
+  EXPECT_EQ(vcltest::QtFocusedControl(), ballot->BallotPage->ebCentralIssue);
 }
 
 }  // namespace

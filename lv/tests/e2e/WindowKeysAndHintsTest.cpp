@@ -179,13 +179,14 @@ class WindowKeysAndHints : public e2e::E2eTest {
   void WaitForHint() { Wait(static_cast<unsigned>(Application->HintPause()) + 50); }
 };
 
-// Runs a menu bar menu's real widget and presses `key` in it once it shows.
-bool PressInMenu(TComponent& dialog, Qt::Key key) {
+// Runs a menu bar menu's real widget and presses `keys` in it, in turn, once it shows.
+bool PressInMenu(TComponent& dialog, std::initializer_list<Qt::Key> keys) {
   auto& popup = static_cast<TPopupMenu&>(dialog);
   std::function<void()> press = [&] {
     auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!open) return QTimer::singleShot(10, press);
-    QTest::keyClick(open, key);
+    for (Qt::Key key : keys)
+      if (QApplication::activePopupWidget() == open) QTest::keyClick(open, key);
     if (QApplication::activePopupWidget() == open) open->close();
   };
   QTimer::singleShot(0, press);
@@ -221,46 +222,54 @@ TEST_F(WindowKeysAndHints, TheMenuKeysOpenTheMenusFromAViewAndRightAndLeftMoveBe
   // Right in File opens Edit, Left there goes back to File, Left again round to Help.
   std::vector<std::u16string> opened;
   vcltest::ExpectDialog(MenuName(u"File"),
-                        [&](TComponent& d) { return opened.push_back(u"File"), PressInMenu(d, Qt::Key_Right); });
+                        [&](TComponent& d) { return opened.push_back(u"File"), PressInMenu(d, {Qt::Key_Right}); });
   vcltest::ExpectDialog(MenuName(u"Edit"),
-                        [&](TComponent& d) { return opened.push_back(u"Edit"), PressInMenu(d, Qt::Key_Left); });
+                        [&](TComponent& d) { return opened.push_back(u"Edit"), PressInMenu(d, {Qt::Key_Left}); });
   vcltest::ExpectDialog(MenuName(u"File"),
-                        [&](TComponent& d) { return opened.push_back(u"File"), PressInMenu(d, Qt::Key_Left); });
+                        [&](TComponent& d) { return opened.push_back(u"File"), PressInMenu(d, {Qt::Key_Left}); });
   vcltest::ExpectDialog(MenuName(u"Help"),
-                        [&](TComponent& d) { return opened.push_back(u"Help"), PressInMenu(d, Qt::Key_Escape); });
+                        [&](TComponent& d) { return opened.push_back(u"Help"), PressInMenu(d, {Qt::Key_Escape}); });
   PressKey(u'F', ssAlt);
   EXPECT_EQ(opened, (std::vector<std::u16string>{u"File", u"Edit", u"File", u"Help"}));
   EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
-// In a tool's view the File menu holds the project's Save As and the tool's: each item has a
-// key of its own, so the project's is reached from the keyboard as the tool's is.
-TEST_F(WindowKeysAndHints, EachFileMenuItemHasAnAccessKeyOfItsOwn) {
+// In a tool's view the File menu holds the project's Save As and the tool's: each item of
+// File, of its submenus and of Help has a key of its own, but Open and the project's Save As,
+// which share E as their captions give it ("Op&en...", "Sav&e As..."): the key moves between
+// them and Return chooses, so the project's Save As is reached from the keyboard all the same.
+TEST_F(WindowKeysAndHints, EachFileAndHelpMenuItemHasAnAccessKeyOfItsOwnButOpenAndSaveAs) {
   Start();
   DoubleClickTreeNode(u"Current Process");
+  const std::pair<std::u16string, std::u16string> shared = {Main().actFileOpen->Caption(),
+                                                            Main().actFileSaveAs->Caption()};
   // The items of one menu that have a key, each checked against the others.
-  const auto keyedItems = [](const TMenuItem& menu) {
+  const auto keyedItems = [&](const TMenuItem& menu) {
     std::vector<std::u16string> keyed;
     for (TMenuItem* item : menu.ShownItems()) {
       const char16_t key = GetHotkey(item->Caption());
       if (key == 0 || StripHotkey(item->Caption()).empty()) continue;
       for (const std::u16string& other : keyed)
-        EXPECT_NE(GetHotkey(other), key) << Utf8(item->Caption()) << " and " << Utf8(other) << " share a key";
+        if (std::pair(other, item->Caption()) != shared)
+          EXPECT_NE(GetHotkey(other), key) << Utf8(item->Caption()) << " and " << Utf8(other) << " share a key";
       keyed.push_back(item->Caption());
     }
     return keyed;
   };
+  EXPECT_EQ(GetHotkey(shared.first), GetHotkey(shared.second));
   EXPECT_GE(keyedItems(*Main().miFile).size(), 8u);
+  EXPECT_GE(keyedItems(*Main().miHelp).size(), 8u);
   // And so does each item of its submenus (File > New's tools among them).
   for (TMenuItem* item : Main().miFile->ShownItems())
     if (item->Count() > 0) keyedItems(*item);
 
-  // Alt+F and the key of the project's "Save As...": the project's save dialog opens.
+  // Alt+F and the shared key twice (Open, then Save As), Return: the project's save dialog.
   const char16_t key = GetHotkey(Main().actFileSaveAs->Caption());
   ASSERT_NE(key, 0);
+  const auto letter = static_cast<Qt::Key>(Qt::Key_A + (std::towupper(key) - u'A'));
   std::u16string title;
   vcltest::ExpectDialog(MenuName(u"File"), [&](TComponent& d) {
-    return PressInMenu(d, static_cast<Qt::Key>(Qt::Key_A + (std::towupper(key) - u'A')));
+    return PressInMenu(d, {letter, letter, Qt::Key_Return});
   });
   vcltest::ExpectDialog(u"dlgSaveAs", [&](TComponent& dialog) {
     title = static_cast<TSaveDialog&>(dialog).Title;

@@ -77,7 +77,12 @@ bool EditController::KeyDown(WORD key, unsigned modifiers) {
     if (key == VK_TAB && !ctrl && !alt && !m_doc->DesignMode()) return MoveFocus(!Has(modifiers, kShiftKey));
     if (key == VK_SPACE && !ctrl && !alt)
       if (Element* f = FocusedElement(); f && (TypeIs(*f, u"checkbox") || TypeIs(*f, u"radio"))) {
-        ActivateCheck(*f);
+        // A page that is browsed hears Space as the click it is (its handlers count the
+        // box); an edited page only changes the box.
+        if (m_doc->DesignMode())
+          ActivateCheck(*f);
+        else
+          PressElement(*f, modifiers);
         return true;
       }
     // Return follows a focused link and presses a focused button or clickable element
