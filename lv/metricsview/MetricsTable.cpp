@@ -340,12 +340,12 @@ void TMetricsView::DoKeyDown() {
   no.vt = VT_BOOL;
   no.boolVal = VARIANT_FALSE;
   event->put_returnValue(no);
-  OnCellBlur();
   if (!shift) {
     auto tableDispatch = webtext::QueryAs<IDispatch>(table.get(), IID_IDispatch);
     AddRow(tableDispatch.get(), GetNumberOfRows(kMetricTableId, MetricXml()) - 3);
     return;
   }
+  OnCellBlur();
   auto source2 = webtext::QueryAs<IHTMLElement2>(source.get(), IID_IHTMLElement2);
   if (source2) source2->blur();
   ClearBrowserSelection(document.get());
@@ -388,16 +388,27 @@ bool TMetricsView::AskLineCount(int mode, TObject* sender, int& count, EPlace& p
   return confirmed;
 }
 
+// Every command that draws the table again draws it from what is stored, so the value being
+// typed is stored first, as leaving its cell would store it; a value the cell refuses keeps
+// its balloon and the command does nothing.
+bool TMetricsView::CommitActiveCell() {
+  if (!OnCanLeave()) return false;
+  UpdateVariablesMenu();
+  UpdateReferenceLineCaptions();
+  return true;
+}
+
 void TMetricsView::OnAddRow(TObject* sender) {
   int count = 1;
   EPlace place = EPlace::kAfter;
-  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kRows, sender, count, place)) return;
+  if (!m_currentTable || !CommitActiveCell() || !AskLineCount(TAddMutipleRowsOrColsDialog::kRows, sender, count, place))
+    return;
   AddRows(m_clickedPosition, count, place);
   FocusFirstControlOfRow(m_clickedPosition + (place == EPlace::kBefore ? 3 : 4));
 }
 
 void TMetricsView::OnDeleteRow() {
-  if (!m_currentTable) return;
+  if (!m_currentTable || !CommitActiveCell()) return;
   const int before = GetNumberOfRows(kMetricTableId, MetricXml()) - 3;
   DeleteRow(m_clickedPosition);
   // The row that took the deleted one's place, or the new last row.
@@ -407,7 +418,9 @@ void TMetricsView::OnDeleteRow() {
 void TMetricsView::OnAddColumn(TObject* sender) {
   int count = 1;
   EPlace place = EPlace::kAfter;
-  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kColumns, sender, count, place)) return;
+  if (!m_currentTable || !CommitActiveCell() ||
+      !AskLineCount(TAddMutipleRowsOrColsDialog::kColumns, sender, count, place))
+    return;
   AddColumns(m_clickedPosition, count, place);
   // The header cell of the first new column: the variable's cell follows the row's label.
   auto table = webtext::QueryAs<IHTMLTable>(PageElement(kMetricTableId).get(), IID_IHTMLTable);
@@ -425,7 +438,7 @@ void TMetricsView::OnAddColumn(TObject* sender) {
 }
 
 void TMetricsView::OnDeleteColumn() {
-  if (!m_currentTable) return;
+  if (!m_currentTable || !CommitActiveCell()) return;
   DeleteColumn(m_clickedPosition);
   wbBrowser->SetWidth(PageContentSize().first);
   UpdateScrollBars(/*force=*/true);
@@ -456,14 +469,12 @@ void TMetricsView::FocusRowControl(IDispatch* table, int tableRow, bool last) {
 }
 
 void TMetricsView::AddRow(IDispatch* table, int dataRow) {
-  OnCellBlur();
   m_currentTable = webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable);
   m_clickedPosition = dataRow;
   miAddRowAfter->Click();
 }
 
 void TMetricsView::DeleteRow(IDispatch* table, int dataRow) {
-  OnCellBlur();
   m_currentTable = webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable);
   m_clickedPosition = dataRow;
   OnDeleteRow();
@@ -628,6 +639,7 @@ void TMetricsView::DeleteColumn(int variable) {
 }
 
 void TMetricsView::OnClearMeasurementsClick() {
+  if (!CommitActiveCell()) return;
   groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
   if (!doc) return;
   metricsview::ClearMeasurements(doc.get());
