@@ -341,17 +341,19 @@ void TTaskView::BuildTaskMenu() {
 }
 
 // While nothing is typed on the input row its caption covers the Priority picture and
-// invites the task's subject: a click there starts the subject, so that what is typed next
-// lands in the field whose caret shows. Once the row holds a value, the click chooses the
-// priority.
+// invites the task's subject: a click there, or on any other cell of the row that takes no
+// text (a date, a list), starts the subject, so that what is typed next lands in the field
+// whose caret shows and never in a date or a status. Once the row holds a value, the click
+// edits the cell clicked.
 void TTaskView::StartInputAt(TPoint clientPoint) {
   const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
-  const bool onCaption = hit.area == TNxHitInfo::Area::Input && hit.col == tcPriority && gvTasks->InputEmpty();
-  if (!onCaption || gvTasks->EditingColumn() != tcPriority) {
+  const bool startsSubject = hit.area == TNxHitInfo::Area::Input && gvTasks->InputEmpty() && hit.col >= 0 &&
+                             hit.col < gvTasks->Columns().Count() && !GridColumnTakesText(*gvTasks->Columns()[hit.col]);
+  if (!startsSubject || gvTasks->EditingColumn() == tcSubject) {
     StartGridInputAt(*gvTasks, clientPoint, tcSubject);
     return;
   }
-  gvTasks->EndEditing();
+  if (gvTasks->Editing()) gvTasks->EndEditing();
   if (gvTasks->SelectCell(tcSubject, kNxInputRow)) gvTasks->EditCell(tcSubject, kNxInputRow);
 }
 
