@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -403,6 +406,46 @@ TEST_F(GridInputRow, AMiddleClickInACellEditorPastesThePrimarySelection) {
   vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
   ASSERT_EQ(saved.RowCount(), rows + 1);
   EXPECT_EQ(Utf8(saved.Cells(subject, rows)), "Order labels") << "saved";
+}
+
+// A Chinese input method on the task input row, the row's cell focused with no editor
+// open (Escape closed it): "zhongwen" and Space give the characters chosen, whole. The
+// input method is played as the window system routes it: while the focused widget takes
+// composition each letter goes into the composition shown there, else it goes on as a key;
+// Space commits.
+TEST_F(GridInputRow, AnInputMethodComposesTheFirstLetterOfACellToo) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Grid(u"gvTasks");
+  const int rows = grid.RowCount(), subject = Column(grid, u"Subject");
+  ClickAt(grid, InputCell(grid, subject));
+  PressKey(vcl::VK_ESCAPE);
+  ASSERT_FALSE(grid.Editing()) << "Escape left the editor open";
+  QString preedit;
+  for (char letter : std::string("zhongwen")) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    if (!focus->inputMethodQuery(Qt::ImEnabled).toBool()) {
+      TypeText(std::u16string(1, char16_t(letter)));
+      continue;
+    }
+    preedit += QChar(letter);
+    QInputMethodEvent event(preedit, {});
+    QApplication::sendEvent(focus, &event);
+    Pump();
+  }
+  ASSERT_TRUE(grid.Editing()) << "the composition opened no editor";
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("中文"));
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  Pump();
+  Screenshot("composed");
+  PressKey(vcl::VK_RETURN);
+  ASSERT_EQ(grid.RowCount(), rows + 1);
+  EXPECT_EQ(Utf8(grid.Cells(subject, rows)), "中文");
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+  ASSERT_EQ(saved.RowCount(), rows + 1);
+  EXPECT_EQ(Utf8(saved.Cells(subject, rows)), "中文") << "saved";
 }
 
 // The task rows through the X server: the pointer's click on the input row, then the keys as
