@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "core/catalog/CatalogProperty.h"
@@ -331,6 +332,12 @@ void TTaskView::BuildTaskMenu() {
   gvTasks->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
   // A click or a key on the input row where its column takes no input goes to the subject
   // (after the click's own handling).
+  // The press is hit-tested before the grid scrolls the row it selects into view.
+  gvTasks->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (button != TMouseButton::mbLeft || (shift & ssDouble)) return;
+    m_pressed = gvTasks->HitTest(x, y);
+    m_pressedAt = {x, y};
+  };
   gvTasks->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (button == TMouseButton::mbLeft) StartInputAt({x, y});
   };
@@ -650,12 +657,21 @@ bool TTaskView::InGridBody(TPoint clientPoint) const {
          clientPoint.Y < body.Bottom;
 }
 
+TNxHitInfo TTaskView::ClickedCell(TPoint clientPoint) const {
+  // The release and the double click come where the press was (within the double-click
+  // distance); a press elsewhere is not this click's.
+  constexpr int kSamePlace = 4;
+  const bool same =
+      std::abs(clientPoint.X - m_pressedAt.X) <= kSamePlace && std::abs(clientPoint.Y - m_pressedAt.Y) <= kSamePlace;
+  return same ? m_pressed : gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+}
+
 // On a row: the Image column opens the properties, the Tool column follows the link;
 // below the rows: a new task.
 void TTaskView::OnGridDblClickAt(TPoint clientPoint) {
   if (!InGridBody(clientPoint)) return;
   if (gvTasks->Editing()) gvTasks->EndEditing();
-  const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+  const TNxHitInfo hit = ClickedCell(clientPoint);
   if (hit.area == TNxHitInfo::Area::Input) return;
   if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return OnNewClick();
   if (hit.col == tcImage) return OnPropertiesClick();
