@@ -293,6 +293,8 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // rebuilt table.
   void WireControls(IHTMLElement* root);
   void LeaveLabelsOutOfTabOrder(IHTMLElement* root);
+  void NameFieldsForReaders();
+  void NameChartForReaders();
   bool IsInTable(IHTMLElement* element) const;
   // Whether the field is the one the page shows under its id: a field the table was drawn
   // again without (a paste or an undo under the caret) still holds what the table held.
