@@ -580,7 +580,7 @@ TEST_F(ScreenReaderOnBus, YMetricsFieldsAreNamedByTheirRowsAndColumns) {
   THtmlView& metrics = OpenPageView(u"Y Metrics");
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
-  const std::vector<BusObject> page = bus.Walk("document frame", "Y Metrics");
+  const std::vector<BusObject> page = bus.Walk();  // the page's own title aside
   const std::string variable = "Order cycle time";
   for (const std::string& row : {std::string("Baseline"), std::string("Goal"), std::string("Stretch Goal"),
                                  e2e::Utf8(PageElementText(*metrics.wbBrowser, u"1/31/2026"))})
