@@ -2,12 +2,15 @@
 // clearing the measurements, rebuilding the table from the page markup, and undo.
 #include <libxml/tree.h>
 
+#include <map>
+
 #include "core/document/PropertyMap.h"
 #include "core/forms/FormCtrlDataValidation.h"
 #include "core/metrics/MetricDocument.h"
 #include "core/metrics/MetricTable.h"
 #include "core/metrics/MetricXml.h"
 #include "groundwork/DateUtil.h"
+#include "groundwork/Format.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -196,6 +199,65 @@ void TMetricsView::WireControls(IHTMLElement* root) {
     IterateHtmlDoc(document.get(), &events);
     IterateHtmlDoc(document.get(), &formats);
   }
+  NameFieldsForReaders();
+}
+
+// What a screen reader says of each field of the table: a value by its row (the reference
+// row's name or the measurement's date) and its variable, the names of rows and variables
+// as what they are, a date by its measurement (which its calendar button tells too). Told
+// again whenever a name or a date is stored.
+void TMetricsView::NameFieldsForReaders() {
+  platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);
+  if (!table) return;
+  const auto shown = [this](const std::u16string& id) {
+    // The model's text: reading it lays nothing out.
+    std::u16string text;
+    if (platform::ComPtr<IHTMLElement> field = PageElement(id.c_str())) GetHTMLNodeText(field.get(), text);
+    return groundwork::Trim(text.c_str());
+  };
+  CHtmlElemFindCLVControls controls;
+  IterateHtmlDocDown(table.get(), &controls);
+  std::map<std::string, int> measurements;  // id to its place among the measurement rows
+  for (int i = 0; i < controls.GetNumberOfElements(); ++i) {
+    platform::ComPtr<IHTMLElement> control;
+    controls.GetElement(ComOut(control), i);
+    metricsview::SCellId cell;
+    if (!control || !metricsview::ParseCellId(webtext::ElementId(control.get()), cell)) continue;
+    std::u16string name;
+    const std::u16string key = groundwork::FromUtf8(cell.key);
+    switch (cell.kind) {
+      case metricsview::ECellKind::kName: name = LoadLvString(IDS_METRICS_READER_ROW_NAME); break;
+      case metricsview::ECellKind::kVariable: name = LoadLvString(IDS_METRICS_READER_VARIABLE_NAME); break;
+      case metricsview::ECellKind::kDate: {
+        const int place = measurements.emplace(cell.key, int(measurements.size()) + 1).first->second;
+        name = groundwork::Format(LoadLvString(IDS_METRICS_READER_DATE).c_str(), place);
+        break;
+      }
+      case metricsview::ECellKind::kValue: {
+        std::u16string row = shown(u"name|" + key);
+        if (row.empty()) row = shown(u"date|" + key);
+        name = row + u", " + shown(u"variable|" + groundwork::FromUtf8(cell.variable));
+        break;
+      }
+    }
+    SetHTMLNodeAttribute(control.get(), u"aria-label", name.c_str());
+  }
+  NameChartForReaders();
+}
+
+// The chart, and the table cell that holds it, by the metric it shows.
+void TMetricsView::NameChartForReaders() {
+  platform::ComPtr<IHTMLElement> graph = PageElement(u"MetricGraph");
+  platform::ComPtr<IHTMLElement> title = PageElement(u"TableTitle");
+  if (!graph) return;
+  std::u16string shown;
+  if (title) GetHTMLNodeText(title.get(), shown);
+  const std::u16string name =
+      groundwork::Format(LoadLvString(IDS_METRICS_READER_CHART).c_str(), groundwork::Trim(shown.c_str()));
+  SetHTMLNodeAttribute(graph.get(), u"aria-label", name.c_str());
+  platform::ComPtr<IHTMLElement> cell;
+  graph->get_parentElement(ComOut(cell));
+  if (cell && webtext::TagName(cell.get()) == u"TD") SetHTMLNodeAttribute(cell.get(), u"aria-label", name.c_str());
 }
 
 // The names of the reference rows and of the variables are edited after a click; Tab
@@ -273,6 +335,7 @@ void TMetricsView::OnCellBlur() {
   const bool stored = source && ValidateCell(source.get()) && CommitCell(source.get());
   if (stored) m_typed.Forget();
   if (stored && metricsview::ParseCellId(webtext::ElementId(source.get()), cell)) {
+    if (cell.kind != metricsview::ECellKind::kValue) NameFieldsForReaders();
     UpdateGraph();
     UpdateVariablesMenu();
     UpdateReferenceLineCaptions();
@@ -340,12 +403,12 @@ void TMetricsView::DoKeyDown() {
   no.vt = VT_BOOL;
   no.boolVal = VARIANT_FALSE;
   event->put_returnValue(no);
-  OnCellBlur();
   if (!shift) {
     auto tableDispatch = webtext::QueryAs<IDispatch>(table.get(), IID_IDispatch);
     AddRow(tableDispatch.get(), GetNumberOfRows(kMetricTableId, MetricXml()) - 3);
     return;
   }
+  OnCellBlur();
   auto source2 = webtext::QueryAs<IHTMLElement2>(source.get(), IID_IHTMLElement2);
   if (source2) source2->blur();
   ClearBrowserSelection(document.get());
@@ -388,16 +451,27 @@ bool TMetricsView::AskLineCount(int mode, TObject* sender, int& count, EPlace& p
   return confirmed;
 }
 
+// Every command that draws the table again draws it from what is stored, so the value being
+// typed is stored first, as leaving its cell would store it; a value the cell refuses keeps
+// its balloon and the command does nothing.
+bool TMetricsView::CommitActiveCell() {
+  if (!OnCanLeave()) return false;
+  UpdateVariablesMenu();
+  UpdateReferenceLineCaptions();
+  return true;
+}
+
 void TMetricsView::OnAddRow(TObject* sender) {
   int count = 1;
   EPlace place = EPlace::kAfter;
-  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kRows, sender, count, place)) return;
+  if (!m_currentTable || !CommitActiveCell() || !AskLineCount(TAddMutipleRowsOrColsDialog::kRows, sender, count, place))
+    return;
   AddRows(m_clickedPosition, count, place);
   FocusFirstControlOfRow(m_clickedPosition + (place == EPlace::kBefore ? 3 : 4));
 }
 
 void TMetricsView::OnDeleteRow() {
-  if (!m_currentTable) return;
+  if (!m_currentTable || !CommitActiveCell()) return;
   const int before = GetNumberOfRows(kMetricTableId, MetricXml()) - 3;
   DeleteRow(m_clickedPosition);
   // The row that took the deleted one's place, or the new last row.
@@ -407,7 +481,9 @@ void TMetricsView::OnDeleteRow() {
 void TMetricsView::OnAddColumn(TObject* sender) {
   int count = 1;
   EPlace place = EPlace::kAfter;
-  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kColumns, sender, count, place)) return;
+  if (!m_currentTable || !CommitActiveCell() ||
+      !AskLineCount(TAddMutipleRowsOrColsDialog::kColumns, sender, count, place))
+    return;
   AddColumns(m_clickedPosition, count, place);
   // The header cell of the first new column: the variable's cell follows the row's label.
   auto table = webtext::QueryAs<IHTMLTable>(PageElement(kMetricTableId).get(), IID_IHTMLTable);
@@ -425,7 +501,7 @@ void TMetricsView::OnAddColumn(TObject* sender) {
 }
 
 void TMetricsView::OnDeleteColumn() {
-  if (!m_currentTable) return;
+  if (!m_currentTable || !CommitActiveCell()) return;
   DeleteColumn(m_clickedPosition);
   wbBrowser->SetWidth(PageContentSize().first);
   UpdateScrollBars(/*force=*/true);
@@ -456,14 +532,12 @@ void TMetricsView::FocusRowControl(IDispatch* table, int tableRow, bool last) {
 }
 
 void TMetricsView::AddRow(IDispatch* table, int dataRow) {
-  OnCellBlur();
   m_currentTable = webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable);
   m_clickedPosition = dataRow;
   miAddRowAfter->Click();
 }
 
 void TMetricsView::DeleteRow(IDispatch* table, int dataRow) {
-  OnCellBlur();
   m_currentTable = webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable);
   m_clickedPosition = dataRow;
   OnDeleteRow();
@@ -628,6 +702,7 @@ void TMetricsView::DeleteColumn(int variable) {
 }
 
 void TMetricsView::OnClearMeasurementsClick() {
+  if (!CommitActiveCell()) return;
   groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
   if (!doc) return;
   metricsview::ClearMeasurements(doc.get());
@@ -664,4 +739,5 @@ void TMetricsView::RefreshTable() {
   _xmlNode* metric = doc ? SimpleDoXPath(metricxml::kSelectedMetric, doc.get()) : nullptr;
   if (auto title = PageElement(u"TableTitle"))
     SetInnerText(title.get(), metric ? groundwork::FromUtf8(GetNodeAttrib(metric, "name")) : std::u16string());
+  NameChartForReaders();
 }

@@ -228,6 +228,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   void DeleteColumn(int variable);
   void OnClearMeasurementsClick();
   void RefreshTable();
+  // Stores the cell with the caret before a command draws the table again; false when the
+  // cell refuses its value (the command then does nothing).
+  bool CommitActiveCell();
   // The handle menus' items (by their tags) and the browser menu's "Add Row"/"Add Column".
   void OnAddRow(vcl::TObject* sender);
   void OnDeleteRow();
@@ -290,6 +293,8 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // rebuilt table.
   void WireControls(IHTMLElement* root);
   void LeaveLabelsOutOfTabOrder(IHTMLElement* root);
+  void NameFieldsForReaders();
+  void NameChartForReaders();
   bool IsInTable(IHTMLElement* element) const;
   // Whether the field is the one the page shows under its id: a field the table was drawn
   // again without (a paste or an undo under the caret) still holds what the table held.

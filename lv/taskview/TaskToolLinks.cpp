@@ -170,7 +170,7 @@ void TTaskView::OnGridClickAt(TPoint clientPoint) {
   // What counts is the row clicked, not the one selected before. A click on the input row
   // has opened the editor of its field: it stays, so that the typing and Tab go on from
   // that field.
-  const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+  const TNxHitInfo hit = ClickedCell(clientPoint);
   if (hit.area == TNxHitInfo::Area::Input) return;
   if (gvTasks->Editing()) gvTasks->EndEditing();
   if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "core/catalog/CatalogProperty.h"
@@ -331,6 +332,12 @@ void TTaskView::BuildTaskMenu() {
   gvTasks->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
   // A click or a key on the input row where its column takes no input goes to the subject
   // (after the click's own handling).
+  // The press is hit-tested before the grid scrolls the row it selects into view.
+  gvTasks->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (button != TMouseButton::mbLeft || (shift & ssDouble)) return;
+    m_pressed = gvTasks->HitTest(x, y);
+    m_pressedAt = {x, y};
+  };
   gvTasks->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (button == TMouseButton::mbLeft) StartInputAt({x, y});
   };
@@ -341,17 +348,19 @@ void TTaskView::BuildTaskMenu() {
 }
 
 // While nothing is typed on the input row its caption covers the Priority picture and
-// invites the task's subject: a click there starts the subject, so that what is typed next
-// lands in the field whose caret shows. Once the row holds a value, the click chooses the
-// priority.
+// invites the task's subject: a click there, or on any other cell of the row that takes no
+// text (a date, a list), starts the subject, so that what is typed next lands in the field
+// whose caret shows and never in a date or a status. Once the row holds a value, the click
+// edits the cell clicked.
 void TTaskView::StartInputAt(TPoint clientPoint) {
   const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
-  const bool onCaption = hit.area == TNxHitInfo::Area::Input && hit.col == tcPriority && gvTasks->InputEmpty();
-  if (!onCaption || gvTasks->EditingColumn() != tcPriority) {
+  const bool startsSubject = hit.area == TNxHitInfo::Area::Input && gvTasks->InputEmpty() && hit.col >= 0 &&
+                             hit.col < gvTasks->Columns().Count() && !GridColumnTakesText(*gvTasks->Columns()[hit.col]);
+  if (!startsSubject || gvTasks->EditingColumn() == tcSubject) {
     StartGridInputAt(*gvTasks, clientPoint, tcSubject);
     return;
   }
-  gvTasks->EndEditing();
+  if (gvTasks->Editing()) gvTasks->EndEditing();
   if (gvTasks->SelectCell(tcSubject, kNxInputRow)) gvTasks->EditCell(tcSubject, kNxInputRow);
 }
 
@@ -648,12 +657,21 @@ bool TTaskView::InGridBody(TPoint clientPoint) const {
          clientPoint.Y < body.Bottom;
 }
 
+TNxHitInfo TTaskView::ClickedCell(TPoint clientPoint) const {
+  // The release and the double click come where the press was (within the double-click
+  // distance); a press elsewhere is not this click's.
+  constexpr int kSamePlace = 4;
+  const bool same =
+      std::abs(clientPoint.X - m_pressedAt.X) <= kSamePlace && std::abs(clientPoint.Y - m_pressedAt.Y) <= kSamePlace;
+  return same ? m_pressed : gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+}
+
 // On a row: the Image column opens the properties, the Tool column follows the link;
 // below the rows: a new task.
 void TTaskView::OnGridDblClickAt(TPoint clientPoint) {
   if (!InGridBody(clientPoint)) return;
   if (gvTasks->Editing()) gvTasks->EndEditing();
-  const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+  const TNxHitInfo hit = ClickedCell(clientPoint);
   if (hit.area == TNxHitInfo::Area::Input) return;
   if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return OnNewClick();
   if (hit.col == tcImage) return OnPropertiesClick();

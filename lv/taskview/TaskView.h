@@ -34,6 +34,7 @@
 #include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
+#include "platform/vcl/NxGrid.h"
 
 class CBitmapPageProducer;
 class CPlaceholderValues;
@@ -283,6 +284,9 @@ class TTaskView : public TBaseView {
   int ToolkitCount() const { return m_toolkitCount; }
   void BuildToolPictures();
   bool InGridBody(vcl::TPoint clientPoint) const;
+  // The cell a click or double click at that client point was given on: the one under the
+  // press that began it, as the grid showed it then.
+  vcl::TNxHitInfo ClickedCell(vcl::TPoint clientPoint) const;
   void WatchToolDocuments();
   void ResetToolCell(int row);
   // Undo helpers.
@@ -388,6 +392,10 @@ class TTaskView : public TBaseView {
   int m_sortColumn = tcID;
   int m_headerColumn = 0;
   int m_linkRow = -1;  // the row whose Tool cell was clicked last
+  // Where the last press of the left button (not a double click's second) landed, taken
+  // before the grid scrolled the row it selects into view; null point: none yet.
+  vcl::TNxHitInfo m_pressed;
+  vcl::TPoint m_pressedAt{-1, -1};
   int m_toolkitCount = 0;
   bool m_columnSync = false;
   bool m_panesShown = false;  // the panes were put on show at an earlier activation

@@ -196,6 +196,12 @@ int GridInputColumnAt(const TNextGrid& grid, int column, int promptColumn) {
   return shown->Visible() && shown->HasOption(coCanInput) && edits ? column : promptColumn;
 }
 
+bool GridColumnTakesText(const TNxCustomColumn& column) {
+  if (column.EditorKind() == TNxEditorKind::Text) return true;
+  const auto* combo = dynamic_cast<const TNxComboBoxColumn*>(&column);
+  return combo && column.EditorKind() == TNxEditorKind::ComboBox && combo->Style() == cbsDropDown;
+}
+
 bool StartGridInputAt(TNextGrid& grid, TPoint clientPoint, int promptColumn) {
   const TNxHitInfo hit = grid.HitTest(clientPoint.X, clientPoint.Y);
   if (hit.area != TNxHitInfo::Area::Input) return false;

@@ -19,6 +19,7 @@ namespace vcl {
 class TComboBox;
 class TDateTimePicker;
 class TNextGrid;
+class TNxCustomColumn;
 class TNxComboBoxColumn;
 }  // namespace vcl
 
@@ -38,6 +39,9 @@ void ClearGridInputRow(vcl::TNextGrid* grid, std::initializer_list<int> kept);
 // when it is shown and takes input, else `promptColumn` (where the row's caption invites
 // the typing), so that nothing typed on the row is lost.
 int GridInputColumnAt(const vcl::TNextGrid& grid, int column, int promptColumn);
+// Whether the column's editor takes free text (a text field, or a box whose list only
+// offers choices); a date, a fixed list or a picture takes none.
+bool GridColumnTakesText(const vcl::TNxCustomColumn& column);
 // A click at a client point of the input row where its column takes no input opens the
 // editor of `promptColumn` (the grid's own click opened none there). True when the point
 // lies on the input row.

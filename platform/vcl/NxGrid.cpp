@@ -16,6 +16,7 @@
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/PeerApi.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Themes.h"
 
@@ -1594,6 +1595,32 @@ void TNextGrid::KeyPress(char16_t& Key) {
       edit->SetSelStart(1);
     }
   }
+}
+
+bool TNextGrid::TakesComposition() const {
+  return Enabled() && !m_editor && m_selectedColumn >= 0 && (m_inputSelected || m_selectedRow >= 0);
+}
+
+void TNextGrid::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  const std::u16string_view first = preedit.empty() ? commit : preedit;
+  if (m_editor || first.empty()) return;
+  // The key's handlers choose the cell first, as for a typed key (a row's column that takes
+  // no text hands the typing to another).
+  char16_t key = first.front();
+  TCustomControl::KeyPress(key);
+  const int row = m_inputSelected ? kNxInputRow : m_selectedRow;
+  if (key == 0 || row == -1) return;
+  bool opened = false;
+  {
+    // Qt hands an unfinished composition in as typed text when the focus leaves a widget
+    // that takes one; the editor goes on with the same composition instead.
+    const peer::CompositionKeptOnFocusLoss kept(Peer());
+    opened = EditCell(m_selectedColumn, row);
+  }
+  TWinControl* editor = InplaceEditor();
+  if (!opened || !editor) return;
+  if (auto* edit = dynamic_cast<TCustomEdit*>(editor)) edit->SetText(u"");
+  if (editor->TakesComposition()) editor->Composition(commit, preedit);
 }
 
 bool TNextGrid::WantsKey(WORD key, TShiftState) const { return key == VK_RETURN && m_inputSelected; }

@@ -517,6 +517,11 @@ class TNextGrid : public TCustomControl {
   void DblClick() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  // An input method composes on the grid as typing does: while no editor is open the
+  // focused cell takes the composition, whose first letter opens its editor and goes on
+  // composing there (never typed past the input method).
+  bool TakesComposition() const override;
+  void Composition(std::u16string_view commit, std::u16string_view preedit) override;
   bool WantsKey(WORD key, TShiftState shift) const override;
   void SetBounds(int left, int top, int width, int height) override;
   // Scroll messages (WM_VSCROLL by rows, WM_HSCROLL by units) move the view, and so does

@@ -38,6 +38,18 @@ void SetFocusable(ControlPeer& peer, bool focusable);
 void SetToolTip(ControlPeer& peer, std::u16string_view text);
 // The input method asks the focused widget again what it takes and where its caret is.
 void InputMethodChanged(ControlPeer& peer);
+// While it lives, the focus leaving the widget leaves the input method's composition
+// unfinished (Qt otherwise commits it to the widget as typed text).
+class CompositionKeptOnFocusLoss {
+ public:
+  explicit CompositionKeptOnFocusLoss(ControlPeer* peer);
+  ~CompositionKeptOnFocusLoss();
+  CompositionKeptOnFocusLoss(const CompositionKeptOnFocusLoss&) = delete;
+  CompositionKeptOnFocusLoss& operator=(const CompositionKeptOnFocusLoss&) = delete;
+
+ private:
+  ControlPeer* m_peer;
+};
 void SetBackground(ControlPeer& peer, COLORREF rgb);
 void SetCursor(ControlPeer& peer, TCursor cursor);
 void SetFont(ControlPeer& peer, std::u16string_view family, int pointSize, bool bold, bool italic, bool underline,

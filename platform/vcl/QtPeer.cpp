@@ -514,6 +514,14 @@ void InputMethodChanged(ControlPeer& peer) {
   QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImSurroundingText |
                                          Qt::ImCursorPosition | Qt::ImAnchorPosition);
 }
+// Qt commits the composition when the focus leaves a widget with the input-method
+// attribute; every peer carries it (ImEnabled answers what a control takes).
+CompositionKeptOnFocusLoss::CompositionKeptOnFocusLoss(ControlPeer* peer) : m_peer(peer) {
+  if (m_peer) m_peer->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+CompositionKeptOnFocusLoss::~CompositionKeptOnFocusLoss() {
+  if (m_peer) m_peer->setAttribute(Qt::WA_InputMethodEnabled, true);
+}
 void SetBackground(ControlPeer& peer, COLORREF rgb) { peer.SetBackgroundColor(FromColorRef(rgb)); }
 
 namespace {

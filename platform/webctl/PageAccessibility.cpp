@@ -378,6 +378,8 @@ TAccessibleInfo TPageParts::Part(int index) const {
     case arCell:
       // A cell that takes clicks of its own is pressed as a link is.
       if (Clickable(element)) info.actions = aaPress;
+      if (std::u16string label = Trimmed(Attribute(element, u"aria-label")); !label.empty())
+        info.name = std::move(label);
       return info;
     case arStaticText:
     case arHeading:
@@ -569,10 +571,11 @@ std::u16string TPageParts::ColumnHeader(html::Element& field) const {
   return {};
 }
 
-// The label for the field, else its title, else its column's header, else the text just
-// before it.
+// The field's "aria-label", else the label for it, else its title, else its column's
+// header, else the text just before it.
 std::u16string TPageParts::FieldName(html::Element& element, int index) const {
   const std::vector<Entry>& entries = Entries();
+  if (std::u16string label = Trimmed(Attribute(element, u"aria-label")); !label.empty()) return label;
   if (const std::u16string id = Attribute(element, u"id"); !id.empty())
     if (auto label = m_labels.find(id); label != m_labels.end() && !label->second.empty()) return label->second;
   if (std::u16string title = Attribute(element, u"title"); !title.empty()) return title;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -267,6 +270,37 @@ TEST_F(GridInputRow, AClickOnThePriorityOfTheEmptyTaskRowStartsTheSubject) {
                     {row});
 }
 
+// The same for every other cell of the empty row that takes no text, each date cell and
+// each list: the click starts the subject, the task typed on with Tab is saved whole, and no
+// subject becomes a date, so none of the tasks is left "Completed".
+TEST_F(GridInputRow, AClickOnADateOrListCellOfTheEmptyTaskRowStartsTheSubject) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Grid(u"gvTasks");
+  const int rowsBefore = grid.RowCount();
+  std::vector<std::vector<std::u16string>> typed;
+  for (const char16_t* header :
+       {u"Planned Start Date", u"Due Date", u"Actual Start Date", u"Completion Date", u"Status", u"% Complete"}) {
+    SCOPED_TRACE(Utf8(header));
+    ClickAt(grid, InputCell(grid, Column(grid, header)));
+    EXPECT_EQ(grid.EditingColumn(), Column(grid, u"Subject")) << "the click on the empty row starts the subject";
+    typed.push_back({u"Check " + std::u16string(header), u"Ana Ruiz", u"1/4/2027", u"1/8/2027"});
+    for (std::size_t i = 0; i < typed.back().size(); ++i) {
+      if (i > 0) PressKey(vcl::VK_TAB);
+      TypeText(typed.back()[i]);
+    }
+    PressKey(vcl::VK_RETURN);
+  }
+  Screenshot("typed");
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+  ASSERT_EQ(saved.RowCount(), rowsBefore + int(typed.size()));
+  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
+                                 Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
+                    typed);
+  for (int row = rowsBefore; row < saved.RowCount(); ++row)
+    EXPECT_EQ(Utf8(saved.Cells(Column(saved, u"Status"), row)), "Not Started") << "row " << row;
+}
+
 // One Escape on an input row whose first value Tab already kept clears the row: Enter then
 // adds nothing, and the next row typed there holds only its own values, in the task grid
 // as in the team grid.
@@ -374,6 +408,46 @@ TEST_F(GridInputRow, AMiddleClickInACellEditorPastesThePrimarySelection) {
   EXPECT_EQ(Utf8(saved.Cells(subject, rows)), "Order labels") << "saved";
 }
 
+// A Chinese input method on the task input row, the row's cell focused with no editor
+// open (Escape closed it): "zhongwen" and Space give the characters chosen, whole. The
+// input method is played as the window system routes it: while the focused widget takes
+// composition each letter goes into the composition shown there, else it goes on as a key;
+// Space commits.
+TEST_F(GridInputRow, AnInputMethodComposesTheFirstLetterOfACellToo) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Grid(u"gvTasks");
+  const int rows = grid.RowCount(), subject = Column(grid, u"Subject");
+  ClickAt(grid, InputCell(grid, subject));
+  PressKey(vcl::VK_ESCAPE);
+  ASSERT_FALSE(grid.Editing()) << "Escape left the editor open";
+  QString preedit;
+  for (char letter : std::string("zhongwen")) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    if (!focus->inputMethodQuery(Qt::ImEnabled).toBool()) {
+      TypeText(std::u16string(1, char16_t(letter)));
+      continue;
+    }
+    preedit += QChar(letter);
+    QInputMethodEvent event(preedit, {});
+    QApplication::sendEvent(focus, &event);
+    Pump();
+  }
+  ASSERT_TRUE(grid.Editing()) << "the composition opened no editor";
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("中文"));
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  Pump();
+  Screenshot("composed");
+  PressKey(vcl::VK_RETURN);
+  ASSERT_EQ(grid.RowCount(), rows + 1);
+  EXPECT_EQ(Utf8(grid.Cells(subject, rows)), "中文");
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+  ASSERT_EQ(saved.RowCount(), rows + 1);
+  EXPECT_EQ(Utf8(saved.Cells(subject, rows)), "中文") << "saved";
+}
+
 // The task rows through the X server: the pointer's click on the input row, then the keys as
 // a typist gives them, at full speed with every core busy and at a typist's pace.
 class GridInputRowOnDisplay : public GridInputRow {
@@ -409,6 +483,38 @@ class GridInputRowOnDisplay : public GridInputRow {
     }
     typist.Key("Return");
   }
+  // Twenty tasks at 30 ms a key with every core busy, each started by a click on the empty
+  // input row's cell of one of `headers` in turn; each is saved whole, and `kept` still
+  // shows `value` in every new row.
+  void TypeTwentyTasksStartedOn(std::vector<const char16_t*> headers, const char16_t* kept, const char* value) {
+    const Pace pace{"30 ms a key under load", 30, true};
+    vcl::TNextGrid& grid = ShownTasks();
+    const int rowsBefore = grid.RowCount();
+    Pump();
+    std::vector<vcl::TPoint> cells;
+    for (const char16_t* header : headers) cells.push_back(ShownOnScreen(grid, InputCell(grid, Column(grid, header))));
+    grid.ScrollToColumn(Column(grid, u"Subject"));
+    Pump();
+    std::vector<std::vector<std::u16string>> typed;
+    const char16_t* owners[] = {u"Ann Lee", u"Ben Ode", u"Carla Diaz"};
+    vcltest::ScreenTypist typist(pace.delayMs);
+    for (int i = 1; i <= 20; ++i) {
+      typed.push_back({u"T" + Utf16(i) + u" Register walk-ins", owners[i % 3], u"1/" + Utf16(i) + u"/2027",
+                       u"2/" + Utf16(i) + u"/2027"});
+      typist.Click(cells[std::size_t(i) % cells.size()]);
+      Typed(typist, typed.back());
+    }
+    EXPECT_TRUE(TypeAt(pace, typist));
+    Screenshot("typed");
+    EXPECT_EQ(grid.RowCount(), rowsBefore + 20);
+    vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+    ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
+                                   Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
+                      typed);
+    const int keptColumn = Column(saved, kept);
+    for (int row = rowsBefore; row < saved.RowCount(); ++row)
+      EXPECT_EQ(Utf8(saved.Cells(keptColumn, row)), value) << "row " << row;
+  }
   static bool TypeAt(const Pace& pace, const vcltest::ScreenTypist& typist) {
     std::unique_ptr<vcltest::EveryCoreBusy> load;
     if (pace.loaded) load = std::make_unique<vcltest::EveryCoreBusy>();
@@ -420,30 +526,15 @@ class GridInputRowOnDisplay : public GridInputRow {
 // input row and typed at 30 ms a key with every core busy (subject, owner, start and due
 // with Tab, Enter): every value is saved in its own column, and no priority changes.
 TEST_F(GridInputRowOnDisplay, TwentyTasksStartedOnThePriorityPictureKeepEachValueInItsColumn) {
-  const Pace pace{"30 ms a key under load", 30, true};
-  vcl::TNextGrid& grid = ShownTasks();
-  const int rowsBefore = grid.RowCount();
-  Pump();
-  const vcl::TPoint priority = ShownOnScreen(grid, InputCell(grid, Column(grid, u"Priority")));
-  std::vector<std::vector<std::u16string>> typed;
-  const char16_t* owners[] = {u"Ann Lee", u"Ben Ode", u"Carla Diaz"};
-  vcltest::ScreenTypist typist(pace.delayMs);
-  for (int i = 1; i <= 20; ++i) {
-    typed.push_back({u"T" + Utf16(i) + u" Register walk-ins", owners[i % 3], u"1/" + Utf16(i) + u"/2027",
-                     u"2/" + Utf16(i) + u"/2027"});
-    typist.Click(priority);
-    Typed(typist, typed.back());
-  }
-  EXPECT_TRUE(TypeAt(pace, typist));
-  Screenshot("typed");
-  EXPECT_EQ(grid.RowCount(), rowsBefore + 20);
-  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
-  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
-                                 Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
-                    typed);
-  const int priorityColumn = Column(saved, u"Priority");
-  for (int row = rowsBefore; row < saved.RowCount(); ++row)
-    EXPECT_EQ(Utf8(saved.Cells(priorityColumn, row)), "Normal") << "row " << row;
+  TypeTwentyTasksStartedOn({u"Priority"}, u"Priority", "Normal");
+}
+
+// Twenty tasks, each started by the pointer's click on a date cell of the empty input row
+// (the four in turn), typed the same way: every value is saved in its own column, and every
+// task is still "Not Started".
+TEST_F(GridInputRowOnDisplay, TwentyTasksStartedOnADateCellKeepEachValueInItsColumn) {
+  TypeTwentyTasksStartedOn({u"Planned Start Date", u"Due Date", u"Actual Start Date", u"Completion Date"}, u"Status",
+                           "Not Started");
 }
 
 // Forty tasks typed without a pause (subject, owner, start and due with Tab, Enter): every

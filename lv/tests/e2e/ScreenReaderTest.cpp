@@ -572,6 +572,42 @@ TEST_F(ScreenReaderOnBus, ADateFieldsCalendarButtonOpensACalendarWhoseDaysAreHea
       << "the chosen day is not saved as the start: " << xml.substr(start, 400);
 }
 
+// Y Metrics read over the bus: each value is named by its row (a reference row's name or a
+// measurement's date) and its variable, the names of rows and of the variable as what they
+// are, the chart by what it shows, and each measurement's calendar button is described by
+// its measurement.
+TEST_F(ScreenReaderOnBus, YMetricsFieldsAreNamedByTheirRowsAndColumns) {
+  Start();
+  THtmlView& metrics = OpenPageView(u"Y Metrics");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk();  // the page's own title aside
+  const std::string variable = "Order cycle time";
+  for (const std::string& row : {std::string("Baseline"), std::string("Goal"), std::string("Stretch Goal"),
+                                 e2e::Utf8(PageElementText(*metrics.wbBrowser, u"1/31/2026"))})
+    EXPECT_NE(vcltest::FindOnBus(page, "text", row + ", " + variable), nullptr) << "no value named by " << row << ":\n"
+                                                                                << DescribeBus(page);
+  int rowNames = 0, variableNames = 0, unnamed = 0, buttons = 0;
+  for (const BusObject& o : page) {
+    if (o.role == "text") {
+      rowNames += o.name == "Row name" && (o.text == u"Baseline" || o.text == u"Goal" || o.text == u"Stretch Goal");
+      variableNames += o.name == "Y variable name" && o.text == u"Order cycle time";
+      unnamed += o.name.empty();
+      EXPECT_FALSE(o.name == "Date" && o.text == u"Order cycle time")
+          << "the variable's field is named by the cell before";
+    }
+    if (o.role == "push button" && o.name == "Choose date")
+      EXPECT_EQ(o.description, "Date of measurement " + std::to_string(++buttons));
+  }
+  EXPECT_EQ(rowNames, 3) << DescribeBus(page);
+  EXPECT_EQ(variableNames, 1);
+  EXPECT_EQ(unnamed, 0) << DescribeBus(page);
+  EXPECT_EQ(buttons, 6);
+  bool chart = false;
+  for (const BusObject& o : page) chart = chart || o.name.rfind("Chart of ", 0) == 0;
+  EXPECT_TRUE(chart) << "the chart has no name:\n" << DescribeBus(page);
+}
+
 // A date cell of the Tasks grid tells the key that opens its calendar; Alt+Down opens it,
 // the same calendar as a page's: its marked day is heard as the arrows move it, and Return
 // puts that day into the cell.

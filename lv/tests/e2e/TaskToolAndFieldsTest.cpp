@@ -42,6 +42,20 @@ class TaskToolAndFields : public e2e::E2eTest {
       if (grid.Columns()[i]->Header().Caption() == caption) return i;
     throw vcltest::FindError("the grid has no column " + e2e::Utf8(caption));
   }
+  // The next link dialog chooses the process map "Current Process" and OK; `chosen` tells
+  // whether it offered one.
+  static void ExpectCurrentProcessChosen(bool& chosen) {
+    vcltest::ExpectModal(u"TToolHyperlinkDialog", [&chosen](vcl::TCustomForm& form) {
+      auto& tools = static_cast<TToolHyperlinkDialog&>(form);
+      for (int i = 0; i < tools.tvTools->Items().Count(); ++i)
+        if (tools.tvTools->Items().Item(i)->Text() == u"Current Process") {
+          tools.tvTools->SetSelected(tools.tvTools->Items().Item(i));
+          chosen = true;
+        }
+      tools.OnOkClick(nullptr);
+      if (form.ModalResult() == vcl::mrNone) form.SetModalResult(vcl::mrOk);
+    });
+  }
   static vcl::TPoint Middle(const vcl::TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
   void Click(vcl::TControl& control) { ClickAt(control, {control.Width() / 2, control.Height() / 2}); }
   // The cell as the grid shows it on the screen.
@@ -60,16 +74,7 @@ TEST_F(TaskToolAndFields, ALinkedTaskShowsItsToolsPictureInTheToolColumn) {
   ASSERT_GE(grid.RowCount(), 3);
   const int tool = ColumnOf(grid, u"Tool"), subject = ColumnOf(grid, u"Subject");
   bool chosen = false;
-  vcltest::ExpectModal(u"TToolHyperlinkDialog", [&chosen](vcl::TCustomForm& form) {
-    auto& tools = static_cast<TToolHyperlinkDialog&>(form);
-    for (int i = 0; i < tools.tvTools->Items().Count(); ++i)
-      if (tools.tvTools->Items().Item(i)->Text() == u"Current Process") {
-        tools.tvTools->SetSelected(tools.tvTools->Items().Item(i));
-        chosen = true;
-      }
-    tools.OnOkClick(nullptr);
-    if (form.ModalResult() == vcl::mrNone) form.SetModalResult(vcl::mrOk);
-  });
+  ExpectCurrentProcessChosen(chosen);
   ClickAt(grid, Middle(grid.GetCellRect(subject, 0)));  // the task first
   Wait(2000);
   ClickAt(grid, Middle(grid.GetCellRect(tool, 0)));
@@ -152,6 +157,36 @@ TEST_F(TaskToolAndFields, AClickOnAToolCellOffersTheLinkWhateverRowWasSelected) 
     ASSERT_TRUE(Exit());
     Stop();
   }
+}
+
+// A task row only half shown at the foot of the grid: the click on its Tool cell selects it,
+// which scrolls it into view, and the link chosen goes to that task, not to the one the
+// scroll brought under the pointer.
+TEST_F(TaskToolAndFields, AClickOnTheToolCellOfAHalfShownRowLinksThatTask) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Tasks();
+  ASSERT_GE(grid.RowCount(), 4);
+  const int tool = ColumnOf(grid, u"Tool"), subject = ColumnOf(grid, u"Subject");
+  constexpr int kHalfShown = 2;
+  // The window made lower until the row shows only its upper half above the input row.
+  const vcl::TRect full = grid.GetCellRect(subject, kHalfShown);
+  const int lower = grid.GetCellRect(subject, vcl::kNxInputRow).Top - (full.Top + full.Height() / 2);
+  Main().SetBounds(Main().Left(), Main().Top(), Main().Width(), Main().Height() - lower);
+  Pump();
+  const vcl::TRect cell = grid.GetCellRect(tool, kHalfShown);
+  const int foot = grid.GetCellRect(tool, vcl::kNxInputRow).Top;
+  ASSERT_TRUE(cell.Top < foot && cell.Bottom > foot) << "the row is not cut by the grid's foot";
+  const std::u16string clicked = grid.Cells(subject, kHalfShown);
+  bool chosen = false;
+  ExpectCurrentProcessChosen(chosen);
+  ClickAt(grid, {(cell.Left + cell.Right) / 2, (cell.Top + foot) / 2});
+  Wait(2000);  // the click timer
+  ASSERT_TRUE(chosen) << "no link dialog";
+  Screenshot("linked");
+  for (int row = 0; row < grid.RowCount(); ++row)
+    EXPECT_EQ(grid.Cells(tool, row) != u"0", grid.Cells(subject, row) == clicked)
+        << e2e::Utf8(grid.Cells(subject, row)) << ": the link went to the wrong task";
 }
 
 // Through the X server: the pointer's click on a task's Tool cell, the hand moving on to the

@@ -17,6 +17,7 @@
 #include "groundwork/Zip.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/metricsview/MetricsView.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/CalendarMath.h"
@@ -123,6 +124,24 @@ class YMetrics : public e2e::E2eTest {
     GetHTMLNodeText(element, text);
     return text;
   }
+  // Where the row of the field lies in its table (the row's offset).
+  LONG RowTop(const std::u16string& id) {
+    auto document = webtext::QueryAs<IHTMLDocument3>(Page().Document(), IID_IHTMLDocument3);
+    IHTMLElement* element = nullptr;
+    if (document) document->getElementById(ATL::CComBSTR(id.c_str()), &element);
+    ComPtr<IHTMLElement> at = ComPtr<IHTMLElement>::Adopt(element);
+    for (int up = 0; up < 2 && at; ++up) {
+      IHTMLElement* parent = nullptr;
+      at->get_parentElement(&parent);
+      at = ComPtr<IHTMLElement>::Adopt(parent);
+    }
+    LONG top = 0;
+    if (at) at->get_offsetTop(&top);
+    return top;
+  }
+  // Types a value into the first measurement and runs each command that draws the table
+  // again, each by its menu, from a fresh copy of the project.
+  void ExpectEachTableCommandKeepsTheValueTyped();
   static TBalloonHint* Balloon() {
     for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
       if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) return balloon;
@@ -421,6 +440,118 @@ TEST_F(YMetrics, TheKeysTypedAfterAnInvalidDateBalloonAllReachTheCell) {
     PressKey(vcl::VK_RETURN);
   }
 }
+
+// The commands that draw the table again, each by its menu: a value typed into the first
+// measurement and left without Tab is stored first, so the page and the saved file keep it
+// (after Clear Measurements, Undo brings back the table the clear began with, value and
+// all). A value the cell refuses stops the command with its balloon, still typed.
+void YMetrics::ExpectEachTableCommandKeepsTheValueTyped() {
+  enum class Route { kPageMenu, kRowHandleAdd, kRowHandleDelete, kColumnHandleAdd, kColumnHandleDelete, kClear, kPane };
+  struct Case {
+    const char* what;
+    Route route;
+    const char16_t* typed;
+  };
+  const Case cases[] = {
+      {"the page's Add Row", Route::kPageMenu, u"7.7"},
+      {"a row handle's Add Row, Below", Route::kRowHandleAdd, u"7.7"},
+      {"a row handle's Delete Row (of the next row)", Route::kRowHandleDelete, u"7.7"},
+      {"a column handle's Add Column, Right", Route::kColumnHandleAdd, u"7.7"},
+      {"a column handle's Delete Column (of a second column)", Route::kColumnHandleDelete, u"7.7"},
+      {"Actions > Clear Measurements, then Undo", Route::kClear, u"7.7"},
+      {"the task pane's Add a measurement row", Route::kPane, u"7.7"},
+      {"the page's Add Row after a refused value", Route::kPageMenu, u"abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy_file(sample, project, std::filesystem::copy_options::overwrite_existing);
+    Start();
+    if (vcltest::OnRealDisplay()) ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    Main().SetBounds(0, 0, 1400, 900);  // room for a second column beside the task pane
+    SettleWindows();
+    DoubleClickTreeNode(u"Y Metrics");
+    if (c.route == Route::kColumnHandleDelete) ClickPaneLink(u"manage_cols");
+    const std::vector<Row> rows = Rows();
+    ASSERT_GE(rows.size(), 2u);
+    const std::u16string stored = Text(rows[0].valueId);
+    ClickPageElement(Page(), rows[0].valueId);
+    PressKey('A', vcl::ssCtrl);
+    TypeText(c.typed);
+    const vcl::TRect typedAt = PageElementOnScreen(Page(), rows[0].valueId);
+    // Row handles left of the table at a row's top, column handles above a column's left.
+    vcl::TBrowserServer& server = *Page().ServerWindow();
+    const vcl::TRect table = PageElementOnScreen(Page(), TMetricsView::kMetricTableId);
+    const auto handle = [&](const std::u16string& field, bool row) {
+      const vcl::TRect box = PageElementOnScreen(Page(), field);
+      vcltest::PhysicalMove(server, server.ScreenToClient({(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}));
+      const vcl::TPoint at = server.ScreenToClient(row ? vcl::TPoint{table.Left - 3, table.Top + RowTop(field) + 5}
+                                                       : vcl::TPoint{box.Left + 5, table.Top - 7});
+      vcltest::PhysicalMove(server, at);
+      ClickAt(server, at);
+      Pump();
+    };
+    vcl::TPoint at{};
+    bool opened = true;
+    switch (c.route) {
+      case Route::kPageMenu:
+        ExpectMenu(u"pmView", {u"Add Row"}, at, opened);
+        RightClickAt(server, server.ScreenToClient({table.Left + 20, typedAt.Top + 5}));
+        Pump();
+        break;
+      case Route::kRowHandleAdd:
+        ExpectMenu(u"pmTableRow", {u"Add Row", u"Below"}, at, opened);
+        handle(rows[0].valueId, /*row=*/true);
+        break;
+      case Route::kRowHandleDelete:
+        ExpectMenu(u"pmTableRow", {u"Delete Row"}, at, opened);
+        handle(rows[1].valueId, /*row=*/true);
+        break;
+      case Route::kColumnHandleAdd:
+        ExpectMenu(u"pmTableCol", {u"Add Column", u"Right"}, at, opened);
+        handle(rows[0].valueId, /*row=*/false);
+        break;
+      case Route::kColumnHandleDelete: {
+        std::u16string second;
+        ForEachSpan([&](IHTMLElement*, const std::u16string& id) {
+          if (second.empty() && id != rows[0].valueId &&
+              id.rfind(rows[0].valueId.substr(0, rows[0].valueId.find(u'|') + 1), 0) == 0)
+            second = id;
+        });
+        ASSERT_FALSE(second.empty()) << "no second column";
+        ExpectMenu(u"pmTableCol", {u"Delete Column"}, at, opened);
+        handle(second, /*row=*/false);
+        break;
+      }
+      case Route::kClear:
+        ClickMenu(u"Actions", u"Clear Measurements");
+        ClickMenu(u"Edit", u"Undo");
+        break;
+      case Route::kPane: ClickPaneLink(u"manage_rows"); break;
+    }
+    ASSERT_TRUE(opened) << "the menu did not open";
+    Screenshot("command");
+    const std::u16string value = Text(rows[0].valueId);
+    if (std::u16string_view(c.typed) == u"abc") {
+      EXPECT_NE(Balloon(), nullptr) << "no balloon for a value that is none";
+      EXPECT_EQ(Rows().size(), rows.size()) << "the refused value let the row be added";
+      EXPECT_EQ(Utf8(value), "abc");
+      while (TBalloonHint* balloon = Balloon()) delete balloon;
+      PressKey('A', vcl::ssCtrl);
+      TypeText(stored);
+      PressKey(vcl::VK_RETURN);
+      Stop();
+      continue;
+    }
+    EXPECT_EQ(Utf8(value), Utf8(c.typed));
+    Save();
+    EXPECT_NE(SavedDocument().find("value=\"7.7\""), std::string::npos) << "the saved file lost the value typed";
+    EXPECT_TRUE(Exit());
+    Stop();
+  }
+}
+
+TEST_F(YMetrics, AValueTypedBeforeATableCommandOfAMenuIsKept) { ExpectEachTableCommandKeepsTheValueTyped(); }
+TEST_F(YMetricsOnDisplay, AValueTypedBeforeATableCommandOfAMenuIsKept) { ExpectEachTableCommandKeepsTheValueTyped(); }
 
 // Calc's copy of five dated values, the last shown as a percentage, pasted with Ctrl+V at
 // the first measurement's date: a percentage stands for another number than the column's

@@ -106,7 +106,10 @@ TEST_F(TaskEditingTest, TheInputRowMakesATaskOnlyWithASubjectAndOrderedDates) {
   };
   const Case cases[] = {
       {"untouched", {}, u""},
-      {"only a due date", {{tcDueDate, DateText(Day(2030, 5, 1))}}, u"A valid 'subject' is required."},
+      // (a click on a date of the empty row starts the subject: a blank one opens the row)
+      {"a blank subject and a due date",
+       {{tcSubject, u" "}, {tcDueDate, DateText(Day(2030, 5, 1))}},
+       u"A valid 'subject' is required."},
       {"start after due",
        {{tcSubject, u"Plan"}, {tcStartDate, DateText(Day(2030, 5, 5))}, {tcDueDate, DateText(Day(2030, 5, 1))}},
        u"The due date cannot occur before the start date."},
