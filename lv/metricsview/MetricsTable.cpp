@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/document/PropertyMap.h"
 #include "core/forms/FormCtrlDataValidation.h"
@@ -209,20 +211,28 @@ void TMetricsView::WireControls(IHTMLElement* root) {
 void TMetricsView::NameFieldsForReaders() {
   platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);
   if (!table) return;
-  const auto shown = [this](const std::u16string& id) {
-    // The model's text: reading it lays nothing out.
-    std::u16string text;
-    if (platform::ComPtr<IHTMLElement> field = PageElement(id.c_str())) GetHTMLNodeText(field.get(), text);
-    return groundwork::Trim(text.c_str());
-  };
   CHtmlElemFindCLVControls controls;
   IterateHtmlDocDown(table.get(), &controls);
-  std::map<std::string, int> measurements;  // id to its place among the measurement rows
+  // The table's fields by id, found in one walk: a look-up of each by id in the page would
+  // walk the page once a field.
+  std::vector<std::pair<std::u16string, platform::ComPtr<IHTMLElement>>> inOrder;
+  std::map<std::u16string, IHTMLElement*> fields;
   for (int i = 0; i < controls.GetNumberOfElements(); ++i) {
     platform::ComPtr<IHTMLElement> control;
     controls.GetElement(ComOut(control), i);
+    if (control) inOrder.emplace_back(webtext::ElementId(control.get()), control);
+  }
+  for (const auto& [id, control] : inOrder) fields.emplace(id, control.get());
+  const auto shown = [&fields](const std::u16string& id) {
+    // The model's text: reading it lays nothing out.
+    std::u16string text;
+    if (auto field = fields.find(id); field != fields.end()) GetHTMLNodeText(field->second, text);
+    return groundwork::Trim(text.c_str());
+  };
+  std::map<std::string, int> measurements;  // id to its place among the measurement rows
+  for (const auto& [id, control] : inOrder) {
     metricsview::SCellId cell;
-    if (!control || !metricsview::ParseCellId(webtext::ElementId(control.get()), cell)) continue;
+    if (!metricsview::ParseCellId(id, cell)) continue;
     std::u16string name;
     const std::u16string key = groundwork::FromUtf8(cell.key);
     switch (cell.kind) {

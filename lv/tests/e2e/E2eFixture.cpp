@@ -230,20 +230,37 @@ class MenuKeyStroke : public QObject {
 };
 
 // While `popup`'s real menu widget runs, types `keys` into the menus that open, each into
-// the one open by then: a key that opens a submenu is followed by the next only once that
-// has opened (the keys may wait on the accessibility bus). The chosen item goes back to the
-// menu.
+// the one open by then: a key that opens a submenu (or moves to the next item sharing its
+// key) is followed by the next only once that has happened (the keys may wait on the
+// accessibility bus). The chosen item goes back to the menu.
 bool RunMenuKeys(TPopupMenu& popup, std::string_view keys, std::string& failure) {
   constexpr int kKeyWaits = 500;
   size_t step = 0;
   int waits = 0;
   QPointer<QWidget> typedInto;
+  QPointer<QAction> markedBefore;
+  // The last key must choose an item (or close the menus): a menu it leaves open, say one
+  // whose key two items share, fails the step rather than waiting for ever.
+  // Its timer ends with this call, so no check outlives the menu's run.
+  QTimer lastKeyCheck;
+  lastKeyCheck.setSingleShot(true);
+  QObject::connect(&lastKeyCheck, &QTimer::timeout, [&] {
+    if (!typedInto || !typedInto->isVisible() || QApplication::activePopupWidget() != typedInto) return;
+    if (++waits <= kKeyWaits) return lastKeyCheck.start(10);
+    failure = "the keys \"" + std::string(keys) + "\" left a menu open";
+    CloseAllPopups();
+  });
   std::function<void()> next = [&] {
     QWidget* open = QApplication::activePopupWidget();
     // The first key waits for no submenu: the menu bar's own opened.
     const std::string typed = step > 0 ? std::string(1, keys[step - 1]) : std::string();
-    if (open &&
-        StillWaiting(open != typedInto, waits, kKeyWaits, "the key \"" + typed + "\" opened no submenu", failure, next))
+    // A key two items of one menu share moves to the next of them, which opens nothing: the
+    // menu's marked item changing to one without a submenu is that key handled.
+    auto* menu = qobject_cast<QMenu*>(open);
+    const bool moved = open == typedInto && menu && menu->activeAction() != markedBefore && menu->activeAction() &&
+                       !menu->activeAction()->menu();
+    if (open && StillWaiting(open != typedInto || moved, waits, kKeyWaits,
+                             "the key \"" + typed + "\" opened no submenu", failure, next))
       return;
     if (!open) {
       failure = "no menu opened";
@@ -255,9 +272,13 @@ bool RunMenuKeys(TPopupMenu& popup, std::string_view keys, std::string& failure)
       return;
     }
     typedInto = open;
+    markedBefore = menu ? menu->activeAction() : nullptr;
     waits = 0;
     MenuKeyStroke::Type(*open, keys[step++]);
-    if (step < keys.size()) QTimer::singleShot(10, next);
+    if (step < keys.size())
+      QTimer::singleShot(10, next);
+    else
+      lastKeyCheck.start(10);
   };
   QTimer::singleShot(0, next);
   return RunRealMenu(popup);

@@ -320,7 +320,7 @@ TEST_F(ProjectJobs, TheHourglassShowsWhileAProjectIsSavedAndTheFileDialogsShowTh
     inSaveAs = ShownCursor();
     return false;
   });
-  PressMenuKeys(u"File", "e");  // Save As... (the tool's item shares the caption)
+  PressMenuKeys(u"File", "ee\r");  // Save As... (E is Open's key too: the second E, then Return)
   EXPECT_EQ(inOpen, Qt::ArrowCursor);
   EXPECT_EQ(inSaveAs, Qt::ArrowCursor);
   EXPECT_EQ(ShownCursor(), Qt::ArrowCursor);
@@ -376,7 +376,7 @@ TEST_F(ProjectJobs, SaveAsStartsInTheFolderTheDialogsLastShowed) {
     started = dynamic_cast<vcl::TSaveDialog&>(dialog).Folder();
     return false;
   });
-  PressMenuKeys(u"File", "e");  // the project's Save As...
+  PressMenuKeys(u"File", "ee\r");  // the project's Save As... (past Open, which shares E)
   EXPECT_EQ(Utf8(started), Utf8(elsewhere));
   CRuntimeManager::Instance().SetDirty(false);
   Stop();
@@ -398,7 +398,7 @@ TEST_F(ProjectJobs, ARelativeNameTypedInSaveAsLiesInTheFolderTheDialogShows) {
     save.SetInputFileName(u"Documents/Faster.lvp");
     return save.PressOk();
   });
-  PressMenuKeys(u"File", "e");  // Save As...
+  PressMenuKeys(u"File", "ee\r");  // Save As... (past Open, which shares E)
   EXPECT_TRUE(std::filesystem::exists(shown / "Documents" / "Faster.lvp"));
   EXPECT_NE(Main().Caption().find(u"Faster.lvp"), std::u16string::npos) << Utf8(Main().Caption());
   EXPECT_TRUE(Exit());
