@@ -1,13 +1,12 @@
 #pragma once
 // What a benchmark of the program's HTML views binds as the program does: the offscreen
-// application, the page protocol and the designer's behaviour factory by class id; message
-// boxes are answered "no". Made once.
+// application, and every class the program serves by id (the page protocol, the designer's
+// behaviour factory and the behaviours it makes: a page's fields get their painters and
+// date pickers, as on the display); message boxes are answered "no". Made once.
 
 #include "bench/OffscreenApp.h"
-#include "platform/base/ComActivation.h"
+#include "lv/mainwindow/ProgramEntry.h"
 #include "platform/base/Diagnostics.h"
-#include "protohandler/PageProtocolTlb.h"
-#include "webtext/dom/DesignerTlb.h"
 
 namespace bench {
 
@@ -17,8 +16,7 @@ inline void BindHtmlViewClasses() {
   if (bound) return;
   bound = true;
   platform::SetMessageBoxHandler([](std::u16string_view, std::u16string_view, UINT) { return IDNO; });
-  platform::RegisterInprocServer(CLSID_PageProtocol, "libprotohandler.so");
-  platform::RegisterInprocServer(CLSID_BehaviorFactory, "libeditsurface.so");
+  BindInprocServers();
 }
 
 }  // namespace bench

@@ -19,7 +19,8 @@
 //   moves the chart's scale repaints the chart).
 // - The view opened on a metric of n measurements, against litehtml alone parsing and
 //   laying out the markup of the page the open makes (its floor: the open also transforms
-//   the metric into the page, parses it, wires its controls and draws the chart).
+//   the metric into the page, parses it, attaches the fields' behaviours, wires its controls,
+//   applies their formats and draws the chart).
 // Each iteration commits a value that differs from the stored one, so every commit
 // stores and every redraw writes a new chart. A first commit before the timed ones sets
 // the chart's scale, so that every timed commit of a row does the same kind of work.
@@ -50,6 +51,7 @@
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -257,14 +259,17 @@ void BM_CommitRescalingCellShown(benchmark::State& state) {
 BENCHMARK(BM_CommitRescalingCellShown)->Apply(ShownSizes);
 
 // The view opened on a metric of n measurements, as the user waits for it: the page made
-// and loaded, its controls wired and the chart drawn, then the page painted once. The
-// "layouts" counter gives the page's layouts of the open, "pieces" the pieces its texts are
-// laid out in.
+// and loaded, the designer's behaviours attached to its fields, its controls wired and their
+// formats applied (the texts the formats replace taken out through the editing state's
+// checks, as on the display), the chart drawn, then the page painted once. The "layouts"
+// counter gives the page's layouts of the open, "pieces" the pieces its texts are laid out
+// in, "behaviours" the behaviours attached and taken off, "checks" the nodes, behaviours and
+// points the editing state looked at for the nodes taken out.
 void BM_OpenView(benchmark::State& state) {
   bench::BindHtmlViewClasses();
   gfx::ImageSurface screen(1000, 800);
   int layouts = 0;
-  double pieces = 0;
+  double pieces = 0, behaviours = 0, checks = 0;
   std::unique_ptr<ShownMetric> shown;
   for (auto _ : state) {
     state.PauseTiming();
@@ -272,13 +277,17 @@ void BM_OpenView(benchmark::State& state) {
     state.ResumeTiming();
     shown = std::make_unique<ShownMetric>(static_cast<int>(state.range(0)));
     shown->view->wbBrowser->PaintTo(screen);
-    const html::LitehtmlLayout& layout =
-        vcl::PageLayout::Of(html::NodeFromInterface(shown->view->Document().get())->OwnerDocument())->Layout();
+    html::Document& page = html::NodeFromInterface(shown->view->Document().get())->OwnerDocument();
+    const html::LitehtmlLayout& layout = vcl::PageLayout::Of(page)->Layout();
     layouts += layout.LayoutCount();
     pieces += double(layout.TextPieceCount());
+    behaviours += double(html::BehaviorChanges(page));
+    checks += double(html::MutationChecks(page));
   }
   state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
   state.counters["pieces"] = benchmark::Counter(pieces, benchmark::Counter::kAvgIterations);
+  state.counters["behaviours"] = benchmark::Counter(behaviours, benchmark::Counter::kAvgIterations);
+  state.counters["checks"] = benchmark::Counter(checks, benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OpenView)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(3)->Complexity()->Unit(benchmark::kMillisecond);

@@ -232,11 +232,15 @@ class Container final : public lh::document_container {
     return fonts_.size();
   }
   void delete_font(lh::uint_ptr) override {}
+  // A run of spaces measures as that many single spaces, as when each was a piece of its own.
   int text_width(const lh::tchar_t* text, lh::uint_ptr handle) override {
     const gfx::TextFont* f = Font(handle);
+    if (!f || !text || IsStrut(text)) return 0;
+    if (const size_t n = std::strspn(text, " "); n > 1 && text[n] == 0) return int(n) * SpaceWidth(*f);
     std::u16string scratch;
-    return f && text && !IsStrut(text) ? int(std::lround(Width(*f, Utf16(text, scratch)))) : 0;
+    return int(std::lround(Width(*f, Utf16(text, scratch))));
   }
+  int SpaceWidth(const gfx::TextFont& f) const { return int(std::lround(Width(f, u" "))); }
 
   // A long text handed to litehtml, kept with its UTF-8 (a field's typed text: measured and
   // drawn at every key, it is not converted back each time).
@@ -1517,9 +1521,26 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return ws == lh::white_space_normal || ws == lh::white_space_nowrap;
   }
 
+  // True when the spaces of the text in `parent` are kept ("pre" or "pre-wrap") and a run of
+  // them never ends a line: litehtml keeps such a space on its line whatever its width, so a
+  // run of them lays out as one piece exactly as it would space by space.
+  bool JoinsKeptSpaces(const lh::element* parent) const {
+    if (!styled || !parent) return false;
+    const lh::white_space ws = parent->get_white_space();
+    return ws == lh::white_space_pre || ws == lh::white_space_pre_wrap;
+  }
+  // Whether a piece is a run of kept spaces (JoinsKeptSpaces), U+0020 alone.
+  static bool IsRunOfSpaces(const Piece& p) {
+    if (p.length <= 1 || !p.el || !p.el->is_space()) return false;
+    const std::u16string_view units = std::u16string_view(p.text->Data()).substr(size_t(p.offset), size_t(p.length));
+    return units.find_first_not_of(u' ') == std::u16string_view::npos;
+  }
+
   // A run of white space mirrored as one piece (CollapsesWhiteSpace): it shows as its first
-  // unit, the others collapsed away.
-  static bool IsJoinedWhiteSpace(const Piece& p) { return p.length > 1 && p.el && p.el->is_space(); }
+  // unit, the others collapsed away. A run of kept spaces shows every one.
+  static bool IsJoinedWhiteSpace(const Piece& p) {
+    return p.length > 1 && p.el && p.el->is_space() && p.el->is_white_space();
+  }
   // The units of a piece that show: those of a word, the first of a run of white space.
   static int ShownLength(const Piece& p) { return IsJoinedWhiteSpace(p) ? 1 : p.length; }
 
@@ -1529,7 +1550,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   // characters. Where no line can break (a one-line field), words with the single spaces
   // between them are one piece: such a field's text is then one element, not one for each
   // word and space typed. Runs of more white space, and the white space at either end, stay
-  // pieces of their own, which litehtml collapses and drops at line ends.
+  // pieces of their own, which litehtml collapses and drops at line ends. Where spaces are
+  // kept (JoinsKeptSpaces), a run of them is one piece: a page of a million kept spaces is
+  // then a few elements, not a million; tabs and line ends stay pieces of their own.
   void AddText(Text& text, const lh::element::ptr& parent) {
     if (mirroredTexts) mirroredTexts->push_back(&text);
     const std::u16string& data = text.Data();
@@ -1537,12 +1560,14 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     list.clear();
     const bool together = KeepsWordsTogether(parent.get());
     const bool collapse = CollapsesWhiteSpace(parent.get());
+    const bool joinSpaces = !collapse && JoinsKeptSpaces(parent.get());
     size_t i = 0;
     while (i < data.size()) {
       size_t j = i + 1;
       lh::element::ptr el;
       if (IsWhite(data[i])) {
         while (collapse && j < data.size() && IsWhite(data[j])) ++j;
+        while (joinSpaces && data[i] == u' ' && j < data.size() && data[j] == u' ') ++j;
         el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
       } else {
         for (;;) {
@@ -1751,8 +1776,12 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (list.empty()) return false;
     const lh::element* parent = pieces[list.front()].el->parent().get();
     if (list.size() > 1 && KeepsWordsTogether(parent)) return true;
-    return !CollapsesWhiteSpace(parent) &&
-           std::any_of(list.begin(), list.end(), [&](size_t i) { return IsJoinedWhiteSpace(pieces[i]); });
+    if (CollapsesWhiteSpace(parent)) return false;
+    const bool joinSpaces = JoinsKeptSpaces(parent);
+    return std::any_of(list.begin(), list.end(), [&](size_t i) {
+      const Piece& p = pieces[i];
+      return p.length > 1 && p.el && p.el->is_space() && !(joinSpaces && IsRunOfSpaces(p));
+    });
   }
 
   // Once the styles are read: the texts mirrored otherwise than they lay out are split
@@ -2532,6 +2561,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   double PrefixWidth(const Piece& p, int units) const {
     const gfx::TextFont* f = container.Font(p.el->get_font());
     if (!f || units <= 0) return 0;
+    if (IsRunOfSpaces(p)) return double(units) * container.SpaceWidth(*f);
     return container.Width(*f, std::u16string_view(p.text->Data()).substr(size_t(p.offset), size_t(units)));
   }
 };

@@ -530,9 +530,10 @@ TEST(Layout, ARunOfCollapsingWhiteSpaceIsOnePiece) {
       {"<body><span id=s>ab \n\t  cd</span></body>", 3, 40},  // "ab cd"
       {"<body><span id=s style='white-space:nowrap'>ab \n\t  cd</span></body>", 3, 40},
       {"<body><div>\n    <span id=s>ab</span>\n  </div>\n</body>", 4, 16},
-      // Two spaces, a tab of four and a space between the words.
-      {"<body><div style='white-space:pre'><span id=s>ab  \t cd</span></div></body>", 6, 88},
-      {"<style>.k { white-space: pre-wrap }</style><body><span id=s class=k>ab  \t cd</span></body>", 6, 88},
+      // Two spaces (one piece where spaces are kept), a tab of four and a space between the
+      // words.
+      {"<body><div style='white-space:pre'><span id=s>ab  \t cd</span></div></body>", 5, 88},
+      {"<style>.k { white-space: pre-wrap }</style><body><span id=s class=k>ab  \t cd</span></body>", 5, 88},
   };
   for (const Case& c : cases) {
     Page p(c.markup);
@@ -568,6 +569,57 @@ TEST(Layout, ARunOfCollapsingWhiteSpaceIsOnePiece) {
   EXPECT_EQ(p.layout.TextPieceCount(), 5u);  // ab, the run, cd, a space, ef
   ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"s"), space));
   EXPECT_EQ(space.width, 64);
+}
+
+// A run of kept spaces ("pre", "pre-wrap") is one piece, laid out as litehtml lays it out
+// space by space: every space shows, a caret stands after each, a click finds the nearest
+// boundary, and the run stays on its line however narrow the box ("pre-wrap" breaks before
+// the next word). A long run costs a few pieces, not one for each space.
+TEST(Layout, ARunOfKeptSpacesIsOnePiece) {
+  for (const char* ws : {"pre-wrap", "pre"}) {
+    const bool wraps = std::string_view(ws) == "pre-wrap";
+    Page p(std::string("<body><div style='width:40px;white-space:") + ws +
+           "'><span id=s>ab          cd</span><span id=e>x</span></div></body>");
+    p.layout.ensureLayout();
+    EXPECT_EQ(p.layout.TextPieceCount(), 4u) << ws;  // ab, the ten spaces, cd, x
+    html::Text* text = html::As<html::Text>(p.Id(u"s").FirstChild());
+    ASSERT_NE(text, nullptr);
+    for (int offset = 0; offset <= 14; ++offset) {
+      POINT at{};
+      ASSERT_TRUE(p.layout.CaretLocation(*text, offset, at)) << ws << offset;
+      const bool below = wraps && offset > 12;
+      EXPECT_EQ(at.x, below ? 10 + 8 * (offset - 12) : 10 + 8 * offset) << ws << offset;
+      EXPECT_EQ(at.y, below ? 31 : 15) << ws << offset;
+    }
+    html::Node* node = nullptr;
+    int offset = -1;
+    for (auto [x, expected] : {std::pair{45, 4}, std::pair{47, 5}, std::pair{103, 12}}) {
+      ASSERT_TRUE(p.layout.PointToPosition(x, 20, node, offset)) << ws << x;
+      EXPECT_EQ(node, text);
+      EXPECT_EQ(offset, expected) << ws << x;
+    }
+    LayoutRect r;
+    ASSERT_TRUE(p.layout.TextBox({text, 3}, {text, 7}, r));
+    ExpectRect(r, 34, 15, 32, 16);
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"e"), r));
+    if (wraps)
+      ExpectRect(r, 26, 31, 8, 16);
+    else
+      ExpectRect(r, 122, 15, 8, 16);
+  }
+
+  // Two hundred thousand kept spaces between words, across lines: a piece for each run.
+  std::string many = "<body><div id=s style='white-space:pre-wrap'>a";
+  for (int line = 0; line < 4; ++line) many += std::string(50000, ' ') + "b\n";
+  Page p(many + "</div></body>");
+  p.layout.ensureLayout();
+  EXPECT_LE(p.layout.TextPieceCount(), 13u);  // a, then a run, a word and a line end each line
+  html::Text* text = html::As<html::Text>(p.Id(u"s").FirstChild());
+  ASSERT_NE(text, nullptr);
+  POINT at{};
+  ASSERT_TRUE(p.layout.CaretLocation(*text, 50001 + 2 + 25000, at));  // mid-run, after the first line end
+  EXPECT_EQ(at.x, 10 + 8 * 25000);
+  EXPECT_EQ(at.y, 47);  // each run hangs past its line's end, its word on the line below
 }
 
 // The page's style rules are parsed once for the page, not once for each element they
