@@ -54,7 +54,7 @@ wait_for() {
 start_orca() {
   orca --disable speech --user-prefs "$work/orca" --debug-file "$log" >"$work/orca.out" 2>&1 &
   orca=$!
-  wait_for 60 grep -aq "Starting registry" "$log" || {
+  wait_for 60 grep -aqE "Starting (ATSPI )?registry" "$log" || {
     echo "orca did not start" >&2
     cat "$work/orca.out" >&2
     exit 2

@@ -626,14 +626,10 @@ class TNxDatePopup::Parts final : public IAccessibleParts {
     info.actions = aaPress;
     return info;
   }
-  bool TableSize(int& rows, int& columns) const override {
-    rows = 6;
-    columns = 7;
-    return true;
-  }
-  int CellPart(int row, int column) const override {
-    return row >= 0 && row < 6 && column >= 0 && column < 7 ? row * 7 + column : -1;
-  }
+  // No TableSize: the calendar offers no rows to read. A reader that reads a table by rows
+  // speaks the whole row of each cell it moves to (the week, on opening and on every Up and
+  // Down), where a calendar is heard as the one day marked. The days still tell their week
+  // and weekday as cells.
   bool CellOf(int index, int& row, int& column) const override {
     if (index < 0 || index >= kDays) return false;
     row = index / 7;

@@ -411,18 +411,22 @@ class DateEdit final : public FilteredEditor<TEdit> {
     };
   }
   TNxDatePopup& Popup() { return m_popup; }
+  // The calendar lies over the grid as a child of the grid's own parent: inside the grid a
+  // reader takes its days for cells of the grid's table and reads the grid's row for each.
   void DropDown() {
-    if (Parent() == nullptr) return;
-    m_popup.SetParent(Parent());
+    TWinControl* grid = Parent();
+    TWinControl* host = grid ? grid->Parent() : nullptr;
+    if (host == nullptr) return;
+    m_popup.SetParent(host);
     DATE d = 0;
     if (!Text().empty() && platform::VarDateFromStr(Text(), LOCALE_USER_DEFAULT, 0, &d) == S_OK)
       m_popup.SetDate(std::floor(d));
     // Below the cell, kept inside the grid (above the cell where there is no room below).
-    const TWinControl& grid = *Parent();
-    const int left = std::max(0, std::min(Left(), grid.ClientWidth() - m_popup.Width()));
+    const int left = std::max(0, std::min(Left(), grid->ClientWidth() - m_popup.Width()));
     int top = Top() + Height();
-    if (top + m_popup.Height() > grid.ClientHeight() && Top() >= m_popup.Height()) top = Top() - m_popup.Height();
-    m_popup.Popup(left, top);
+    if (top + m_popup.Height() > grid->ClientHeight() && Top() >= m_popup.Height()) top = Top() - m_popup.Height();
+    const TPoint at = host->ScreenToClient(grid->ClientToScreen({left, top}));
+    m_popup.Popup(at.X, at.Y);
     m_popup.BringToFront();
   }
   void KeyDown(WORD& Key, TShiftState Shift) override {

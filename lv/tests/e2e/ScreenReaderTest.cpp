@@ -492,15 +492,45 @@ TEST_F(ScreenReaderOnBus, PressingATreeNodeGivesTheTreeTheKeys) {
   EXPECT_EQ(e2e::Utf8(Main().Caption()), "Demo.lvp - Lumivane") << "Return went to the task pane's link";
 }
 
-// The focus heard on a day of a calendar: a cell named by the day's long date.
-std::function<bool(const BusEvent&)> FocusOnDay(double day) {
+// A calendar's day as it is named: its long date.
+std::string LongDate(double day) {
   SYSTEMTIME st{};
   std::u16string text;
   platform::VariantTimeToSystemTime(day, &st);
   platform::GetDateFormat(LOCALE_USER_DEFAULT, DATE_LONGDATE, &st, nullptr, text);
-  return [name = e2e::Utf8(text)](const BusEvent& e) {
+  return e2e::Utf8(text);
+}
+
+// The focus heard on a day of a calendar: a cell named by the day's long date.
+std::function<bool(const BusEvent&)> FocusOnDay(double day) {
+  return [name = LongDate(day)](const BusEvent& e) {
     return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "table cell" && e.name == name;
   };
+}
+
+// The open calendar tells its marked day alone: that day is its only cell focused or
+// selected, and no object holding it is a table a reader reads by rows (a table, tree
+// or tree table with the Table interface), for which Orca speaks every day of the week
+// the focus comes to in place of the day.
+void ExpectTheMarkedDayAlone(vcltest::ScreenReaderBus& bus, double day) {
+  const std::vector<BusObject> app = bus.Walk();
+  const std::string name = LongDate(day);
+  const BusObject* marked = nullptr;
+  for (const BusObject& o : app)
+    if (o.role == "table cell" && o.name == name && o.Has("focused")) marked = &o;
+  ASSERT_NE(marked, nullptr) << "the marked day is no focused cell:\n" << DescribeBus(app);
+  EXPECT_TRUE(marked->Has("selected"));
+  const std::vector<int> calendar(marked->path.begin(), marked->path.end() - 1);
+  for (const BusObject& o : app) {
+    const bool holds =
+        o.path.size() < marked->path.size() && std::equal(o.path.begin(), o.path.end(), marked->path.begin());
+    if (holds)
+      EXPECT_FALSE((o.role == "table" || o.role == "tree" || o.role == "tree table") && o.rows >= 0)
+          << "the day is a cell of a " << o.role << " of " << o.rows << " rows read row by row: " << o.name;
+    const bool sibling = o.role == "table cell" && o.path.size() == marked->path.size() &&
+                         std::equal(calendar.begin(), calendar.end(), o.path.begin());
+    if (sibling && &o != marked) EXPECT_FALSE(o.Has("selected") || o.Has("focused")) << o.name;
+  }
 }
 
 // A date field's calendar button is a button inside the field, named and described by the
@@ -539,10 +569,12 @@ TEST_F(ScreenReaderOnBus, ADateFieldsCalendarButtonOpensACalendarWhoseDaysAreHea
   std::vector<BusEvent> heard;
   const double marked = calendar->Date();
   EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(marked), heard)) << "the marked day:\n" << DescribeBus(heard);
+  ExpectTheMarkedDayAlone(bus, marked);
   PressKey(vcl::VK_RIGHT);
   PressKey(vcl::VK_DOWN);
   const double chosen = marked + 8;
   EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(chosen), heard)) << "the day a week on:\n" << DescribeBus(heard);
+  ExpectTheMarkedDayAlone(bus, chosen);
   PressKey(vcl::VK_RETURN);
   EXPECT_FALSE(calendar->Opened());
   EXPECT_EQ(e2e::Utf8(PageElementText(*charter.wbBrowser, kStartDate)), e2e::Utf8(vcl::ShortDateText(chosen)));
@@ -638,6 +670,7 @@ TEST_F(ScreenReaderOnBus, ATaskDateCellOpensTheCalendarByItsKeyAndItsDaysAreHear
   std::vector<BusEvent> heard;
   const double marked = calendar->Date();
   EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(marked), heard)) << "the marked day:\n" << DescribeBus(heard);
+  ExpectTheMarkedDayAlone(bus, marked);
   PressKey(vcl::VK_LEFT);
   EXPECT_TRUE(bus.WaitForEvent(FocusOnDay(marked - 1), heard)) << "the day before:\n" << DescribeBus(heard);
   PressKey(vcl::VK_RETURN);
