@@ -244,6 +244,7 @@ void TFlowChart::DoItemSelected(TFlowItem* item, bool selected) {
   // selects thousands of items does not walk the selection for each of them.
   if (m_dragMode != TDragMode::kNone) UpdateSelectionBounds();
   TellComposition();
+  if (selected && item == SelectedItem()) TellSelectedItem();
 }
 
 TFlowItem* TFlowChart::FirstSelectedNodeOrItem() const {

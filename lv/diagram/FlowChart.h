@@ -13,6 +13,7 @@
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/Flowtimeline.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Controls.h"
 
 namespace gfx {
@@ -125,7 +126,7 @@ enum class TSpaceOption { kCentresAcross, kCentresDown, kGapsAcross, kGapsDown }
 // Where items are being drawn.
 enum : int { dtScreen = 0, dtPrinter = 1, dtMetafile = 2 };
 
-class TFlowChart : public vcl::TCustomControl {
+class TFlowChart : public vcl::TCustomControl, public vcl::IAccessibleControl {
  public:
   using TItemEvent = std::function<void(TFlowChart*, TFlowItem*)>;
   using TItemChangeEvent = std::function<void(TFlowChart*, TFlowItem*, TChangeType)>;
@@ -519,7 +520,22 @@ class TFlowChart : public vcl::TCustomControl {
   TChartEvent OnZoomChanged;
   // OnMouseEnter and OnMouseLeave are the control's own.
 
+  // What a screen reader learns of the chart (FlowChartAccessible.cpp): a canvas named by
+  // its window (the tool's name), whose parts are its items in Tab order, each named by its
+  // text and described by its kind; those hidden or not selectable are invisible. The
+  // selected item is the focused part while the chart has the keys (not while its editor
+  // has them), told as the focus whenever the selection moves.
+  void DescribeAccessible(vcl::TAccessibleInfo& info) const override;
+  vcl::IAccessibleParts* AccessibleParts() override;
+  // The kind of an item as a reader hears it ("Decision", "Connector"): what OnItemKind
+  // answers (a view's own words for its shapes), else the chart's plain word for its class.
+  using TItemKindEvent = std::function<std::u16string(const TFlowItem&)>;
+  TItemKindEvent OnItemKind;
+  std::u16string ItemKind(const TFlowItem& item) const;
+
  private:
+  // Tells a listening reader the selected item as the focus, while the chart has the keys.
+  void TellSelectedItem();
   void ForgetObstacles(const TFlowItem& item);
   // The square connectors running through the shape's box go round it.
   void RerouteLinksAcross(TFlowNode& node);
@@ -728,6 +744,7 @@ class TFlowChart : public vcl::TCustomControl {
   TRect m_singleClickBounds;
   std::unique_ptr<vcl::TTimer> m_timer;
   vcl::TCursor m_panCursor = crFlowAutoPan;
+  std::unique_ptr<vcl::IAccessibleParts> m_accessibleItems;  // made when a reader first asks
   // Last, so that it goes first: the items have left by then.
   std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };

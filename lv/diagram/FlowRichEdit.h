@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lv/diagram/FlowAttributes.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/RichEdit.h"
 
 class TFlowChart;
@@ -79,7 +80,7 @@ class TParaAttributes2 : public vcl::TParaAttributes {
 // Whether the editor's window lets what lies under it show through.
 enum class TRichEditLook { kFramed, kTransparent };
 
-class TFlowRichEdit : public vcl::TTntRichEdit {
+class TFlowRichEdit : public vcl::TTntRichEdit, public vcl::IAccessibleControl {
  public:
   TFlowRichEdit(vcl::TComponent* owner, TRichEditLook look);
   ~TFlowRichEdit() override;
@@ -123,6 +124,8 @@ class TFlowRichEdit : public vcl::TTntRichEdit {
   // The text edited in a shape is the drawing's: in the document's colours (a white
   // field, dark letters), whatever the desktop's scheme.
   void Paint() override;
+  // A reader hears the in-place editor as a field named by the kind of what it edits.
+  void DescribeAccessible(vcl::TAccessibleInfo& info) const override;
 
  private:
   void PaintFrame(vcl::TCanvas& canvas, vcl::TRect rect);

@@ -98,6 +98,7 @@ void TFlowView::AttachDataObservers() {
 }
 
 void TFlowView::BindChartEvents() {
+  fcFlow->OnItemKind = [](const TFlowItem& item) { return ShapeKind(item); };
   fcFlow->OnItemAdded = [this](TFlowChart* sender, TFlowItem* item) { OnItemAdded(sender, item); };
   fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
   fcFlow->OnItemChanged = [this](TFlowChart* sender, TFlowItem* item, TChangeType change) {

@@ -175,6 +175,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   // they change the selection; and whether an item is a department or phase.
   static std::vector<TFlowItem*> SelectedItems(TFlowChart& chart);
   static bool IsLane(const TFlowItem* item);
+  // What a reader hears a step of the map as: its shape by the Insert > Shape menu's name
+  // ("Decision", "Disk Storage"); empty for another item, which the chart names itself.
+  static std::u16string ShapeKind(const TFlowItem& item);
 
   // Delete asks first when a selected shape's activity holds X or Y variables.
   void OnEditDelete(vcl::TObject* sender);

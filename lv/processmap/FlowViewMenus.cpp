@@ -21,6 +21,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/StandardCommands.h"
 #include "platform/base/Ascii.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
@@ -157,6 +158,14 @@ TMenuFacts ReadMenuFacts(TFlowChart& chart) {
 }
 
 }  // namespace
+
+std::u16string TFlowView::ShapeKind(const TFlowItem& item) {
+  const auto* shape = dynamic_cast<const TFlowShape*>(&item);
+  if (!shape) return {};
+  for (const TDiagramShapeRow& row : kShapes)
+    if (row.type == shape->Type()) return PlainCaption(row.caption);
+  return {};
+}
 
 // ---------------------------------------------------------------------------------------
 // Construction

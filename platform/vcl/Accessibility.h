@@ -62,6 +62,7 @@ enum class TAccessibleRole {
   arNotification,  // a message that shows for a while by itself (a balloon): read as it shows
   arRow,           // a row of a table's cells
   arRowHeader,     // a cell that heads its row
+  arCanvas,        // a surface that draws items of its own (a diagram), each a part
 };
 using enum TAccessibleRole;
 

@@ -68,6 +68,7 @@ QAccessible::Role QtRole(TAccessibleRole role) {
     case arNotification: return QAccessible::Notification;
     case arRow: return QAccessible::Row;
     case arRowHeader: return QAccessible::RowHeader;
+    case arCanvas: return QAccessible::Canvas;
       // clang-format on
   }
   return QAccessible::Pane;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowNode.h"
 #include "lv/dialogs/NewViewDialog.h"
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/htmlview/HtmlView.h"
@@ -25,6 +27,7 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/DiagramVw.h"
 #include "platform/base/CalendarMath.h"
 #include "platform/base/DateTime.h"
 #include "platform/vcl/Accessibility.h"
@@ -1019,6 +1022,71 @@ TEST_F(ScreenReaderOnBus, TheChartersTablesGiveEachRowItsBoxTheirHeadersAndOneLi
         EXPECT_FALSE(o.Has("multi line")) << name;
       }
   EXPECT_GE(fields, 12) << DescribeBus(page);
+}
+
+// The process map as a reader meets it: a canvas named by its map, each Tab heard as the
+// focus on the shape it selects (its text, its kind as the description), and F2's editor a
+// text field holding the shape's text, named by the kind of shape it edits.
+TEST_F(ScreenReaderOnBus, TheProcessMapTellsTheShapeTabSelectsAndItsEditorIsAText) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  auto* view = dynamic_cast<TDiagramView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  TFlowChart& chart = *view->Flow();
+  ASSERT_TRUE(WaitFor([&] { return chart.Focused(); })) << "the map never took the keys";
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> canvas = bus.Walk("canvas", "Current Process");
+  ASSERT_FALSE(canvas.empty()) << "no canvas named by its map:\n" << DescribeBus(bus.Walk());
+
+  bus.Listen();
+  std::vector<BusEvent> heard;
+  auto focusOnSelected = [&chart](const BusEvent& e) {
+    const TFlowItem* item = chart.SelectedItem();
+    const auto* node = dynamic_cast<const TFlowNode*>(item);
+    return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "image" && node &&
+           e.name == e2e::Utf8(node->GetPlainText());
+  };
+  const TFlowNode* step = nullptr;
+  // Tabs until one reaches a shape with text, which is heard as the focus on it.
+  for (int tab = 0; tab < 8 && !step; ++tab) {
+    heard.clear();
+    PressKey(vcl::VK_TAB);
+    const auto* node = dynamic_cast<const TFlowNode*>(chart.SelectedItem());
+    ASSERT_NE(chart.SelectedItem(), nullptr) << "Tab " << tab << " selects nothing";
+    if (!node || node->GetPlainText().empty()) continue;
+    EXPECT_TRUE(bus.WaitForEvent(focusOnSelected, heard))
+        << "Tab " << tab << " to \"" << e2e::Utf8(node->GetPlainText()) << "\"; heard:\n"
+        << DescribeBus(heard);
+    step = node;
+  }
+  ASSERT_NE(step, nullptr) << "no Tab reached a shape with text";
+  const std::string text = e2e::Utf8(step->GetPlainText());
+  const std::vector<BusObject> shapes = bus.Walk("canvas", "Current Process");
+  const BusObject* told = vcltest::FindOnBus(shapes, "image", text);
+  ASSERT_NE(told, nullptr) << DescribeBus(shapes);
+  EXPECT_TRUE(told->Has("focused") && told->Has("selected")) << DescribeBus({*told});
+  EXPECT_FALSE(told->description.empty()) << "the shape's kind: " << DescribeBus({*told});
+
+  heard.clear();
+  PressKey(vcl::VK_F2);
+  ASSERT_TRUE(chart.IsEditing()) << "F2 opens no editor";
+  auto focusOnEditor = [](const BusEvent& e) {
+    return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "text";
+  };
+  EXPECT_TRUE(bus.WaitForEvent(focusOnEditor, heard)) << "F2; heard:\n" << DescribeBus(heard);
+  const std::vector<BusObject> editing = bus.Walk("canvas", "Current Process");
+  const auto editor = std::find_if(editing.begin(), editing.end(),
+                                   [](const BusObject& o) { return o.role == "text" && o.Has("focused"); });
+  ASSERT_NE(editor, editing.end()) << DescribeBus(editing);
+  EXPECT_TRUE(editor->hasText && editor->editable) << DescribeBus({*editor});
+  EXPECT_EQ(e2e::Utf8(editor->text), text) << "the editor reads the shape's text";
+  EXPECT_EQ(editor->name, told->description) << "the editor is named by the kind of shape it edits";
+  // Escape ends the edit: the keys, and the focus heard, are back on the shape.
+  heard.clear();
+  PressKey(vcl::VK_ESCAPE);
+  ASSERT_FALSE(chart.IsEditing());
+  EXPECT_TRUE(bus.WaitForEvent(focusOnSelected, heard)) << "Escape; heard:\n" << DescribeBus(heard);
 }
 
 }  // namespace
