@@ -1,6 +1,7 @@
 // The project contents XML storage against bare libxml2 on a generated "Contents.xml": a
 // collection of members of 14 fields each (about 15 elements a member) and data storages
-// of 1 to 200 KB, at 12.5, 25 and 50 MB of XML (the argument is the size in tenths of a
+// of 1 to 200 KB, at 12.5, 25 and 50 MB of XML (the save and its dump also at 37.5 and
+// 100 MB, where the growth changes; the argument is the size in tenths of a
 // megabyte), to see how the costs grow with the size.
 //
 // Load: parse and read into objects, then drop the document (freed off the caller's path),
@@ -16,7 +17,11 @@
 // Save: write the objects as text (the storage's release included), against
 // xmlDocDumpFormatMemoryEnc of the tree that the tree-building writer of the tests makes of
 // them ("x_dump"); and the heap that each holds once the objects are written, as a multiple
-// of the XML size ("held_x" the text, "tree_held_x" the tree).
+// of the XML size ("held_x" the text, "tree_held_x" the tree). Both report the page faults
+// of one write ("faults": minor faults of the process, a mean over the iterations): the
+// instructions of either grow as the text does; where the text's buffer outgrows the blocks
+// that the allocator keeps for reuse (32 MB: larger ones are mapped afresh and given back
+// when freed), each write faults its pages in again, and the time grows with them too.
 //
 // Save as a package: write the objects and pack their text as "Contents.xml" of a package
 // (SaveToArchive, the storage's release included), against libxml2's dump of the same tree
@@ -30,6 +35,7 @@
 #include <libxml/parser.h>
 #include <malloc.h>
 #include <minizip/zip.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -298,9 +304,23 @@ void BM_Open(benchmark::State& state) {
   ::unlink(path);
 }
 
+// The minor page faults of the process so far.
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The mean page faults of one iteration, from the count before the first.
+void CountFaults(benchmark::State& state, long before, long untimed) {
+  if (state.iterations() > 0)
+    state.counters["faults"] = static_cast<double>(MinorFaults() - before - untimed) / state.iterations();
+}
+
 void BM_LibxmlDump(benchmark::State& state) {
   const std::string& text = ContentsText(static_cast<int>(state.range(0)));
   xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kParseOptions);
+  const long faults = MinorFaults();
   for (auto _ : state) {
     xmlChar* out = nullptr;
     int size = 0;
@@ -308,6 +328,7 @@ void BM_LibxmlDump(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
     xmlFree(out);
   }
+  CountFaults(state, faults, 0);
   xmlFreeDoc(doc);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -380,6 +401,8 @@ void BM_Save(benchmark::State& state) {
   root->Save(&treeWriter);
   state.counters["tree_held_x"] = (HeapBytes() - before) / static_cast<double>(text.size());
   std::vector<double> ratios;
+  const long faults = MinorFaults();
+  long untimedFaults = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     {
@@ -391,10 +414,13 @@ void BM_Save(benchmark::State& state) {
     const double saved = Seconds(start);
     state.PauseTiming();
     start = std::chrono::steady_clock::now();
+    const long dumpFaults = MinorFaults();
     benchmark::DoNotOptimize(Dump(treeWriter.Document()));
+    untimedFaults += MinorFaults() - dumpFaults;
     ratios.push_back(saved / Seconds(start));
     state.ResumeTiming();
   }
+  CountFaults(state, faults, untimedFaults);
   state.counters["x_dump"] = Median(ratios);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -447,5 +473,5 @@ BENCHMARK(BM_SavePackage)->Arg(125)->Arg(250)->Arg(500)->Iterations(5)->Unit(ben
 BENCHMARK(BM_LibxmlParse)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibxmlDump)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlDump)->Arg(125)->Arg(250)->Arg(375)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(125)->Arg(250)->Arg(375)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
