@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 
@@ -344,7 +345,21 @@ bool NeedsShaping(char32_t c) {
   return uscript_isRightToLeft(script) || u_getIntPropertyValue(c, UCHAR_INDIC_SYLLABIC_CATEGORY) != U_INSC_OTHER;
 }
 
-int Font::ShapedWidth(uint8_t face, std::u32string_view codePoints) const {
+namespace {
+
+// No kerning, as the drawing layer sets its fonts.
+const hb_feature_t& NoKerning() {
+  static const hb_feature_t feature = [] {
+    hb_feature_t f;
+    hb_feature_from_string("-kern", -1, &f);
+    return f;
+  }();
+  return feature;
+}
+
+}  // namespace
+
+hb_font_t* Font::Shaper(uint8_t face) const {
   std::vector<hb_font_t*>& shapers = m_fallbacks->shapers;
   if (shapers.size() <= face) shapers.resize(face + 1, nullptr);
   if (!shapers[face]) {
@@ -352,8 +367,13 @@ int Font::ShapedWidth(uint8_t face, std::u32string_view codePoints) const {
     // Unhinted, as the drawing layer shapes.
     if (shapers[face]) hb_ft_font_set_load_flags(shapers[face], FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
   }
+  return shapers[face];
+}
+
+int Font::ShapedWidth(uint8_t face, std::u32string_view codePoints) const {
+  hb_font_t* shaper = Shaper(face);
   hb_buffer_t* buffer = hb_buffer_create();
-  if (!shapers[face] || !hb_buffer_allocation_successful(buffer)) {
+  if (!shaper || !hb_buffer_allocation_successful(buffer)) {
     hb_buffer_destroy(buffer);
     // Unshaped, each glyph by its own advance.
     int nominal = 0;
@@ -363,16 +383,58 @@ int Font::ShapedWidth(uint8_t face, std::u32string_view codePoints) const {
   hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codePoints.data()), static_cast<int>(codePoints.size()),
                       0, static_cast<int>(codePoints.size()));
   hb_buffer_guess_segment_properties(buffer);
-  // No kerning, as the drawing layer sets its fonts.
-  hb_feature_t noKerning;
-  hb_feature_from_string("-kern", -1, &noKerning);
-  hb_shape(shapers[face], buffer, &noKerning, 1);
+  hb_shape(shaper, buffer, &NoKerning(), 1);
   unsigned count = 0;
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
   int64_t units = 0;  // 64ths of a pixel
   for (unsigned i = 0; i < count; ++i) units += positions[i].x_advance;
   hb_buffer_destroy(buffer);
   return static_cast<int>(std::llround(units / 64.0));
+}
+
+std::vector<int64_t> Font::ShapedWidthsBefore(uint8_t face, std::u16string_view run) const {
+  // The advance of the glyphs of each cluster, at the unit the cluster starts.
+  std::vector<int64_t> advance(run.size() + 1, 0);
+  std::vector<bool> starts(run.size() + 1, false);
+  starts[0] = starts[run.size()] = true;
+  hb_font_t* shaper = Shaper(face);
+  hb_buffer_t* buffer = hb_buffer_create();
+  if (shaper && hb_buffer_allocation_successful(buffer)) {
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(run.data()), static_cast<int>(run.size()), 0,
+                        static_cast<int>(run.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(shaper, buffer, &NoKerning(), 1);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      const size_t cluster = std::min<size_t>(infos[i].cluster, run.size());
+      advance[cluster] += positions[i].x_advance;
+      starts[cluster] = true;
+    }
+  } else {
+    // Unshaped, each glyph by its own advance.
+    for (size_t i = 0; i < run.size(); ++i) {
+      const bool pair = i + 1 < run.size() && (run[i] & 0xFC00) == 0xD800 && (run[i + 1] & 0xFC00) == 0xDC00;
+      const char32_t c = pair ? 0x10000 + ((run[i] - 0xD800) << 10) + (run[i + 1] - 0xDC00) : run[i];
+      advance[i] = int64_t(AdvanceIn(face, c)) * 64;
+      starts[i] = true;
+      if (pair) ++i;
+    }
+  }
+  hb_buffer_destroy(buffer);
+  // A cluster's advance shared out evenly among its units.
+  std::vector<int64_t> before(run.size() + 1, 0);
+  int64_t width = 0;
+  for (size_t start = 0; start < run.size();) {
+    size_t end = start + 1;
+    while (!starts[end]) ++end;
+    for (size_t i = start; i < end; ++i) before[i] = width + advance[start] * int64_t(i - start) / int64_t(end - start);
+    width += advance[start];
+    start = end;
+  }
+  before[run.size()] = width;
+  return before;
 }
 
 template <class Visit, class LineBreak>
@@ -464,6 +526,67 @@ SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
   size.cx = widest;
   size.cy = lines * LineHeight();
   return size;
+}
+
+namespace {
+
+// The grapheme cluster boundaries of the text, ascending, its start and end among them.
+std::vector<size_t> ClusterBoundaries(std::u16string_view text) {
+  std::vector<size_t> boundaries;
+  UErrorCode status = U_ZERO_ERROR;
+  UBreakIterator* clusters =
+      ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), &status);
+  if (U_FAILURE(status)) {
+    ubrk_close(clusters);
+    return boundaries;
+  }
+  for (int32_t at = ubrk_first(clusters); at != UBRK_DONE; at = ubrk_next(clusters)) boundaries.push_back(size_t(at));
+  ubrk_close(clusters);
+  return boundaries;
+}
+
+}  // namespace
+
+std::vector<Font::Boundary> Font::LineBoundaries(std::u16string_view text) const {
+  text = text.substr(0, std::min(text.find_first_of(u"\r\n"), text.size()));
+  std::vector<Boundary> boundaries{{0, 0}};
+  LONG width = 0;
+  // A run of characters shaped together, as MeasureText shapes them, and where they end.
+  size_t shapedBegin = 0;
+  uint8_t shapedFace = 0;
+  std::vector<size_t> shapedEnds;
+  const auto flush = [&] {
+    if (shapedEnds.empty()) return;
+    const std::vector<int64_t> before =
+        ShapedWidthsBefore(shapedFace, text.substr(shapedBegin, shapedEnds.back() - shapedBegin));
+    for (size_t end : shapedEnds)
+      boundaries.push_back({end, width + static_cast<LONG>(std::llround(before[end - shapedBegin] / 64.0))});
+    width += static_cast<LONG>(std::llround(before.back() / 64.0));
+    shapedEnds.clear();
+  };
+  ForEachCharacter(
+      text, false,
+      [&](size_t begin, size_t end, std::u32string_view character, uint8_t face) {
+        if (NeedsShaping(character.front())) {
+          if (!shapedEnds.empty() && face != shapedFace) flush();
+          if (shapedEnds.empty()) shapedBegin = begin, shapedFace = face;
+          shapedEnds.push_back(end);
+          return;
+        }
+        flush();
+        for (char32_t c : character) width += AdvanceIn(face, c);
+        boundaries.push_back({end, width});
+      },
+      [] {});
+  flush();
+  // Only where a grapheme cluster ends too.
+  const std::vector<size_t> clusters = ClusterBoundaries(text);
+  auto cluster = clusters.begin();
+  std::erase_if(boundaries, [&](const Boundary& b) {
+    while (cluster != clusters.end() && *cluster < b.offset) ++cluster;
+    return b.offset != 0 && b.offset != text.size() && (cluster == clusters.end() || *cluster != b.offset);
+  });
+  return boundaries;
 }
 
 }  // namespace platform

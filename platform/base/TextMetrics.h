@@ -27,6 +27,7 @@ typedef struct tagSIZE {
 } SIZE;
 
 typedef struct FT_FaceRec_* FT_Face;
+struct hb_font_t;
 
 namespace platform {
 
@@ -85,6 +86,20 @@ class Font {
   // "&". An empty text measures (0, 0).
   SIZE MeasureText(std::u16string_view text, bool mnemonics) const;
 
+  // A place in a line where a caret may stand: `offset` UTF-16 units from the line's
+  // start, `before` the width of the line before it, in pixels.
+  struct Boundary {
+    size_t offset = 0;
+    LONG before = 0;
+  };
+  // One line of text (up to its first line break; no mnemonics) laid out once: the
+  // boundaries of its characters in order, from its start (0) to its end, never inside a
+  // surrogate pair, a letter with its marks or any other grapheme cluster. Each width is
+  // what MeasureText gives for the line up to there, except inside a run of a script that
+  // is shaped: there it is the width of the glyphs before the boundary in the run shaped
+  // whole (a glyph that several characters make is shared out among them).
+  std::vector<Boundary> LineBoundaries(std::u16string_view text) const;
+
   int Ascent() const { return m_ascent; }
   int Descent() const { return m_descent; }
   int LineHeight() const { return m_ascent + m_descent; }
@@ -135,6 +150,11 @@ class Font {
   void ForEachCharacter(std::u16string_view text, bool mnemonics, Visit&& visit, LineBreak&& lineBreak) const;
   // The width in pixels of code points shaped together in one face.
   int ShapedWidth(uint8_t face, std::u32string_view codePoints) const;
+  // The widths in 64ths of a pixel before each UTF-16 unit of a run shaped whole in one
+  // face, and after its last.
+  std::vector<int64_t> ShapedWidthsBefore(uint8_t face, std::u16string_view run) const;
+  // The face's shaper, made on first use; null when it cannot be made.
+  hb_font_t* Shaper(uint8_t face) const;
 
   FT_Face m_face = nullptr;
   std::string m_file;

@@ -309,6 +309,16 @@ Size DeviceContext::GetTextExtentPoint(std::u16string_view text) const {
   return {static_cast<int32_t>(std::lround(extent.width)), static_cast<int32_t>(std::lround(extent.Height()))};
 }
 
+std::vector<DeviceContext::CaretStop> DeviceContext::GetCaretStops(std::u16string_view text) const {
+  std::vector<TextBoundary> boundaries;
+  m_surface.MeasureBoundaries(ResolvedFont(), text, boundaries);
+  std::vector<CaretStop> stops;
+  stops.reserve(boundaries.size());
+  for (const TextBoundary& b : boundaries)
+    stops.push_back({static_cast<int>(b.offset), static_cast<int>(std::lround(b.before))});
+  return stops;
+}
+
 bool DeviceContext::TextOut(int x, int y, std::u16string_view text) {
   if (text.empty()) return true;
   TextRun run;

@@ -163,6 +163,14 @@ class DeviceContext {
   bool FillRect(const Rect& rect, const LogBrush& brush);
   bool TextOut(int x, int y, std::u16string_view text);
   Size GetTextExtentPoint(std::u16string_view text) const;
+  // One line of text laid out once: the places where a caret may stand, in order (never
+  // inside a surrogate pair or a grapheme cluster), each with the width before it rounded
+  // as GetTextExtentPoint rounds.
+  struct CaretStop {
+    int offset = 0;
+    int x = 0;
+  };
+  std::vector<CaretStop> GetCaretStops(std::u16string_view text) const;
 
   // Pictures: the source rectangle of the picture (pixels) into the destination
   // (logical units). Stretching follows the stretch mode (HALFTONE smooths); the

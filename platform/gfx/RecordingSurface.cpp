@@ -112,4 +112,14 @@ TextExtent RecordingSurface::MeasureText(const TextFont& font, std::u16string_vi
   return {font.emSize * kFixedAdvance * text.size(), font.emSize * kFixedAscent, font.emSize * kFixedDescent};
 }
 
+void RecordingSurface::MeasureBoundaries(const TextFont& font, std::u16string_view text,
+                                         std::vector<TextBoundary>& boundaries) const {
+  if (m_metrics == TextMetricsKind::Font) return Surface::MeasureBoundaries(font, text, boundaries);
+  // Fixed metrics: every unit is as wide, and a caret stands anywhere but inside a pair.
+  boundaries.clear();
+  for (size_t i = 0; i <= text.size(); ++i)
+    if (i == 0 || i == text.size() || (text[i] & 0xFC00) != 0xDC00 || (text[i - 1] & 0xFC00) != 0xD800)
+      boundaries.push_back({i, font.emSize * kFixedAdvance * double(i)});
+}
+
 }  // namespace gfx

@@ -57,6 +57,8 @@ class RecordingSurface : public Surface {
   void Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) override;
   bool NewPage() override;
   TextExtent MeasureText(const TextFont& font, std::u16string_view text) const override;
+  void MeasureBoundaries(const TextFont& font, std::u16string_view text,
+                         std::vector<TextBoundary>& boundaries) const override;
 
   const std::vector<RecordedCommand>& Commands() const { return m_commands; }
   void Clear() { m_commands.clear(); }

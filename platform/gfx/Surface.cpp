@@ -1,5 +1,6 @@
 #include "platform/gfx/Surface.h"
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -78,7 +79,14 @@ void Surface::Element(const ElementInfo& element, const ElementPainter& painter,
   Image(picture, draw, context);
 }
 
+namespace {
+
+std::atomic<size_t> g_laidOutTexts{0};
+
+}  // namespace
+
 TextExtent Surface::MeasureText(const TextFont& font, std::u16string_view text) const {
+  if (!text.empty()) ++g_laidOutTexts;
   TextExtent extent;
   const platform::Font* reference = ReferenceFont(font);
   if (!reference) return extent;
@@ -87,6 +95,17 @@ TextExtent Surface::MeasureText(const TextFont& font, std::u16string_view text) 
   extent.descent = reference->Descent() * scale;
   if (!text.empty()) extent.width = double(LineWidth(*reference, text)) * scale;
   return extent;
+}
+
+void Surface::MeasureBoundaries(const TextFont& font, std::u16string_view text,
+                                std::vector<TextBoundary>& boundaries) const {
+  boundaries.clear();
+  ++g_laidOutTexts;
+  const platform::Font* reference = ReferenceFont(font);
+  if (!reference) return;
+  const double scale = font.emSize / kReferenceEm;
+  for (const platform::Font::Boundary& b : reference->LineBoundaries(text))
+    boundaries.push_back({b.offset, double(b.before) * scale});
 }
 
 bool TextStretches(const TextFont& font, std::u16string_view text, double from, double to,
@@ -102,6 +121,8 @@ bool TextStretches(const TextFont& font, std::u16string_view text, double from, 
 }
 
 size_t MeasuredTextUnits() { return MeasuredLineUnits(); }
+
+size_t LaidOutTexts() { return g_laidOutTexts.load(); }
 
 std::optional<FontFileInfo> FindFontFile(const TextFont& font) {
   const platform::Font* reference = ReferenceFont(font);

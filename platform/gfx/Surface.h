@@ -78,6 +78,13 @@ struct TextExtent {
   double Height() const { return ascent + descent; }
 };
 
+// A place in a line of text where a caret may stand: `offset` UTF-16 units from the
+// line's start, `before` the width of the line before it, in the em's units.
+struct TextBoundary {
+  size_t offset = 0;
+  double before = 0;
+};
+
 // One line of text, its box's top-left corner at `origin` (the base line lies `ascent`
 // below it), in the caller's coordinates.
 struct TextRun {
@@ -166,6 +173,11 @@ class Surface {
   // (fontconfig and FreeType), scaled linearly from one reference size, so that sizes are
   // the same at every zoom; the recording surface answers with fixed metrics.
   virtual TextExtent MeasureText(const TextFont& font, std::u16string_view text) const;
+  // One line of text laid out once: the places where a caret may stand, in order from the
+  // line's start to its end (never inside a surrogate pair or a grapheme cluster), each
+  // with the width before it as MeasureText measures (platform::Font::LineBoundaries).
+  virtual void MeasureBoundaries(const TextFont& font, std::u16string_view text,
+                                 std::vector<TextBoundary>& boundaries) const;
 };
 
 // A stretch of a long line of text that may be drawn on its own: `length` UTF-16 units
@@ -185,6 +197,9 @@ bool TextStretches(const TextFont& font, std::u16string_view text, double from, 
 // UTF-16 units the default measurement has measured since the process began, counting
 // what long lines reuse of earlier measurements only once.
 size_t MeasuredTextUnits();
+// Texts the default measurement has measured or laid out (MeasureText, MeasureBoundaries)
+// since the process began.
+size_t LaidOutTexts();
 
 // The family and file that a resolved family opens (for diagnostics and tests).
 struct FontFileInfo {

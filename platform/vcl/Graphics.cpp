@@ -233,6 +233,19 @@ TPoint TCanvas::TextExtent(std::u16string_view text) {
 }
 
 int TCanvas::TextWidth(std::u16string_view text) { return TextExtent(text).X; }
+
+std::vector<TCanvas::TCaretStop> TCanvas::CaretStops(std::u16string_view text) {
+  if (m_dc) {
+    Prepare(/*pen=*/false, /*brush=*/false, /*font=*/true);
+    std::vector<TCaretStop> stops;
+    for (const gfx::DeviceContext::CaretStop& s : m_dc->GetCaretStops(text)) stops.push_back({s.offset, s.x});
+    return stops;
+  }
+  TCanvas measuring;
+  measuring.Font().Assign(m_font);
+  measuring.Attach(MeasuringSurface(), m_unitsPerInch);
+  return measuring.CaretStops(text);
+}
 int TCanvas::TextHeight(std::u16string_view text) { return TextExtent(text.empty() ? u"Wg" : text).Y; }
 
 void TCanvas::Draw(int x, int y, const TGraphic& graphic) {

@@ -117,6 +117,14 @@ class TCanvas : public TPersistent {
   int TextWidth(std::u16string_view text);
   int TextHeight(std::u16string_view text);
   TPoint TextExtent(std::u16string_view text);
+  // One line of text laid out once: where a caret may stand in it, in order from its
+  // start to its end (never inside a surrogate pair or a grapheme cluster), each place
+  // (`offset` UTF-16 units in) with TextWidth of the text before it as `x`.
+  struct TCaretStop {
+    int offset = 0;
+    int x = 0;
+  };
+  std::vector<TCaretStop> CaretStops(std::u16string_view text);
   // Pictures at their size, or stretched into `r`; a transparent picture leaves its
   // transparent colour out.
   void Draw(int x, int y, const TGraphic& graphic);

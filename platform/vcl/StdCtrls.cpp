@@ -453,28 +453,17 @@ bool TCustomEdit::EditKey(WORD& key, TShiftState shift) {
 
 namespace {
 
-// The character boundary of a line of text nearest to `x`, from the line's left (the
-// earlier one where two are as near). The width before a boundary grows with the boundary,
-// so the place is found by halving: a long line is measured a few dozen times, not once
-// for each of its characters.
+// The place of a line of text where a caret may stand nearest to `x`, from the line's left
+// (the earlier one where two are as near), from one layout of the line whatever its length.
 int NearestBoundary(TCanvas& c, std::u16string_view text, int x) {
-  if (x <= 0 || text.empty()) return 0;
-  auto before = [&](size_t i) { return c.TextWidth(text.substr(0, i)); };
-  const int whole = before(text.size());
-  if (whole <= x) return static_cast<int>(text.size());
-  // The width before `lo` is short of x, before `hi` at or past it.
-  size_t lo = 0, hi = text.size();
-  int loWidth = 0, hiWidth = whole;
-  while (hi - lo > 1) {
-    const size_t mid = lo + (hi - lo) / 2;
-    const int w = before(mid);
-    (w < x ? lo : hi) = mid;
-    (w < x ? loWidth : hiWidth) = w;
-  }
-  size_t best = x - loWidth <= hiWidth - x ? lo : hi;
-  // Never between the halves of a surrogate pair.
-  if (best > 0 && best < text.size() && (text[best] & 0xFC00) == 0xDC00 && (text[best - 1] & 0xFC00) == 0xD800) ++best;
-  return static_cast<int>(best);
+  const std::vector<TCanvas::TCaretStop> stops = c.CaretStops(text);
+  if (stops.empty()) return 0;
+  const auto after =
+      std::partition_point(stops.begin(), stops.end(), [x](const TCanvas::TCaretStop& s) { return s.x < x; });
+  if (after == stops.begin()) return after->offset;
+  if (after == stops.end()) return stops.back().offset;
+  const auto before = std::prev(after);
+  return x - before->x <= after->x - x ? before->offset : after->offset;
 }
 
 }  // namespace

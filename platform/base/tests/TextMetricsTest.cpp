@@ -100,6 +100,42 @@ TEST(TextMetrics, ScriptsThatJoinOrCombineAreShaped) {
   for (const auto& c : cases) EXPECT_EQ(platform::NeedsShaping(c.c), c.shaped) << std::hex << unsigned(c.c);
 }
 
+// A line laid out once gives each place a caret may stand with the width MeasureText gives
+// the line up to there; a run that is shaped keeps its whole width, its inner places the
+// widths of its glyphs shaped whole.
+TEST(TextMetrics, ALineLaidOutOnceHasTheWidthsOfItsBeginnings) {
+  auto font = platform::Font::Create({u"DejaVu Sans", -16});
+  ASSERT_TRUE(font);
+  const struct {
+    const char16_t* text;
+    std::vector<size_t> offsets;
+    bool shaped;
+  } cases[] = {
+      {u"AVAWa il", {0, 1, 2, 3, 4, 5, 6, 7, 8}, false},
+      {u"e\u0301x\u4E2D", {0, 2, 3, 4}, false},
+      {u"a\U0001F600\U0001F1EB\U0001F1F7", {0, 1, 3, 7}, false},
+      {u"ab\r\ncd", {0, 1, 2}, false},
+      {u"", {0}, false},
+      {u"\u05E9\u05DC\u05D5\u05DD", {0, 1, 2, 3, 4}, true},
+      {u"x \u0633\u0644\u0627\u0645", {0, 1, 2, 3, 4, 5, 6}, true},
+  };
+  for (const auto& c : cases) {
+    const std::u16string_view text = c.text;
+    const std::vector<platform::Font::Boundary> boundaries = font->LineBoundaries(text);
+    std::vector<size_t> offsets;
+    for (const auto& b : boundaries) offsets.push_back(b.offset);
+    EXPECT_EQ(offsets, c.offsets) << c.offsets.size();
+    ASSERT_FALSE(boundaries.empty());
+    EXPECT_EQ(boundaries.back().before, font->MeasureText(text.substr(0, boundaries.back().offset), false).cx);
+    for (size_t i = 0; i < boundaries.size(); ++i) {
+      if (i > 0) EXPECT_GE(boundaries[i].before, boundaries[i - 1].before) << i;
+      if (!c.shaped)
+        EXPECT_EQ(boundaries[i].before, font->MeasureText(text.substr(0, boundaries[i].offset), false).cx)
+            << boundaries[i].offset;
+    }
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig loses a few bytes while it parses its configuration files, once per process;
 // the leak checker of sanitizer builds is told so (one definition per test program).

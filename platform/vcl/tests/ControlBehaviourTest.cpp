@@ -207,9 +207,9 @@ TEST_F(Controls, AMiddleClickOnAnEditPastesThePrimarySelectionAtTheClick) {
   SetPrimarySelectionStore(previous);
 }
 
-// A middle click in a very long one-line edit finds its place by halving the text, not by
-// measuring every beginning of it: the text measured grows with the line, not its square.
-TEST_F(Controls, AMiddleClickInALongEditMeasuresTheLineAFewTimes) {
+// A middle click in a very long one-line edit finds its place from one layout of the line,
+// not by measuring beginnings of it one after another.
+TEST_F(Controls, AMiddleClickInALongEditLaysTheLineOutOnce) {
   TMemoryClipboardStore selection;
   IClipboardStore* previous = SetPrimarySelectionStore(&selection);
   PrimarySelection().SetAsText(u"|");
@@ -221,11 +221,53 @@ TEST_F(Controls, AMiddleClickInALongEditMeasuresTheLineAFewTimes) {
   TCanvas c;
   c.Font().Assign(edit->Font());
   const int x = 2 + c.TextWidth(u"Ann Lee");  // the border, then the boundary after "Ann Lee"
-  const size_t before = gfx::MeasuredTextUnits();
+  const size_t before = gfx::LaidOutTexts();
   PhysicalDrag(*edit, {x, 12}, {x, 12}, 1, TMouseButton::mbMiddle);
-  const size_t measured = gfx::MeasuredTextUnits() - before;
+  const size_t laidOut = gfx::LaidOutTexts() - before;
   EXPECT_EQ(edit->Text().substr(0, 12), u"Ann Lee|, Da");
-  EXPECT_LT(measured, 4 * text.size()) << measured << " units measured for a line of " << text.size();
+  EXPECT_EQ(laidOut, 1u) << "texts measured for one click";
+  delete edit;
+  SetPrimarySelectionStore(previous);
+}
+
+// At every point of a short line the click puts the caret at the nearest place where a
+// caret may stand, by the widths the edit draws its caret at: never inside a surrogate
+// pair, a letter with its accent, a flag or a joined emoji.
+TEST_F(Controls, AMiddleClickPutsTheCaretAtTheNearestWholeCharacter) {
+  TMemoryClipboardStore selection;  // empty: the click only moves the caret
+  IClipboardStore* previous = SetPrimarySelectionStore(&selection);
+  struct Case {
+    const char16_t* text;
+    std::vector<int> stops;
+  };
+  const Case cases[] = {
+      {u"WiW il", {0, 1, 2, 3, 4, 5, 6}},
+      {u"e\u0301a\u0301", {0, 2, 4}},
+      {u"a\U0001F600b", {0, 1, 3, 4}},
+      {u"\U0001F1EB\U0001F1F7x", {0, 4, 5}},
+      {u"\U0001F469\u200D\U0001F4BBz", {0, 5, 6}},
+      {u"\u05E9\u05DC\u05D5\u05DD", {0, 1, 2, 3, 4}},
+  };
+  TEdit* edit = Make<TEdit>();
+  edit->SetBounds(10, 10, 300, 24);
+  TCanvas c;
+  c.Font().Assign(edit->Font());
+  for (const Case& k : cases) {
+    const std::u16string text = k.text;
+    SCOPED_TRACE(testing::Message() << "case " << (&k - cases));
+    edit->SetText(text);
+    const int width = c.TextWidth(text);
+    for (int x = 0; x <= width + 3; ++x) {
+      int expected = 0, nearest = 1 << 20;
+      for (int stop : k.stops) {
+        const int distance = std::abs(x - c.TextWidth(text.substr(0, stop)));
+        if (distance < nearest) expected = stop, nearest = distance;
+      }
+      edit->SetSelStart(0);
+      PhysicalDrag(*edit, {3 + x, 12}, {3 + x, 12}, 1, TMouseButton::mbMiddle);
+      ASSERT_EQ(edit->SelStart(), expected) << "at " << x;
+    }
+  }
   delete edit;
   SetPrimarySelectionStore(previous);
 }
