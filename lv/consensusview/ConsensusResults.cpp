@@ -23,6 +23,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Timers.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -151,9 +152,23 @@ void TConsensusView::ShowElementById(const std::u16string& id, bool show) {
 
 void TConsensusView::OnPageLoaded() {
   RefreshAllComments();
+  // Once the page has settled (its handlers hooked, its parts told to a screen reader).
+  if (m_document && m_document->GetVotingState() == vsVoting)
+    vcl::PostMessage(Handle(), kFocusCommentsMessage, kFocusBallotCommand, 0);
   if (!m_document || !IsShowingResults()) return;
   RebuildResultGraphs();
   UpdateThresholdHighlight(false);
+}
+
+// A voter's ballot opens with the keys in its first box or field, as a form opens: the
+// voter can vote at once, and a screen reader tells where the voter is.
+void TConsensusView::FocusFirstBallotInput() {
+  if (!m_document || m_document->GetVotingState() != vsVoting) return;
+  for (const auto& element : SelfAndDescendants(PageElement(u"ballot").get())) {
+    if (TagOf(element.get()) != u"INPUT") continue;
+    if (wbBrowser) wbBrowser->Browser().Focus(element.get());
+    return;
+  }
 }
 
 bool TConsensusView::OnPagePatchClick(IHTMLElement* element) {

@@ -87,6 +87,14 @@ const char16_t* PageOfState(EVotingState state) {
   }
 }
 
+// The page leaves the event's own action undone.
+void RefuseDefault(IHTMLEventObj* event) {
+  VARIANT no;
+  no.vt = VT_BOOL;
+  no.boolVal = VARIANT_FALSE;
+  event->put_returnValue(no);
+}
+
 }  // namespace
 
 TBaseView* CreateConsensusView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
@@ -570,10 +578,7 @@ void TConsensusView::DoKeyPress() {
       SUCCEEDED(input->get_value(&value.m_str)) && value.m_str && std::u16string(value.m_str).size() >= kMaxVoteDigits)
     refuse = true;
   if (!refuse) return;
-  VARIANT no;
-  no.vt = VT_BOOL;
-  no.boolVal = VARIANT_FALSE;
-  event->put_returnValue(no);
+  RefuseDefault(event.get());
 }
 
 void TConsensusView::DoKeyDown() {
@@ -594,7 +599,11 @@ void TConsensusView::DoKeyDown() {
   auto input = webtext::QueryAs<IHTMLInputElement>(element.get(), IID_IHTMLInputElement);
   const bool imageButton =
       input && SUCCEEDED(input->get_type(&type.m_str)) && type.m_str && std::u16string(type.m_str) == u"image";
-  if ((name == u"a" || imageButton) && wbBrowser) wbBrowser->Browser().Click(element.get());
+  if ((name != u"a" && !imageButton) || !wbBrowser) return;
+  wbBrowser->Browser().Click(element.get());
+  // The key has clicked: the page's own press of a link by Return would click it again (a
+  // refused ballot's message would come back at once).
+  RefuseDefault(event.get());
 }
 
 void TConsensusView::OnBallotElementClick(const std::u16string& id) {

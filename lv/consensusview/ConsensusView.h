@@ -235,6 +235,7 @@ class TConsensusView : public THtmlView,
   // After every page load: the comment icons; on a results page the graphs and the
   // threshold colouring.
   void OnPageLoaded();
+  void FocusFirstBallotInput();
   // A click that patches the page rather than answering: a graph tab ("tab:" n), a graph
   // (selected) or a comment icon (an IMG whose parent is "img_comments_" GUID). True when
   // it was one.
@@ -306,10 +307,12 @@ class TConsensusView : public THtmlView,
 
   // ---- Page events, the comments pane's focus, find, set-up undo and the navigation
   // pictures (ConsensusPageEvents.cpp) ----
-  // The view's own message: the comments pane takes the keyboard focus. The HTML view's
-  // commands come by the same message, with command numbers below this one.
+  // The view's own message: the comments pane takes the keyboard focus, or a ballot page
+  // just built gives its first box or field the keys. The HTML view's commands come by the
+  // same message, with command numbers below these.
   static constexpr UINT kFocusCommentsMessage = 4125;
   static constexpr WPARAM kFocusCommentsCommand = 100;
+  static constexpr WPARAM kFocusBallotCommand = 101;
   // After every page load: focus and blur of the page's anchors and inputs hooked.
   void AttachPageHandlers();
   // A focused link or input is scrolled into view.

@@ -322,7 +322,7 @@ void TBrowserServer::DoEnter() {
 }
 
 // A client hears the focus move to the page's element that has it, and each change of the
-// focused field's text and caret.
+// focused field's text and caret and of its checked state.
 void TBrowserServer::FollowAccessible() {
   if (!AccessibilityActive() || !m_browser.Browser().Document() || Destroying()) {
     m_toldFocus = nullptr;
@@ -332,12 +332,19 @@ void TBrowserServer::FollowAccessible() {
   IAccessibleParts& parts = *AccessibleParts();
   const int focused = Focused() ? parts.FocusedPart() : -1;
   const TPartKey key = focused >= 0 ? parts.PartKey(focused) : nullptr;
+  const bool checked = focused >= 0 && (parts.Part(focused).states & asChecked) != 0;
   if (key != m_toldFocus) {
     m_toldFocus = key;
+    m_toldChecked = checked;
     m_textFollower.Forget();
     if (key) NotifyAccessible(*this, aeFocus, focused);
   }
   if (focused < 0) return;
+  // A check box or option button checked by a key or a click is heard checked or not.
+  if (checked != m_toldChecked) {
+    m_toldChecked = checked;
+    NotifyAccessible(*this, aeStateChanged, focused);
+  }
   if (std::optional<TAccessibleText> text = parts.PartText(focused)) m_textFollower.Follow(*this, focused, key, *text);
 }
 

@@ -114,6 +114,7 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   std::unique_ptr<TPageParts> m_pageParts;            // made when first asked for
   std::optional<TRect> m_focusMark;                   // where the mark was last asked for
   TPartKey m_toldFocus = nullptr;                     // the element a client was told has the focus
+  bool m_toldChecked = false;                         // whether a client knows that element checked
   TAccessibleTextFollower m_textFollower;             // the focused field's text as a client knows it
   std::unique_ptr<TFocusLossWatch> m_focusLossWatch;  // goes first, before the window does
 };

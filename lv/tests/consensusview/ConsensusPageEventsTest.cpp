@@ -188,6 +188,8 @@ TEST_F(ConsensusPageEventsTest, AMatchOfFindOutsideTheViewIsScrolledIntoIt) {
   ASSERT_NE(find, nullptr);
   FINDREPLACEINFO info{};
   info.bSearchDown = 1;
+  // The page opened on its first option button, scrolled to it: back to the page's left.
+  view->ScrollTo(0, 0);
   ASSERT_EQ(view->GetScrollPosition().X, 0);
   EXPECT_TRUE(view->FindNext(u"1 to 5", &info, find));
   EXPECT_GT(view->GetScrollPosition().X, 0);

@@ -43,13 +43,7 @@ class BallotClose : public e2e::E2eTest {
   // Revote from the tasks pane for every voter, then Ben Ode's ballot from the voters' list
   // and one rating changed on it.
   void ChangeBensEntry() {
-    vcltest::ExpectModal(u"TRevotingDialog", [this](vcl::TCustomForm& form) {
-      Click(vcltest::Find<vcl::TButton>(form, u"btnSelectAll"));
-      Click(vcltest::Find<vcl::TButton>(form, u"btnOk"));
-      if (form.ModalResult() == vcl::mrNone) form.SetModalResult(vcl::mrOk);
-    });
-    ClickPaneLink(u"revote");
-    Wait(100);
+    RevoteEveryVoter();
     ClickPageElement(Page(), u"Ben Ode");
     Wait(100);
     ASSERT_EQ(Ballot().PaneBallot()->GetVotingState(), vsVoting) << "Ben's ballot does not show";

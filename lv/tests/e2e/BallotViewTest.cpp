@@ -1,10 +1,12 @@
 // The sample's rating ballot as its team reads it: the results page with each voter's votes
-// laid out as a table, and the set-up frame's preview of the ballot type chosen.
+// laid out as a table, and the set-up frame's preview of the ballot type chosen; made a
+// multi-vote, its ballot voted by keys alone.
 
 #include <gtest/gtest.h>
 
 #include "core/ballots/ConsensusDocument.h"
 #include "core/survey/MatrixQuestion.h"
+#include "core/survey/Respondent.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
@@ -45,6 +47,14 @@ class BallotView : public e2e::E2eTest {
     IHTMLElement* raw = nullptr;
     FindElementByID(id, &Page(), &raw);
     return platform::ComPtr<IHTMLElement>::Adopt(raw);
+  }
+  // The id of the page's element with the keys.
+  std::u16string ActiveId() {
+    auto document = webtext::QueryAs<IHTMLDocument2>(Page().Document(), IID_IHTMLDocument2);
+    IHTMLElement* raw = nullptr;
+    if (!document || FAILED(document->get_activeElement(&raw)) || !raw) return u"(none)";
+    auto active = platform::ComPtr<IHTMLElement>::Adopt(raw);
+    return webtext::ElementId(active.get());
   }
   std::u16string PaneText(std::u16string_view id) {
     std::u16string text = u"(none)";
@@ -168,6 +178,47 @@ TEST_F(BallotView, TheCommentsPaneAsksForASingleItemWhenSeveralAreSelected) {
   EXPECT_EQ(e2e::Utf8(PaneText(u"message")), "Select a single candidate or criterion to enter comments.");
   EXPECT_EQ(PaneText(u"name"), u"");
   Screenshot("two-selected");
+}
+
+}  // namespace
+
+namespace {
+
+// A voter ticks a multi-vote's boxes by Space, as by the mouse: the ballot opens with the keys
+// in its first box, two boxes ticked of three are refused once (Return on the message's OK
+// closes it, and the key does not press Cast ballot again), the third ticked casts it.
+TEST_F(BallotView, AMultiVoteIsVotedByKeysAloneAndARefusalsOkClosesItsMessage) {
+  Start();
+  TConsensusView& view = OpenMultiVoteBallot(3);
+  ClickPageElement(Page(), u"Ben Ode");
+  Wait(100);
+  CMatrixQuestion* matrix = view.PaneBallot()->GetMatrixQuestion();
+  CRespondent* ben = view.PaneBallot()->GetRespondents()->GetAt(1);
+  ASSERT_EQ(std::u16string(ben->GetName()), u"Ben Ode");
+  EXPECT_EQ(ActiveId(), u"check_" + BallotGuidText(matrix->GetItems()->GetAt(0)->GetPersistID()))
+      << "the ballot opened with the keys elsewhere";
+  for (WORD key : {vcl::VK_SPACE, vcl::VK_TAB, vcl::VK_SPACE, vcl::VK_TAB, vcl::VK_TAB}) PressKey(key);
+  ASSERT_EQ(ActiveId(), u"button_finished");
+  std::vector<std::u16string> shown;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    shown.push_back(vcltest::Find<vcl::TLabel>(form, u"Message").Caption());
+    PressKey(vcl::VK_RETURN);
+    if (form.ModalResult() == vcl::mrNone) {
+      ADD_FAILURE() << "Return on OK left the message open";
+      form.SetModalResult(vcl::mrOk);
+    }
+  });
+  PressKey(vcl::VK_RETURN);
+  Wait(100);
+  ASSERT_EQ(shown, std::vector<std::u16string>{u"Please choose 3 candidate(s)."});
+  EXPECT_FALSE(ben->GetFinished());
+  PressKey(vcl::VK_TAB, vcl::ssShift);
+  PressKey(vcl::VK_SPACE);
+  PressKey(vcl::VK_TAB);
+  PressKey(vcl::VK_RETURN);
+  Wait(100);
+  EXPECT_EQ(shown.size(), 1u) << "the third box did not count: " << e2e::Utf8(shown.back());
+  EXPECT_TRUE(ben->GetFinished()) << "the ballot ticked by keys was not cast";
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/ballots/ConsensusDocument.h"
 #include "core/document/CustomHelp.h"
 #include "core/project/Phase.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/Zip.h"
+#include "lv/consensusview/ConsensusView.h"
 #include "lv/dialogs/NewCategoryDialog.h"
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/htmlview/HtmlView.h"
@@ -952,6 +954,28 @@ THtmlView& E2eTest::OpenPageView(std::u16string_view node) {
   DoubleClickTreeNode(node);
   auto* view = dynamic_cast<THtmlView*>(ActiveView());
   if (!view) throw vcltest::FindError("\"" + Utf8(node) + "\" shows no page");
+  return *view;
+}
+
+void E2eTest::RevoteEveryVoter() {
+  vcltest::ExpectModal(u"TRevotingDialog", [this](TCustomForm& form) {
+    for (const char16_t* button : {u"btnSelectAll", u"btnOk"}) {
+      auto& pressed = vcltest::Find<TButton>(form, button);
+      ClickAt(pressed, {pressed.Width() / 2, pressed.Height() / 2});
+    }
+    if (form.ModalResult() == mrNone) form.SetModalResult(mrOk);
+  });
+  ClickPaneLink(u"revote");
+  Wait(100);
+}
+
+TConsensusView& E2eTest::OpenMultiVoteBallot(int votes) {
+  DoubleClickTreeNode(u"Choose a Solution");
+  auto* view = dynamic_cast<TConsensusView*>(ActiveView());
+  if (!view || !view->PaneBallot()) throw vcltest::FindError("\"Choose a Solution\" shows no ballot");
+  view->PaneBallot()->SetBallotType(CConsensusDocument::btMultiVote);
+  view->PaneBallot()->SetVotesPerVoter(votes);
+  RevoteEveryVoter();
   return *view;
 }
 

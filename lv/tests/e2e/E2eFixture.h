@@ -45,6 +45,7 @@ class TControl;
 class QObject;
 class TMainForm;
 class THtmlView;
+class TConsensusView;
 class TUIModule;
 class TPaneManager;
 class TProjectManager;
@@ -193,6 +194,12 @@ class E2eTest : public vcltest::VclTest {
   vcl::TCustomForm* ActiveView() const;
   // Opens the view of that tree node with a double click; fails when it shows no page.
   THtmlView& OpenPageView(std::u16string_view node);
+  // Every voter of the ballot shown sent back to vote by the tasks pane's Revote (its
+  // dialog's Select All, then OK): the voters' list shows.
+  void RevoteEveryVoter();
+  // The sample's ballot opened and made a multi-vote of `votes` per voter, every voter sent
+  // back to vote: the voters' list of a ballot whose pages show check boxes.
+  TConsensusView& OpenMultiVoteBallot(int votes);
   // Saves the main window's picture for this step; returns its path.
   std::string Screenshot(std::string_view step);
   // The project document of the project copy's file as saved ("Contents.xml" of the

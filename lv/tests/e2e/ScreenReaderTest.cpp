@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "lv/consensusview/ConsensusView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/dialogs/NewViewDialog.h"
@@ -1346,6 +1347,42 @@ TEST_F(DialogsOnBus, ButtonsBoxesAndViewsLeftBehindAreToldAsAReaderNeeds) {
     if (e.type == "object:property-change:accessible-name" && e.role == "push button") names.push_back(e.name);
   names.erase(std::unique(names.begin(), names.end()), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Hide details", "Show details"})) << DescribeBus(turned);
+}
+
+}  // namespace
+
+namespace {
+
+// A voter's multi-vote ballot is heard as it opens, on its first box named by its candidate;
+// a box ticked by Space is heard checked.
+TEST_F(ScreenReaderOnBus, AMultiVoteBallotOpensOnItsFirstBoxAndEachBoxTickedIsHeard) {
+  Start();
+  TConsensusView& view = OpenMultiVoteBallot(3);
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  ClickPageElement(*view.wbBrowser, u"Ann Lee");
+  std::vector<BusEvent> heard;
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "check box" &&
+               e.name == "Check stock at order entry";
+      },
+      heard))
+      << "the ballot opened unheard:\n"
+      << DescribeBus(heard);
+  const std::vector<BusObject> page = bus.Walk("document frame", "Ballot");
+  for (const char* candidate : {"Check stock at order entry", "Key each order once", "Pick in waves"})
+    EXPECT_NE(vcltest::FindOnBus(page, "check box", candidate), nullptr) << candidate << ":\n" << DescribeBus(page);
+  PressKey(vcl::VK_TAB);
+  PressKey(vcl::VK_SPACE);
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.type == "object:state-changed:checked" && e.detail1 == 1 && e.name == "Key each order once";
+      },
+      heard))
+      << "the tick was not heard:\n"
+      << DescribeBus(heard);
 }
 
 }  // namespace

@@ -75,13 +75,15 @@ bool EditController::KeyDown(WORD key, unsigned modifiers) {
     }
     if (EditingHere() && EditKey(key, modifiers)) return true;
     if (key == VK_TAB && !ctrl && !alt && !m_doc->DesignMode()) return MoveFocus(!Has(modifiers, kShiftKey));
+    // Space on a check box or option button clicks it, as a browser does: the page's click
+    // handlers see the change a key made as they see the mouse's.
     if (key == VK_SPACE && !ctrl && !alt)
       if (Element* f = FocusedElement(); f && (TypeIs(*f, u"checkbox") || TypeIs(*f, u"radio"))) {
         // A page that is browsed hears Space as the click it is (its handlers count the
-        // box); an edited page only changes the box.
+        // box, and may refuse it); an edited page only changes the box.
         if (m_doc->DesignMode())
           ActivateCheck(*f);
-        else
+        else if (!Disabled(*f))
           PressElement(*f, modifiers);
         return true;
       }

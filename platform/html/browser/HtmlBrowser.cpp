@@ -798,6 +798,10 @@ bool HtmlBrowser::Click(IHTMLElement* element) {
   return proceed;
 }
 
+void HtmlBrowser::Focus(IHTMLElement* element) {
+  if (auto* focused = As<Element>(NodeFromInterface(element))) Input().SetFocus(focused);
+}
+
 void HtmlBrowser::State::OnMutation(const Mutation& m) {
   if (m.kind != Mutation::Attribute || !platform::EqualsNoCaseAscii(m.name, u"src") || !m.target->IsElement()) return;
   html::Document* top = TopDocument();

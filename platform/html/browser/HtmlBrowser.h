@@ -138,6 +138,9 @@ class HtmlBrowser {
   // A click from the host's input: the element's onclick handlers, then the default action
   // (a link navigates, by its href and target) at once. False when a handler cancelled it.
   bool Click(IHTMLElement* element);
+  // The host gives the element the keys, as a Tab to it does: the element that had them
+  // gets "onblur", this one "onfocus", and whoever follows the page's input hears of it.
+  void Focus(IHTMLElement* element);
   // Runs the navigation a link click queued; false when there is none.
   bool RunPendingNavigation();
 

@@ -61,8 +61,8 @@ class ScreenReaderBus {
   // Every object below the first of that role and name (the application when `role` is
   // empty), as the reader reads it.
   std::vector<BusObject> Walk(const std::string& role = {}, const std::string& name = {}, int depth = 40);
-  // Registers for the focus, text-changed, caret-moved, expanded and name-changed events, and waits
-  // until the bridge has heard of the listener.
+  // Registers for the focus, text-changed, caret-moved, expanded, checked and name-changed
+  // events, and waits until the bridge has heard of the listener.
   void Listen();
   // Listens to the keys as a screen reader does, synchronously (the registry waits for the
   // listener's answer to each key), the listener reading back where the focus is while it

@@ -61,7 +61,7 @@
         <tr>
           <td><xsl:value-of select="Caption"/><xsl:text> </xsl:text><xsl:call-template name="icon"><xsl:with-param name="item" select="."/></xsl:call-template></td>
           <td class="point">
-            <input type="checkbox" id="check_{@oid}">
+            <input type="checkbox" id="check_{@oid}" aria-label="{Caption}">
               <xsl:if test="$voter/Response[$row] = '1'"><xsl:attribute name="checked">checked</xsl:attribute></xsl:if>
             </input>
           </td>

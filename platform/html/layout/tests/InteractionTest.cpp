@@ -875,12 +875,16 @@ TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
   EXPECT_TRUE(p.Id(u"c").HasAttribute(u"checked"));
   p.ClickBox(u"c");
   EXPECT_FALSE(p.Id(u"c").HasAttribute(u"checked"));
-  p.In().PressKey(kSpace);  // Space on a check box of a browsed page is its click
+  p.In().PressKey(kSpace);
   EXPECT_TRUE(p.Id(u"c").HasAttribute(u"checked"));
   p.Attach(u"c", u"onclick", cancel);
   p.ClickBox(u"c");
   EXPECT_TRUE(p.Id(u"c").HasAttribute(u"checked"));
-  EXPECT_EQ(log, (std::vector<std::string>{"focus c", "click", "click", "click", "click", "cancel"}));
+  p.In().PressKey(kSpace);
+  EXPECT_TRUE(p.Id(u"c").HasAttribute(u"checked")) << "a cancelled Space changed the box";
+  // Space clicks the box as the mouse does: its click handlers run, and may cancel it.
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"focus c", "click", "click", "click", "click", "cancel", "click", "cancel"}));
   // Option buttons of one name in one form: the one outside the form keeps its state.
   p.ClickBox(u"r2");
   EXPECT_TRUE(p.Id(u"r2").HasAttribute(u"checked"));
