@@ -101,20 +101,9 @@ def main():
             project_with(os.path.join(args.bin, "1033/samples/Demo.lvp"), n, sample)
             times = []
             for run in range(args.runs):
-                home = os.path.join(work, f"home{n}-{run}")
-                settings = os.path.join(home, ".config/Corvanta/Lumivane")
-                os.makedirs(settings)
-                with open(os.path.join(settings, "settings.xml"), "w") as f:
-                    f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Preferences version="1"><Key name="User">'
-                            '<Item name="Name">Ann Lee</Item></Key></Preferences>\n')
-                runtime = os.path.join(work, f"run{n}-{run}")
-                os.makedirs(runtime, mode=0o700)
+                env = st.user_session(work, f"{n}-{run}", number)
                 project = os.path.join(work, f"metric{n}-{run}.lvp")
                 shutil.copy(sample, project)
-                env = dict(os.environ, DISPLAY=f":{number}", HOME=home, XDG_RUNTIME_DIR=runtime,
-                           QT_QPA_PLATFORM="xcb")
-                for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
-                    env.pop(name, None)
                 times.append(one_open(args, env, project))
                 print(f"{n} measurements, run {run}: open {times[-1]:.3f} s", flush=True)
             ordered = sorted(times)

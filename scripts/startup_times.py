@@ -112,6 +112,23 @@ def one_run(args, env, project, pictures, run):
     return times
 
 
+def user_session(work, tag, number):
+    """A fresh home whose settings name the user, a private runtime folder and the program's
+    environment on display `number`; returns the environment."""
+    home = os.path.join(work, f"home{tag}")
+    settings = os.path.join(home, ".config/Corvanta/Lumivane")
+    os.makedirs(settings)
+    with open(os.path.join(settings, "settings.xml"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Preferences version="1"><Key name="User">'
+                '<Item name="Name">Ann Lee</Item></Key></Preferences>\n')
+    runtime = os.path.join(work, f"run{tag}")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, DISPLAY=f":{number}", HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+    for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        env.pop(name, None)
+    return env
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", default="build/bin")
@@ -127,20 +144,9 @@ def main():
             os.makedirs(args.pictures, exist_ok=True)
         rows = []
         for run in range(args.runs):
-            home = os.path.join(work, f"home{run}")
-            settings = os.path.join(home, ".config/Corvanta/Lumivane")
-            os.makedirs(settings)
-            with open(os.path.join(settings, "settings.xml"), "w") as f:
-                f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Preferences version="1"><Key name="User">'
-                        '<Item name="Name">Ann Lee</Item></Key></Preferences>\n')
-            runtime = os.path.join(work, f"run{run}")
-            os.makedirs(runtime, mode=0o700)
+            env = user_session(work, run, number)
             project = os.path.join(work, f"Demo{run}.lvp")
             shutil.copy(os.path.join(args.bin, "1033/samples/Demo.lvp"), project)
-            env = dict(os.environ, DISPLAY=f":{number}", HOME=home, XDG_RUNTIME_DIR=runtime,
-                       QT_QPA_PLATFORM="xcb")
-            for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
-                env.pop(name, None)
             times = one_run(args, env, project, args.pictures, run)
             rows.append(times)
             print(f"run {run}: " + "  ".join(f"{k} {times.get(k, float('nan')):.3f} s"
