@@ -656,7 +656,12 @@ class TNxDatePopup::Parts final : public IAccessibleParts {
 void TNxDatePopup::DescribeAccessible(TAccessibleInfo& info) const {
   info.role = arTable;
   info.name = DateText(m_month, u"MMMM yyyy");
-  if (!m_opened) info.states |= asInvisible;
+  // While it is open the calendar has the keys (its field hands them on), so its marked day
+  // is the focus even when the field's window keeps the keyboard.
+  if (m_opened)
+    info.states |= asFocused;
+  else
+    info.states |= asInvisible;
 }
 
 IAccessibleParts* TNxDatePopup::AccessibleParts() {

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -272,6 +274,11 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
     if (m_hold != THold::kNone || m_held.empty() || !focus || WouldBeDropped()) return;
     const QWidget* active = QApplication::activeWindow();
     if (!active || active->windowHandle() != focus) return;
+    // In the order they were typed: a key Qt had already taken from the server when the hold
+    // began is held only as it reaches its window, after keys the server gave later.
+    std::stable_sort(m_held.begin(), m_held.end(), [](const xcb_key_press_event_t& a, const xcb_key_press_event_t& b) {
+      return static_cast<int32_t>(a.time - b.time) < 0;
+    });
     // Through the relay window, which lives as long as the program: a key sent to the dialog's
     // own window would be lost should the dialog go before the server hands the key on.
     for (xcb_key_press_event_t key : m_held) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/html/browser/DocumentLayout.h"
@@ -95,6 +96,11 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
   PaintCanvas(target, request.viewToDevice, clip)
       .FillRect({0, 0, request.viewWidth, request.viewHeight}, gfx::Color(0xFF, 0xFF, 0xFF));
   drawn_.clear();
+  // A painter let go may leave its address to a new one, which must hear its size.
+  if (const size_t changes = BehaviorChanges(*doc_); changes != drawnAtChanges_) {
+    sizes_.clear();
+    drawnAtChanges_ = changes;
+  }
   PaintPainters(target, request, true);
   gfx::Matrix deviceToPage = pageToDevice;
   gfx::RectD area{0, 0, 0, 0};
@@ -159,9 +165,18 @@ bool PagePainter::HitTest(LONG x, LONG y, PainterHit& hit) {
   // Every painter under the point hears it, as the mouse passes over all of them: two
   // painters of one field (its box and its calendar button) each learn where the point
   // lies in their own part; the topmost that answers a hit keeps it.
+  // A behaviour taken off since the last paint (a table drawn again) has let its painter go:
+  // only the painters still attached are asked.
+  std::unordered_set<const IHTMLPainter*> attached;
+  const bool changed = BehaviorChanges(*doc_) != drawnAtChanges_;
+  if (changed) {
+    for (const ElementPainter& p : PaintersOf(*doc_)) attached.insert(p.painter);
+    if (lastHit_ && !attached.count(lastHit_->painter)) lastHit_.reset();
+  }
   std::optional<PainterHit> found;
   for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
     if (!(it->flags & HTMLPAINTER_HITTEST)) continue;
+    if (changed && !attached.count(it->painter)) continue;
     if (x < it->bounds.left || x >= it->bounds.right || y < it->bounds.top || y >= it->bounds.bottom) continue;
     PainterHit h;
     h.element = it->element;

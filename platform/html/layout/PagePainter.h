@@ -92,6 +92,7 @@ class PagePainter {
   LitehtmlLayout& layout_;
   std::unordered_map<const IHTMLPainter*, SIZE> sizes_;
   std::vector<Drawn> drawn_;
+  size_t drawnAtChanges_ = 0;  // the document's behaviour changes when drawn_ was made
   std::optional<PainterHit> lastHit_;
   uint32_t blinkStart_ = 0;
   Point caretAt_{};
