@@ -15,6 +15,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/ScrollBars.h"
@@ -364,7 +365,10 @@ class FilteredEditor : public Base, public IAccessibleControl {
     if (Key == 0 || Key == u'\r' || Key == u'\x1b' || Key == u'\t') return;
     Base::KeyPress(Key);
   }
-  bool WantsKey(WORD key, TShiftState) const override { return key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB; }
+  // Ctrl+Tab is no key of the editor's: it leaves the grid (see TNextGrid::EditorKeyDown).
+  bool WantsKey(WORD key, TShiftState shift) const override {
+    return key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && !(shift & (ssCtrl | ssAlt)));
+  }
 
  protected:
   TNextGrid& m_grid;
@@ -1178,20 +1182,47 @@ void TNextGrid::EditorKeyDown(WORD& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_TAB) {
-    // Tab keeps the text and moves the editor to the next input cell of the input row.
+    // Tab keeps the text and moves the editor to the next input cell of the input row; past
+    // its last (or first) cell, and with Ctrl always, the keys leave the grid.
     Key = 0;
     int col = m_editCol, row = m_editRow;
-    if (!ApplyEditing() || row != kNxInputRow) return;
-    int pos = m_columns.m_items[col]->Position();
-    int step = (Shift & ssShift) ? -1 : 1;
-    for (int p = pos + step; p >= 0 && p < m_columns.Count(); p += step) {
-      TNxCustomColumn* next = m_columns.m_positions[p];
-      if (next->Visible() && next->HasOption(coCanInput) && EditCell(next->Index(), kNxInputRow)) {
-        m_selectedColumn = next->Index();
-        break;
-      }
+    const bool forward = !(Shift & ssShift);
+    if (!ApplyEditing()) {
+      // A refused empty cell holds nothing to keep: the keys go on without it.
+      if (!m_editor || m_editRow != kNxInputRow || !m_editor->Text().empty()) return;
+      CloseEditor();
+    }
+    if (!(Shift & ssCtrl) && (row != kNxInputRow || EditNextInputCell(col, forward ? 1 : -1))) return;
+    LeaveGrid(forward);
+  }
+}
+
+bool TNextGrid::EditNextInputCell(int col, int step) {
+  if (col < 0 || col >= m_columns.Count()) return false;
+  for (int p = m_columns.m_items[col]->Position() + step; p >= 0 && p < m_columns.Count(); p += step) {
+    TNxCustomColumn* next = m_columns.m_positions[p];
+    if (next->Visible() && next->HasOption(coCanInput) && EditCell(next->Index(), kNxInputRow)) {
+      m_selectedColumn = next->Index();
+      return true;
     }
   }
+  return false;
+}
+
+void TNextGrid::LeaveGrid(bool forward) {
+  TCustomForm* form = GetParentForm(this);
+  if (!form || Destroying()) return;
+  // The form's next control outside the grid: an editor closing under the key is no stop.
+  std::vector<TWinControl*> all;
+  form->GetTabOrderList(all);
+  std::vector<TWinControl*> stops;
+  for (TWinControl* c : all)
+    if (c == this || (c->TabStop() && c->CanFocus() && !ContainsControl(c))) stops.push_back(c);
+  const auto at = std::find(stops.begin(), stops.end(), this);
+  if (at == stops.end() || stops.size() < 2) return;
+  const size_t index = static_cast<size_t>(at - stops.begin());
+  const size_t next = forward ? (index + 1) % stops.size() : (index + stops.size() - 1) % stops.size();
+  stops[next]->SetFocus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1519,6 +1550,11 @@ void TNextGrid::KeyDown(WORD& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (Key == 0 || m_editor) return;
   int n = RowCount();
+  if (Key == VK_TAB && (Shift & ssCtrl)) {
+    Key = 0;
+    LeaveGrid(!(Shift & ssShift));
+    return;
+  }
   if (Key == VK_RETURN) {
     Key = 0;
     if (m_inputSelected) AcceptInput();

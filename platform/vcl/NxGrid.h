@@ -536,6 +536,10 @@ class TNextGrid : public TCustomControl {
 
   // Internal: the editor's keys, after the key filters, and the editors' common face.
   void EditorKeyDown(WORD& Key, TShiftState Shift);
+  // Moves the input row's editor to its next input cell (`step` 1 or -1); false past its last.
+  bool EditNextInputCell(int col, int step);
+  // The keys go to the form's next (or previous) control after the grid.
+  void LeaveGrid(bool forward);
   class Editor;
 
  protected:

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "lv/consensusview/BallotPage.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/dialogs/NewViewDialog.h"
 #include "lv/dialogs/OptionsDialog.h"
@@ -16,6 +19,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ModalDriver.h"
+#include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -191,6 +195,17 @@ class DialogKeysOnDisplay : public e2e::E2eTest {
     LV_SKIP_OFF_REAL_DISPLAY();
     E2eTest::SetUp();
   }
+  // File > New > Ballot and Return in the New dialog, then the central issue typed on at once.
+  // (With the real menus on: RealMenus.)
+  void NewBallotByKeys() {
+    vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+      vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
+      if (form.ModalResult() == vcl::mrNone) vcltest::Click(*static_cast<TNewViewDialog&>(form).btnCancel);
+    });
+    vcltest::ScreenTypist typist(30);
+    typist.Key("alt+f n b Return").Type("Which fix first");
+    EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1000));
+  }
   // Starts the program, its main window active with the keyboard.
   void StartWithTheKeyboard() {
     Start();
@@ -347,17 +362,52 @@ TEST_F(DialogKeysOnDisplay, TheCentralIssueTypedAfterNewBallotLandsInTheSetupsFi
   StartWithTheKeyboard();
   if (HasFatalFailure()) return;
   RealMenus menus;
-  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
-    vcltest::WaitOnDisplay([&] { return form.ModalResult() != vcl::mrNone; }, 10000);
-    if (form.ModalResult() == vcl::mrNone) vcltest::Click(*static_cast<TNewViewDialog&>(form).btnCancel);
-  });
-  vcltest::ScreenTypist typist(30);
-  typist.Key("alt+f n b Return").Type("Which fix first");
-  EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1000));
+  NewBallotByKeys();
   auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
   ASSERT_TRUE(ballot && ballot->BallotPage) << "the ballot's set-up shows";
   EXPECT_EQ(Utf8(ballot->BallotPage->ebCentralIssue->Text()), "Which fix first");
   EXPECT_EQ(vcltest::QtFocusedControl(), ballot->BallotPage->ebCentralIssue);
+}
+
+// The set-up's voter list by keys: from its input row (its name left empty) Tab goes through
+// the row's cells and on past the last one to the page's buttons and Next; Shift+Tab at the
+// first cell goes back out of the list.
+TEST_F(DialogKeysOnDisplay, TabLeavesTheBallotSetupsVoterListAtItsLastCell) {
+  StartWithTheKeyboard();
+  if (HasFatalFailure()) return;
+  RealMenus menus;
+  NewBallotByKeys();
+  auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_TRUE(ballot && ballot->BallotPage);
+  TBallotPage& setup = *ballot->BallotPage;
+  vcltest::Click(*setup.btnNext);
+  Wait(200);
+  auto inVoters = [&] {
+    for (vcl::TControl* c = vcltest::QtFocusedControl(); c; c = c->Parent())
+      if (c == setup.gvVoters) return true;
+    return false;
+  };
+  ASSERT_TRUE(inVoters()) << "Next left the keys off the voter list";
+  // The controls the keys reach, by name (an input row's editor is freed as it closes).
+  std::vector<std::string> reached;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(vcltest::TypeWhileDelivering(vcltest::ScreenTypist(30).Key("Tab"), 1000));
+    vcl::TControl* focused = vcltest::QtFocusedControl();
+    reached.push_back(focused ? Utf8(focused->Name()) : "(none)");
+  }
+  auto reaches = [&](vcl::TControl* c) {
+    return std::find(reached.begin(), reached.end(), Utf8(c->Name())) != reached.end();
+  };
+  EXPECT_TRUE(reaches(setup.btnAddAll)) << "Tab never reached Add all team members";
+  EXPECT_TRUE(reaches(setup.xbAnonymous)) << "Tab never reached anonymous voting";
+  EXPECT_TRUE(reaches(setup.btnNext)) << "Tab never reached Next";
+  // Back into the list's first cell, and out again by Shift+Tab.
+  vcltest::Click(*setup.gvVoters);
+  Wait(100);
+  setup.gvVoters->EditCell(0, vcl::kNxInputRow);
+  ASSERT_TRUE(inVoters());
+  EXPECT_TRUE(vcltest::TypeWhileDelivering(vcltest::ScreenTypist(30).Key("shift+Tab"), 1000));
+  EXPECT_FALSE(inVoters()) << "Shift+Tab stayed in the voter list";
 }
 
 }  // namespace
