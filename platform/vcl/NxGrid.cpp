@@ -1080,6 +1080,12 @@ void TNextGrid::OpenEditor(int col, int row, std::u16string_view text, bool care
   const int top = row == kNxInputRow ? r.Top + 1 : r.Top;
   const int bottom = row == kNxInputRow ? r.Bottom : r.Bottom - 1;
   control.SetBounds(r.Left + 1, top, std::max(r.Width() - 2, 20), std::max(bottom - top, 1));
+  // A handler run while the last editor closed (the grid's OnEnter) may have opened one of
+  // its own: this one takes its place, and that one is let go.
+  if (Editor* stray = std::exchange(m_editor, nullptr)) {
+    stray->Hide();
+    delete stray;
+  }
   m_editor = editor.release();
   m_editCol = col;
   m_editRow = row;
