@@ -108,6 +108,14 @@ class GridInputRow : public e2e::E2eTest {
     DoubleClickTreeNode(node);
     return Grid(grid);
   }
+  // The input row's Return added one task whose subject is `text`, and the saved file holds it.
+  void ExpectOneTaskAddedAndSaved(vcl::TNextGrid& grid, int subject, int rows, const char* text) {
+    ASSERT_EQ(grid.RowCount(), rows + 1);
+    EXPECT_EQ(Utf8(grid.Cells(subject, rows)), text);
+    vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+    ASSERT_EQ(saved.RowCount(), rows + 1);
+    EXPECT_EQ(Utf8(saved.Cells(subject, rows)), text) << "saved";
+  }
   // Each typed row is in the grid once, whole.
   static void ExpectEachRowOnce(const std::vector<std::vector<std::u16string>>& shown,
                                 const std::vector<std::vector<std::u16string>>& typed) {
@@ -401,11 +409,7 @@ TEST_F(GridInputRow, AMiddleClickInACellEditorPastesThePrimarySelection) {
   MiddleClickAt(grid, {cell.Left + 3, (cell.Top + cell.Bottom) / 2});
   Pump();
   PressKey(vcl::VK_RETURN);
-  ASSERT_EQ(grid.RowCount(), rows + 1);
-  EXPECT_EQ(Utf8(grid.Cells(subject, rows)), "Order labels");
-  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
-  ASSERT_EQ(saved.RowCount(), rows + 1);
-  EXPECT_EQ(Utf8(saved.Cells(subject, rows)), "Order labels") << "saved";
+  ExpectOneTaskAddedAndSaved(grid, subject, rows, "Order labels");
 }
 
 // A Chinese input method on the task input row, the row's cell focused with no editor
@@ -441,11 +445,7 @@ TEST_F(GridInputRow, AnInputMethodComposesTheFirstLetterOfACellToo) {
   Pump();
   Screenshot("composed");
   PressKey(vcl::VK_RETURN);
-  ASSERT_EQ(grid.RowCount(), rows + 1);
-  EXPECT_EQ(Utf8(grid.Cells(subject, rows)), "中文");
-  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
-  ASSERT_EQ(saved.RowCount(), rows + 1);
-  EXPECT_EQ(Utf8(saved.Cells(subject, rows)), "中文") << "saved";
+  ExpectOneTaskAddedAndSaved(grid, subject, rows, "中文");
 }
 
 // The task rows through the X server: the pointer's click on the input row, then the keys as
