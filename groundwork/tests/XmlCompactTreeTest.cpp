@@ -169,8 +169,9 @@ void ExpectReadAsLibxml2Reads(const std::string& text, const std::string& name,
     EXPECT_EQ(tooLarge, expectedTooLarge);
     if (!hasRoot) continue;
     EXPECT_EQ(recovered, expectedRecovered);
-    if (const std::optional<bool> expectedCompact = compact ? compact : Mirrorable(expected.get()))
+    if (const std::optional<bool> expectedCompact = compact ? compact : Mirrorable(expected.get())) {
       EXPECT_EQ(tree.IsCompact(), *expectedCompact);
+    }
     if (tree.IsCompact()) {
       EXPECT_EQ(FirstDifference(tree, xmlDocGetRootElement(expected.get()), tree.Root()), "");
       EXPECT_TRUE(tree.Materialize());

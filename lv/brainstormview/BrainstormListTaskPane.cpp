@@ -38,8 +38,8 @@ bool IsId(const std::u16string& id, const char16_t* name) { return platform::Equ
 
 bool ClipboardHasText() { return vcl::Clipboard().HasFormat(vcl::CF_UNICODETEXT); }
 
-static_assert(lmCut == peCut && lmCopy == peCopy && lmPaste == pePaste && lmDelete == peDelete &&
-              lmSelectAll == peSelectAll);
+static_assert(int(lmCut) == int(peCut) && int(lmCopy) == int(peCopy) && int(lmPaste) == int(pePaste) &&
+              int(lmDelete) == int(peDelete) && int(lmSelectAll) == int(peSelectAll));
 
 }  // namespace
 

@@ -119,8 +119,8 @@ namespace {
 
 // The items of the list's context menu.
 enum ESlideListMenuItem : int { smCut = 0, smCopy = 1, smPaste = 2, smDelete = 4, smSelectAll = 5, smRename = 6 };
-static_assert(smCut == peCut && smCopy == peCopy && smPaste == pePaste && smDelete == peDelete &&
-              smSelectAll == peSelectAll);
+static_assert(int(smCut) == int(peCut) && int(smCopy) == int(peCopy) && int(smPaste) == int(pePaste) &&
+              int(smDelete) == int(peDelete) && int(smSelectAll) == int(peSelectAll));
 
 bool IsRowElement(const std::u16string& id) {
   return id.starts_with(kRowPrefix) || id.starts_with(u"span:") || id.starts_with(u"textarea:");

@@ -431,12 +431,12 @@ struct ClipboardSlot {
 };
 
 ClipboardSlot& ClipboardSlotOf() {
-  static ClipboardSlot slot{CreateSystemClipboardStore};
+  static ClipboardSlot slot{.createSystem = CreateSystemClipboardStore, .own = {}, .clipboard = {}};
   return slot;
 }
 
 ClipboardSlot& SelectionSlot() {
-  static ClipboardSlot slot{CreateSystemSelectionStore};
+  static ClipboardSlot slot{.createSystem = CreateSystemSelectionStore, .own = {}, .clipboard = {}};
   return slot;
 }
 

@@ -462,7 +462,9 @@ TEST_F(Persist, WhatAReferenceBroughtAlongGoesWithTheRoot) {
       EXPECT_EQ(Live(), live + 1 + c.broughtAlong);
       ASSERT_TRUE(loaded->m_ref);
       EXPECT_EQ(loaded->m_ref->m_children.GetCount(), 0);  // the root stays its loader's
-      if (c.grandparent) EXPECT_TRUE(loaded->m_ref->m_ref);
+      if (c.grandparent) {
+        EXPECT_TRUE(loaded->m_ref->m_ref);
+      }
     }
     EXPECT_EQ(Live(), live);
   }

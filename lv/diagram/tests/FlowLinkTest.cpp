@@ -139,7 +139,9 @@ TEST_F(FlowLinks, AHeadsExtentIsTheBoxOfItsOutline) {
                          " tip " + std::to_string(tip.X) + "," + std::to_string(tip.Y) + " run " +
                          std::to_string(run.X) + "," + std::to_string(run.Y));
             ASSERT_EQ(GetArrowExtent(from, tip, arrow, pen, extent), shaped);
-            if (shaped) ASSERT_EQ(extent, expected);
+            if (shaped) {
+              ASSERT_EQ(extent, expected);
+            }
           }
 }
 

@@ -67,9 +67,13 @@ TEST_F(IdeaMarkersTest, ThePriorityMarkerShowsPrioritiesOneToFive) {
   for (const Case& c : cases) {
     view->SetIdeaPriority(idea, c.priority);
     EXPECT_EQ(Marker(0), c.image) << c.priority;
-    if (c.image >= 0) EXPECT_EQ(Hint(0), c.hint) << c.priority;
+    if (c.image >= 0) {
+      EXPECT_EQ(Hint(0), c.hint) << c.priority;
+    }
     // Priority 0 draws no marker, yet pointing at its slot names it.
-    if (c.priority <= 5) EXPECT_EQ(ChartHint(0), c.hint) << c.priority;
+    if (c.priority <= 5) {
+      EXPECT_EQ(ChartHint(0), c.hint) << c.priority;
+    }
   }
   EXPECT_EQ(PriorityName(6), u"");
   // With priority markers off the slot says nothing.

@@ -92,7 +92,9 @@ TEST_P(ProjectDataKeysOnDisplay, TabAndTypingStayInTheSectionShown) {
   std::u16string typedInto;
   for (const auto& [source, text] : after) {
     if (text.find(u"HIDDEN") != std::u16string::npos) typedInto = source;
-    if (!InSection(source, c.section)) EXPECT_EQ(Utf8(text), Utf8(before.at(source))) << Utf8(source) << " not shown";
+    if (!InSection(source, c.section)) {
+      EXPECT_EQ(Utf8(text), Utf8(before.at(source))) << Utf8(source) << " not shown";
+    }
   }
   EXPECT_TRUE(InSection(typedInto, c.section)) << "the text went into \"" << Utf8(typedInto) << "\"";
 
@@ -103,12 +105,16 @@ TEST_P(ProjectDataKeysOnDisplay, TabAndTypingStayInTheSectionShown) {
   const bool stored = Stored(*data, typedInto) == u"HIDDEN";
   const bool shown = data->GetCurrentSection() == c.section;
   EXPECT_TRUE(shown != stored) << "section shown: " << Utf8(data->GetCurrentSection()) << ", HIDDEN stored: " << stored;
-  if (shown) EXPECT_NE(PageFields(view)[typedInto].find(u"HIDDEN"), std::u16string::npos) << "the refused text stays";
+  if (shown) {
+    EXPECT_NE(PageFields(view)[typedInto].find(u"HIDDEN"), std::u16string::npos) << "the refused text stays";
+  }
   if (!shown) {
     Save();
     const Fields saved = PageFields(view);
     for (const auto& [source, text] : saved)
-      if (!InSection(source, c.section)) EXPECT_EQ(Utf8(text), Utf8(before.at(source))) << Utf8(source) << " saved";
+      if (!InSection(source, c.section)) {
+        EXPECT_EQ(Utf8(text), Utf8(before.at(source))) << Utf8(source) << " saved";
+      }
   }
 }
 

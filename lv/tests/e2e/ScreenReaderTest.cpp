@@ -64,7 +64,9 @@ class ScreenReader : public e2e::E2eTest {
       EXPECT_NE(found, nullptr) << where << ": no " << e.what << " \""
                                 << QString::fromStdU16String(e.name).toStdString() << "\"; a client sees:\n"
                                 << vcltest::DescribeAccessible(seen);
-      if (found && !e.value.empty()) EXPECT_EQ(e2e::Utf8(found->value), e2e::Utf8(e.value)) << where << ": " << e.what;
+      if (found && !e.value.empty()) {
+        EXPECT_EQ(e2e::Utf8(found->value), e2e::Utf8(e.value)) << where << ": " << e.what;
+      }
     }
   }
 };
@@ -165,7 +167,9 @@ TEST_F(ScreenReaderOnBus, ReadsEveryFieldOfTheCharterByLabelAndValueAndHearsEach
   ASSERT_EQ(bus.Error(), "");
   // The view that opened has the focus on its page, never on one of its scroll bars.
   for (const BusObject& o : bus.Walk())
-    if (o.Has("focused")) EXPECT_NE(o.role, "scroll bar") << "the focus rests on a scroll bar";
+    if (o.Has("focused")) {
+      EXPECT_NE(o.role, "scroll bar") << "the focus rests on a scroll bar";
+    }
   const std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
   ASSERT_FALSE(page.empty()) << bus.Error();
   std::vector<const BusObject*> fields;
@@ -528,12 +532,15 @@ void ExpectTheMarkedDayAlone(vcltest::ScreenReaderBus& bus, double day) {
   for (const BusObject& o : app) {
     const bool holds =
         o.path.size() < marked->path.size() && std::equal(o.path.begin(), o.path.end(), marked->path.begin());
-    if (holds)
+    if (holds) {
       EXPECT_FALSE((o.role == "table" || o.role == "tree" || o.role == "tree table") && o.rows >= 0)
           << "the day is a cell of a " << o.role << " of " << o.rows << " rows read row by row: " << o.name;
+    }
     const bool sibling = o.role == "table cell" && o.path.size() == marked->path.size() &&
                          std::equal(calendar.begin(), calendar.end(), o.path.begin());
-    if (sibling && &o != marked) EXPECT_FALSE(o.Has("selected") || o.Has("focused")) << o.name;
+    if (sibling && &o != marked) {
+      EXPECT_FALSE(o.Has("selected") || o.Has("focused")) << o.name;
+    }
   }
 }
 
@@ -632,8 +639,9 @@ TEST_F(ScreenReaderOnBus, YMetricsFieldsAreNamedByTheirRowsAndColumns) {
       EXPECT_FALSE(o.name == "Date" && o.text == u"Order cycle time")
           << "the variable's field is named by the cell before";
     }
-    if (o.role == "push button" && o.name == "Choose date")
+    if (o.role == "push button" && o.name == "Choose date") {
       EXPECT_EQ(o.description, "Date of measurement " + std::to_string(++buttons));
+    }
   }
   EXPECT_EQ(rowNames, 3) << DescribeBus(page);
   EXPECT_EQ(variableNames, 1);
@@ -881,7 +889,9 @@ TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
         Expected{"push button", "Copy", "Copies the selection to the clipboard"}}) {
     const BusObject* found = vcltest::FindOnBus(window, e.role, e.name);
     EXPECT_NE(found, nullptr) << "no " << e.role << " \"" << e.name << "\":\n" << DescribeBus(window);
-    if (found && !e.description.empty()) EXPECT_EQ(found->description, e.description) << e.name;
+    if (found && !e.description.empty()) {
+      EXPECT_EQ(found->description, e.description) << e.name;
+    }
   }
   const BusObject* status = nullptr;
   for (const BusObject& o : window) {
@@ -889,7 +899,9 @@ TEST_F(ScreenReaderOnBus, TheMainWindowIsNamedAndDescribedAsAReaderNeedsIt) {
     if (o.role == "status bar") status = &o;
     const bool inStatus = status && o.path.size() > status->path.size() &&
                           std::equal(status->path.begin(), status->path.end(), o.path.begin());
-    if (inStatus) EXPECT_FALSE(o.name.empty()) << "an empty " << o.role << " in the status bar";
+    if (inStatus) {
+      EXPECT_FALSE(o.name.empty()) << "an empty " << o.role << " in the status bar";
+    }
   }
 
   bool looked = false;
@@ -986,7 +998,9 @@ TEST_F(ScreenReaderOnBus, ProjectTodaysLayoutTablesReadAsTheirContentAndItsToggl
     ++toggles;
     const std::vector<int> parent(button.path.begin(), button.path.end() - 1);
     for (const BusObject& o : page)
-      if (o.path == parent) EXPECT_NE(o.role, "heading") << button.name << " in heading \"" << o.name << "\"";
+      if (o.path == parent) {
+        EXPECT_NE(o.role, "heading") << button.name << " in heading \"" << o.name << "\"";
+      }
   }
   EXPECT_GE(toggles, 4) << DescribeBus(page);
 }

@@ -419,8 +419,9 @@ TEST_F(TypedEditOnDisplay, APageFieldTypedPastTwoAutoSavesKeepsEveryWord) {
       TypeOnScreen(parts[i], FieldShows(c.attribute, c.value),
                    i < 2 ? std::function<void()>([this] { AutoSaveNow(); }) : nullptr);
       const std::string firstWord = parts[i].substr(1, parts[i].find(' ', 1) - 1);
-      if (i < 2)
+      if (i < 2) {
         EXPECT_NE(PackageText(RecoveryPath()).find(firstWord), std::string::npos) << "the copy holds " << firstWord;
+      }
     }
     Screenshot("typed");
     vcltest::PressKeysOnScreen("Tab ctrl+s");

@@ -82,7 +82,9 @@ TEST_F(ViewCommands, EachKindOfViewReachesItsMenusPrintPreviewFindAndSaveAs) {
     const std::vector<std::u16string> merged = MergedMenus();
     if (row.menus) {
       EXPECT_FALSE(merged.empty()) << "the view's menus are in the menu bar";
-      if (!merged.empty()) EXPECT_FALSE(MenuCaptions(merged.front()).empty());
+      if (!merged.empty()) {
+        EXPECT_FALSE(MenuCaptions(merged.front()).empty());
+      }
     } else {
       EXPECT_TRUE(merged.empty()) << Utf8(merged.front()) << ": the view has no menus of its own";
     }

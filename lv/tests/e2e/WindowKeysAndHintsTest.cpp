@@ -250,8 +250,9 @@ TEST_F(WindowKeysAndHints, EachFileAndHelpMenuItemHasAnAccessKeyOfItsOwnButOpenA
       const char16_t key = GetHotkey(item->Caption());
       if (key == 0 || StripHotkey(item->Caption()).empty()) continue;
       for (const std::u16string& other : keyed)
-        if (std::pair(other, item->Caption()) != shared)
+        if (std::pair(other, item->Caption()) != shared) {
           EXPECT_NE(GetHotkey(other), key) << Utf8(item->Caption()) << " and " << Utf8(other) << " share a key";
+        }
       keyed.push_back(item->Caption());
     }
     return keyed;

@@ -466,7 +466,9 @@ void YMetrics::ExpectEachTableCommandKeepsTheValueTyped() {
     SCOPED_TRACE(c.what);
     std::filesystem::copy_file(sample, project, std::filesystem::copy_options::overwrite_existing);
     Start();
-    if (vcltest::OnRealDisplay()) ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    if (vcltest::OnRealDisplay()) {
+      ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    }
     Main().SetBounds(0, 0, 1400, 900);  // room for a second column beside the task pane
     SettleWindows();
     DoubleClickTreeNode(u"Y Metrics");

@@ -250,7 +250,9 @@ TEST_F(StartPageTest, ALongToolListShowsAPageAtATime) {
     const std::u16string html = builder.BuildStatusSection();
     EXPECT_TRUE(Has(html, c.pager)) << c.page << ": " << platform::ToUtf8(html.substr(html.size() - 400));
     EXPECT_TRUE(listedOn(c.page, c.first) && listedOn(c.page, c.last)) << c.page;
-    if (c.before) EXPECT_FALSE(listedOn(c.page, c.before)) << c.page;
+    if (c.before) {
+      EXPECT_FALSE(listedOn(c.page, c.before)) << c.page;
+    }
     EXPECT_EQ(Occurrences(html, u"<a href='tool:0:"), c.page == 0 || c.page == 1 ? 100u : 50u) << c.page;
   }
   EXPECT_EQ(builder.DocumentOfLink(tools[0]->CDocument::GetSerialNumber()), nullptr) << "not on the page shown";

@@ -154,7 +154,9 @@ TEST_F(SavedPages, EveryViewsWebPageAndArchiveKeepEveryStyleRuleInChromium) {
     }
     const int read = std::stoi(count.substr(0, slash)), held = std::stoi(count.substr(slash + 1));
     EXPECT_EQ(read, held) << "rules read / rules held: " << count;
-    if (HasStyleSheets(lvtest::ReadAll(saved[i].page))) EXPECT_GT(held, 0) << "the page has its style";
+    if (HasStyleSheets(lvtest::ReadAll(saved[i].page))) {
+      EXPECT_GT(held, 0) << "the page has its style";
+    }
   }
   EXPECT_TRUE(Exit());
 }

@@ -257,8 +257,9 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
     TMenuItem* own = ContainerItems(*view, u"main");
     EXPECT_EQ(between, own ? own->ShownItems() : Items{});
     for (TMenuItem* menu : bar)
-      if (!menu->IsRightAlignSpacer())  // the gap before a maximised view's buttons
+      if (!menu->IsRightAlignSpacer()) {  // the gap before a maximised view's buttons
         EXPECT_GT(main->tlbMainMenu->ItemRect(menu).Width(), 0) << platform::ToUtf8(menu->Name()) << " shows";
+      }
     const Items reachable = [&] {
       Items all;
       CollectReachable(*main->tlbMainMenu->Items(), all);

@@ -77,7 +77,9 @@ TEST(SampleProject, OpensWithItsPhasesToolsTeamAndTasks) {
   for (uint32_t i = 0; CTask* task = project->GetTaskDoc()->GetTasks()->GetAt(i); ++i) {
     SCOPED_TRACE(platform::ToUtf8(task->GetSubject()));
     EXPECT_EQ(task->GetCompletionDate(), task->GetFinished() ? task->GetDueDate() : 0.0);
-    if (task->GetPercentComplete() > 0) EXPECT_EQ(task->GetActualStartDate(), task->GetStartDate());
+    if (task->GetPercentComplete() > 0) {
+      EXPECT_EQ(task->GetActualStartDate(), task->GetStartDate());
+    }
   }
 
   service->CloseProject();

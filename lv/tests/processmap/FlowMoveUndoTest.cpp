@@ -353,9 +353,13 @@ TEST_F(FlowMoveUndoTest, NudgesWriteNoMapWhereOnlyGeometryCanChangeAndEachUndoes
       crossed = crossed || lane != chart.CrossFunction().DepartmentFromItem(shapes[0]);
       after.push_back(Xml(view));
       // A layout may put the shape back where it was.
-      if (!(c.parts & kLayout)) ASSERT_NE(after.back(), before.back()) << "nudge " << i << " moves the shape";
+      if (!(c.parts & kLayout)) {
+        ASSERT_NE(after.back(), before.back()) << "nudge " << i << " moves the shape";
+      }
     }
-    if ((c.parts & kDepartments) && c.nudged == ENudged::kShape) EXPECT_TRUE(crossed) << "the shape changes lanes";
+    if ((c.parts & kDepartments) && c.nudged == ENudged::kShape) {
+      EXPECT_TRUE(crossed) << "the shape changes lanes";
+    }
     EXPECT_EQ(writes, c.writesPerNudge * kNudges);
     for (int i = kNudges - 1; i >= 0; --i) {
       Run(kUndo);

@@ -55,7 +55,9 @@ TEST_F(PrintToFileTest, TheFileNamedForAJobIsThatJobsAlone) {
     }
     EXPECT_EQ(Printer().OutputFile(), "") << "the next job asks again";
     EXPECT_EQ(PendingScripts(), 0);
-    if (!c.onPaper) EXPECT_EQ(proposed, u"Weekly_ report.pdf") << "the job's title as the file's name";
+    if (!c.onPaper) {
+      EXPECT_EQ(proposed, u"Weekly_ report.pdf") << "the job's title as the file's name";
+    }
     if (c.onPaper) SetPrintSystem(before);
   }
 }

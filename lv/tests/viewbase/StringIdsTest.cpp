@@ -57,8 +57,9 @@ TEST(StringIds, EveryDeclaredIdHasItsText) {
     EXPECT_FALSE(ids.empty()) << table.header << " was not read";
     for (const NamedId& entry : ids) {
       const std::u16string text = groundwork::GetResourceString(entry.id, table.module);
-      if (!table.without.contains(entry.name))
+      if (!table.without.contains(entry.name)) {
         EXPECT_FALSE(text.empty()) << entry.name << " (" << entry.id << ") has no text in " << table.module;
+      }
     }
   }
 }

@@ -203,9 +203,10 @@ TEST_F(EveryToolbarGlyph, StandsOutAndKeepsItsPartsInBothSchemes) {
     // A light part's dark outline is lost in the dark bar; the rest shows.
     EXPECT_GE(darkShown, 0.65 * lightShown) << "dark scheme: the glyph vanishes in the bar: " << darkShown
                                             << " of it shows, " << lightShown << " in the light scheme";
-    if (edges.light >= 4)
+    if (edges.light >= 4) {
       EXPECT_GE(edges.kept * 4, edges.light * 3)
           << "dark scheme: of " << edges.light << " edges between the glyph's parts " << edges.kept << " are left";
+    }
   }
 }
 

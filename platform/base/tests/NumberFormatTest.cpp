@@ -182,7 +182,9 @@ TEST(ParseR8, TakesAPlainSpaceForANoBreakSpaceSeparator) {
   for (const Case& c : cases) {
     double value = -42;
     EXPECT_EQ(platform::ParseR8(c.text, u",", c.thousandSep, &value), c.result) << lvtest::Utf8(c.text);
-    if (c.result == S_OK) EXPECT_EQ(value, 1234.5) << lvtest::Utf8(c.text);
+    if (c.result == S_OK) {
+      EXPECT_EQ(value, 1234.5) << lvtest::Utf8(c.text);
+    }
   }
 }
 

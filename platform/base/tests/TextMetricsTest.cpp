@@ -128,10 +128,13 @@ TEST(TextMetrics, ALineLaidOutOnceHasTheWidthsOfItsBeginnings) {
     ASSERT_FALSE(boundaries.empty());
     EXPECT_EQ(boundaries.back().before, font->MeasureText(text.substr(0, boundaries.back().offset), false).cx);
     for (size_t i = 0; i < boundaries.size(); ++i) {
-      if (i > 0) EXPECT_GE(boundaries[i].before, boundaries[i - 1].before) << i;
-      if (!c.shaped)
+      if (i > 0) {
+        EXPECT_GE(boundaries[i].before, boundaries[i - 1].before) << i;
+      }
+      if (!c.shaped) {
         EXPECT_EQ(boundaries[i].before, font->MeasureText(text.substr(0, boundaries[i].offset), false).cx)
             << boundaries[i].offset;
+      }
     }
   }
 }

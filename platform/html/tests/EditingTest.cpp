@@ -516,7 +516,9 @@ TEST(HtmlUndo, ARunOfTypingKeepsItsTextOnceBeforeAndOnceAfter) {
   constexpr int kKeys = 2000;
   undo.Begin(u"Typing");
   for (int i = 0; i < kKeys; ++i) {
-    if (i > 0) ASSERT_TRUE(undo.Reopen());
+    if (i > 0) {
+      ASSERT_TRUE(undo.Reopen());
+    }
     text->SetData(text->Data() + u"x");
     undo.End();
   }
@@ -567,7 +569,9 @@ TEST(HtmlUndo, SplicesOfOneTextUndoAndRedoAsOneUnit) {
     auto* text = static_cast<html::CharacterData*>(doc->FindById(u"a")->FirstChild());
     undo.Begin(u"Typing");
     for (size_t i = 0; i < c.splices.size(); ++i) {
-      if (i > 0) ASSERT_TRUE(undo.Reopen());
+      if (i > 0) {
+        ASSERT_TRUE(undo.Reopen());
+      }
       const Splice& s = c.splices[i];
       if (s.offset == ~size_t{0})
         text->SetData(s.text);
@@ -588,7 +592,9 @@ TEST(HtmlUndo, SplicesOfOneTextUndoAndRedoAsOneUnit) {
   auto* text = static_cast<html::CharacterData*>(doc->FindById(u"a")->FirstChild());
   context.Undo().Begin(u"Typing");
   for (size_t i = 0; i < 100; ++i) {
-    if (i > 0) ASSERT_TRUE(context.Undo().Reopen());
+    if (i > 0) {
+      ASSERT_TRUE(context.Undo().Reopen());
+    }
     text->ReplaceData(2500 + i, 0, u"x");
     context.Undo().End();
   }

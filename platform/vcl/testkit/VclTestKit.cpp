@@ -574,7 +574,8 @@ void DeliverKey(QWindow& window, int qtKey, Qt::KeyboardModifiers modifiers, con
   qt_handleKeyEvent(to, QEvent::KeyPress, qtKey, modifiers, text);
   if (to && events == EKeyEvents::kPressAndRelease) qt_handleKeyEvent(to, QEvent::KeyRelease, qtKey, modifiers, text);
   const int sent = events == EKeyEvents::kPressAndRelease ? 2 : 1;
-  if (to && arrivals.Count() < sent) QTest::qWaitFor([&] { return !to || arrivals.Count() >= sent; }, kLongestHoldMs);
+  if (to && arrivals.Count() < sent)
+    (void)QTest::qWaitFor([&] { return !to || arrivals.Count() >= sent; }, kLongestHoldMs);
 }
 
 void WindowKeyEvents(QWindow& window, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {

@@ -172,7 +172,9 @@ TEST_F(Accessibility, EveryControlAndPartIsFoundByItsRoleAndName) {
   for (const Expected& e : expected) {
     const AccessibleSeen* found = FindAccessible(seen, e.role, e.name);
     ASSERT_NE(found, nullptr) << e.what << " is missing; the tree holds:\n" << DescribeAccessible(seen);
-    if (e.value != u"*") EXPECT_EQ(found->value, e.value) << e.what;
+    if (e.value != u"*") {
+      EXPECT_EQ(found->value, e.value) << e.what;
+    }
     EXPECT_TRUE(HasStates(found->state, e.states)) << e.what << " lacks one of \"" << e.states << "\"";
   }
   EXPECT_EQ(FindAccessible(seen, QAccessible::TreeItem, u"Phase 1"), nullptr) << "a node its parent hides";

@@ -312,7 +312,9 @@ TEST(SystemPrinters, APdfFileIsAlwaysADestination) {
   ASSERT_TRUE(printer.HasPrinters());
   const int pdf = static_cast<int>(printer.Printers().size()) - 1;
   EXPECT_EQ(printer.Printers().back(), kPdfFileDestination);
-  if (pdf == 0) EXPECT_EQ(printer.PrinterIndex(), 0) << "the default without a printer";
+  if (pdf == 0) {
+    EXPECT_EQ(printer.PrinterIndex(), 0) << "the default without a printer";
+  }
   printer.SetPrinterIndex(pdf);
   EXPECT_TRUE(printer.WritesFile());
   ASSERT_TRUE(printer.Information());

@@ -78,7 +78,9 @@ TEST_F(WindowOnDisplay, AModalDialogCannotBeMinimisedOrMaximised) {
     EXPECT_TRUE(HasAtom(type, "_NET_WM_WINDOW_TYPE_DIALOG"));
     EXPECT_TRUE(HasAtom(state, "_NET_WM_STATE_MODAL"));
     EXPECT_TRUE(HasAtom(allowed, "_NET_WM_ACTION_CLOSE"));
-    if (border == bsDialog) EXPECT_FALSE(HasAtom(allowed, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    if (border == bsDialog) {
+      EXPECT_FALSE(HasAtom(allowed, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    }
     EXPECT_FALSE(maximised) << "maximising left the dialog as it was";
     EXPECT_FALSE(minimised) << "minimising left the dialog on the screen";
     delete dialog;

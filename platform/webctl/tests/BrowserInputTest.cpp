@@ -369,7 +369,9 @@ TEST_F(BrowserInput, ThePointerRestingOnAnElementShowsItsTitle) {
     PhysicalMove(s.Server(), s.At(rest.id, 1));
     Advance(Application->HintPause() + 1);
     EXPECT_EQ(Application->HintShowing(), rest.shown != nullptr);
-    if (rest.shown) EXPECT_EQ(Application->HintWindowText(), rest.shown);
+    if (rest.shown) {
+      EXPECT_EQ(Application->HintWindowText(), rest.shown);
+    }
     PhysicalMove(s.Server(), {590, 390});  // off the text, into the page's empty part
     Advance(Application->HintHidePause() + 1);
   }

@@ -994,7 +994,9 @@ TEST(Layout, TypingIntoAFixedFieldLaysOutTheFieldAlone) {
     text.push_back(key % 6 == 5 ? u' ' : char16_t(u'a' + key % 26));
     field->ReplaceData(text.size() - 1, 0, text.substr(text.size() - 1));
     ASSERT_TRUE(typed.layout.CaretBar(*field, int(text.size()), bar)) << key;
-    if (key == 30) ASSERT_TRUE(typed.layout.SetScroll(typed.Id(u"f"), 200, 0));  // scrolled as the caret goes on
+    if (key == 30) {  // scrolled as the caret goes on
+      ASSERT_TRUE(typed.layout.SetScroll(typed.Id(u"f"), 200, 0));
+    }
   }
   EXPECT_EQ(typed.layout.LayoutCount(), layouts) << "a key laid out the page";
 
@@ -1141,7 +1143,9 @@ TEST(Layout, TypingIntoATableCellLaysOutTheCellAloneWhileItsRowKeepsItsHeight) {
     c.change();
     typed.Offset(u"after");
     EXPECT_EQ(typed.layout.LayoutCount() - layouts, c.pageLayouts);
-    if (c.pageLayouts == 0) EXPECT_EQ(typed.layout.BoxLayoutCount() - boxes, 1);
+    if (c.pageLayouts == 0) {
+      EXPECT_EQ(typed.layout.BoxLayoutCount() - boxes, 1);
+    }
   }
   Page fresh(markup("125 and more words", "1/1/2000"));
   for (const char16_t* id : {u"v", u"f", u"d", u"next", u"after"}) {

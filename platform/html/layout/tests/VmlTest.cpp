@@ -333,7 +333,9 @@ TEST(Vml, ADrawingKeptThroughChangesPaintsWhatAFreshOnePaints) {
     EXPECT_EQ(now, Paint(lay::VmlDrawing(g, size, measure), at));
     EXPECT_EQ(now != before, std::string_view(step.what) != "something not drawn");
     if (step.whole) continue;
-    if (step.widest > 0) EXPECT_LE(kept.area.Width(), step.widest);
+    if (step.widest > 0) {
+      EXPECT_LE(kept.area.Width(), step.widest);
+    }
     // Whatever shows otherwise lies in the area told (moved by where the drawing is painted):
     // a figure that kept its style and number of points, about the points that moved.
     const gfx::RectD told{kept.area.left + at.x, kept.area.top + at.y, kept.area.right + at.x, kept.area.bottom + at.y};
