@@ -233,6 +233,8 @@ void TCustomForm::SetShown(bool visible) {
       if (TCustomForm* active = frame->ActiveMDIChild(); active && active->m_windowState == wsMaximized)
         frame->ChangeMDIChildState(this, wsMaximized);
       if (m_windowState == wsMaximized) frame->LayoutMaximizedChild(this);
+      if (const TRect place = frame->NormalPlace(BoundsRect()); m_windowState == wsNormal && place != BoundsRect())
+        SetBoundsRect(place);
     }
     AssignVisible(true);
     DoShow();
@@ -661,12 +663,22 @@ bool TCustomForm::ChangeMDIChildState(TCustomForm* child, TWindowState state) {
       break;
     }
     case wsNormal: {
-      const TRect& r = child->m_restoreBounds;
+      const TRect r = NormalPlace(child->m_restoreBounds);
       child->SetBoundsFromAlign(r.Left, r.Top, r.Width(), r.Height());
       break;
     }
   }
   return true;
+}
+
+TRect TCustomForm::NormalPlace(const TRect& bounds) const {
+  // A child that has only ever been maximised still has the bounds it was made with, which
+  // may lie over the frame's bars: it is moved down and right into the client area and made
+  // no larger than that area, so the menu bar and the toolbars stay in sight.
+  const int w = std::min(bounds.Width(), m_mdiClient.Width()), h = std::min(bounds.Height(), m_mdiClient.Height());
+  const int left = std::clamp(bounds.Left, m_mdiClient.Left, std::max(m_mdiClient.Left, m_mdiClient.Right - w));
+  const int top = std::clamp(bounds.Top, m_mdiClient.Top, std::max(m_mdiClient.Top, m_mdiClient.Bottom - h));
+  return Rect(left, top, left + w, top + h);
 }
 
 TRect TCustomForm::IconSlot(int index) const {

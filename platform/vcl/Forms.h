@@ -234,6 +234,8 @@ class TCustomForm : public TWinControl {
   // bounds and giving it an icon slot; returns whether the state changed.
   bool ChangeMDIChildState(TCustomForm* child, TWindowState state);
   TRect IconSlot(int index) const;
+  // Where a child with these normal bounds shows: within the client area.
+  TRect NormalPlace(const TRect& bounds) const;
   int FreeIconSlot(const TCustomForm* except) const;
   TCustomForm* MDIChildOfHandle(WPARAM handle) const;
   bool DispatchMDIClient(TMessage& Message);

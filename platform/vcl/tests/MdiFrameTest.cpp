@@ -127,6 +127,25 @@ TEST_F(MdiFrame, ChildrenKeepTheirPlacesInTheClientAreaWhenABarComesOrGoes) {
   EXPECT_EQ(minimised->BoundsRect(), Rect(30, 60, 330, 260));
 }
 
+// A view made at the frame's corner (over its bars) or larger than the client area shows,
+// and comes back from being maximised, inside that area: the menu bar stays in sight.
+TEST_F(MdiFrame, ANormalChildStaysInTheClientArea) {
+  const TRect client = frame->MDIClientRect();
+  auto* view = new TForm(Application);
+  view->SetFormStyle(fsMDIChild);
+  view->SetBounds(0, 0, 300, 200);
+  view->SetWindowState(wsMaximized);
+  view->Show();
+  ASSERT_EQ(view->BoundsRect(), client);
+  view->SetWindowState(wsNormal);
+  EXPECT_EQ(view->BoundsRect(), Rect(client.Left, client.Top, client.Left + 300, client.Top + 200));
+
+  TForm* large = Child(u"Large", Rect(-50, 0, 1000, 900));
+  EXPECT_EQ(large->BoundsRect(), client) << "no larger than the area, and within it";
+  TForm* inside = Child(u"Inside", Rect(600, 500, 800, 600));
+  EXPECT_EQ(inside->BoundsRect(), Rect(600, 500, 800, 600)) << "a place inside stays";
+}
+
 TEST_F(MdiFrame, StandardWindowActions) {
   auto* list = new TActionList(frame);
   auto* tileVertical = new TWindowTileVertical(frame);
