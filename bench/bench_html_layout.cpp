@@ -103,3 +103,49 @@ void BM_LitehtmlRenderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LitehtmlRenderOnly)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+// Boxes nested in each other, each a level of its own, against the floor: one layout of a
+// flat page of as many of them side by side. Nested inline-blocks, a word beside each, shrink
+// to fit at every level; nested tables the width of their cell, a label beside each, size
+// their columns at every level. `box_layouts` and `cell_layouts` count the layouts made.
+namespace {
+std::string InlineBlocks(int count, bool nested) {
+  std::string open, close;
+  for (int i = 0; i < count; ++i) {
+    open += "<div style='display:inline-block;padding:0 2px'>a ";
+    (nested ? close : open) += "</div>";
+  }
+  return "<html><body><div style='float:left'>" + open + "deep" + close + "</div></body></html>";
+}
+std::string Tables(int count, bool nested) {
+  std::string open, close;
+  for (int i = 0; i < count; ++i) {
+    open += "<table width='100%' border=1 cellpadding=2><tr><td width=60>Label</td><td><input size=4>";
+    (nested ? close : open) += "</td></tr></table>";
+  }
+  return "<html><body><form>" + open + "deep" + close + "</form></body></html>";
+}
+
+void LayOutPage(benchmark::State& state, const std::string& page) {
+  html::Ref<html::Document> doc = html::ParseDocument(page);
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(1600, 600));
+  size_t boxes = 0, cells = 0;
+  for (auto _ : state) {
+    html::LitehtmlLayout layout(*doc, surface, 1600, 600);
+    layout.ensureLayout();
+    boxes = layout.KeptBoxLayoutCount();
+    cells = layout.CellLayoutCount();
+  }
+  state.counters["box_layouts"] = double(boxes);
+  state.counters["cell_layouts"] = double(cells);
+}
+
+void BM_NestedInlineBlocks(benchmark::State& state) { LayOutPage(state, InlineBlocks(int(state.range(0)), true)); }
+BENCHMARK(BM_NestedInlineBlocks)->Arg(12)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+void BM_FlatInlineBlocks(benchmark::State& state) { LayOutPage(state, InlineBlocks(int(state.range(0)), false)); }
+BENCHMARK(BM_FlatInlineBlocks)->Arg(12)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
+void BM_NestedTables(benchmark::State& state) { LayOutPage(state, Tables(int(state.range(0)), true)); }
+BENCHMARK(BM_NestedTables)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+void BM_FlatTables(benchmark::State& state) { LayOutPage(state, Tables(int(state.range(0)), false)); }
+BENCHMARK(BM_FlatTables)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+}  // namespace

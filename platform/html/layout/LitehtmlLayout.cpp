@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,6 +119,42 @@ std::vector<lh::element::ptr> TakeChildrenFrom(lh::element& parent, const lh::el
   return tail;
 }
 
+// Whether the width an element reports to the box laying it out, and those of its own
+// content, can change with the width offered once everything fits: lengths in percent
+// of the width, auto side margins, boxes against the right edge or placed outside the
+// flow, tables (they report their columns without their own borders), and inline
+// elements with room on their right (the line breaks counting it, the reported width not).
+struct TagAccess : lh::html_tag {
+  using lh::html_tag::m_css_borders;
+  using lh::html_tag::m_css_margins;
+  using lh::html_tag::m_css_max_width;
+  using lh::html_tag::m_css_min_width;
+  using lh::html_tag::m_css_padding;
+  using lh::html_tag::m_css_text_indent;
+  using lh::html_tag::m_css_width;
+};
+bool WidthFollowsTheWidthOffered(const lh::element& el) {
+  const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
+  if (!tag) return false;
+  const auto percent = [](const lh::css_length& l) { return l.units() == lh::css_units_percentage; };
+  const lh::css_margins& margins = tag->*(&TagAccess::m_css_margins);
+  const lh::css_margins& padding = tag->*(&TagAccess::m_css_padding);
+  if (percent(tag->*(&TagAccess::m_css_width)) || percent(tag->*(&TagAccess::m_css_min_width)) ||
+      percent(tag->*(&TagAccess::m_css_max_width)) || percent(tag->*(&TagAccess::m_css_text_indent)) ||
+      percent(margins.left) || percent(margins.right) || margins.left.is_predefined() ||
+      margins.right.is_predefined() || percent(padding.left) || percent(padding.right))
+    return true;
+  const lh::style_display display = el.get_display();
+  const lh::element_position position = el.get_element_position();
+  if (el.get_float() == lh::float_right || position == lh::element_position_absolute ||
+      position == lh::element_position_fixed || display == lh::display_table || display == lh::display_inline_table)
+    return true;
+  if (display != lh::display_inline || el.is_replaced()) return false;
+  const lh::css_border& right = (tag->*(&TagAccess::m_css_borders)).right;
+  return margins.right.val() != 0 || padding.right.val() != 0 ||
+         (right.style != lh::border_style_none && right.style != lh::border_style_hidden && right.width.val() != 0);
+}
+
 // A box that keeps its layouts (RulesParsedOnce), asked to lay its content out as it shows.
 class KeptLayout {
  public:
@@ -159,6 +196,25 @@ class Container final : public lh::document_container {
   // outside the flow, which litehtml places from where the flow left them.
   bool layoutsKeptAhead = true;
   std::vector<KeptLayout*> unsettled;
+  // Whether a box laid out at a width it did not fill reports the same width, and so
+  // shrinks to the same layout, at any width down to that one: nothing in it depends on
+  // the width offered once its content fits (WidthFollowsTheWidthOffered). Found once for
+  // each element in one layout of the page.
+  bool ShrinksAlikeOverWidths(const lh::element& el) {
+    if (shrinkAlikeEpoch_ != renderEpoch) {
+      shrinkAlike_.clear();
+      shrinkAlikeEpoch_ = renderEpoch;
+    }
+    if (auto it = shrinkAlike_.find(&el); it != shrinkAlike_.end()) return it->second;
+    bool alike = el.get_display() == lh::display_none || !WidthFollowsTheWidthOffered(el);
+    if (el.get_display() != lh::display_none)
+      for (size_t i = 0; alike && i < el.get_children_count(); ++i) {
+        const lh::element::ptr child = el.get_child(int(i));
+        alike = !child || ShrinksAlikeOverWidths(*child);
+      }
+    shrinkAlike_[&el] = alike;
+    return alike;
+  }
   void Settle() {
     while (!unsettled.empty()) {
       KeptLayout* box = unsettled.back();
@@ -357,6 +413,8 @@ class Container final : public lh::document_container {
   size_t nextConverted_ = 0;
   static constexpr size_t kMaxParsedRules = 4096;
   std::unordered_map<std::string, lh::style> parsedRules_;
+  std::unordered_map<const lh::element*, bool> shrinkAlike_;
+  unsigned shrinkAlikeEpoch_ = ~0u;
 
  public:
   // The top of a text's box in a line fragment of litehtml's (its base line lies the
@@ -552,9 +610,11 @@ int CountOf(const std::string& text, int fallback, int limit) {
 // a float, a table, one that clips its content) and is laid out again in one layout of the
 // page at the width and in the height around it it was last laid out in comes out as it
 // did, and is only moved. litehtml lays a box that shrinks to fit out twice, once to
-// measure it, and so each such box around doubles the work of those inside; kept, the
-// work grows with the page, however deep they nest. A table cell is laid out afresh each
-// time: its table moves and aligns its content after laying it out.
+// measure it, and so each such box around doubles the work of those inside; kept, and a
+// layout at a width the box did not fill standing for the widths down to the one it
+// shrinks to (ShrinksAlikeFrom), the work grows with the page, however deep they nest. A
+// table cell is laid out afresh each time: its table moves and aligns its content after
+// laying it out.
 template <class Base>
 class RulesParsedOnce : public Base, public KeptLayout {
  public:
@@ -562,21 +622,23 @@ class RulesParsedOnce : public Base, public KeptLayout {
   int render(int x, int y, int max_width, bool second_pass = false) override {
     auto* container = static_cast<Container*>(this->get_document()->container());
     // litehtml's second pass of a box that shrinks to fit comes from its first.
+    if (rendering_ && second_pass) shrunk_ = true;
     if (rendering_ || !KeepsItsLayout()) return Base::render(x, y, max_width, second_pass);
     const lh::element::ptr parent = this->parent();
     if (!parent) return Base::render(x, y, max_width, second_pass);
     const Key key{container->renderEpoch, max_width, second_pass, parent->get_position().height};
     if (!outcomes_.empty() && outcomes_.front().key.epoch != key.epoch) outcomes_.clear();
     for (size_t i = 0; i < outcomes_.size(); ++i) {
-      if (!(outcomes_[i].key == key) || (i != laidOut_ && !container->layoutsKeptAhead)) continue;
+      if (!Serves(outcomes_[i], key) || (i != laidOut_ && !container->layoutsKeptAhead)) continue;
       Show(i, x, y);
       if (i != laidOut_) container->unsettled.push_back(this);
       return outcomes_[i].width;
     }
     if (outcomes_.size() >= kMaxKept) outcomes_.clear();
+    shrunk_ = false;
     const int width = LayOut(x, y, max_width, second_pass);
     outcomes_.push_back(Outcome{key, x, y, this->m_pos, this->m_margins, this->m_padding, this->m_borders, width,
-                                Base::get_base_line()});
+                                Base::get_base_line(), ShrinksAlikeFrom(width, second_pass)});
     laidOut_ = shown_ = outcomes_.size() - 1;
     return width;
   }
@@ -600,6 +662,15 @@ class RulesParsedOnce : public Base, public KeptLayout {
   }
 
  private:
+  // A layout at a width its box did not fill is laid out again at the width it reports
+  // (litehtml's second pass, when the report leaves room beside its margins, padding and
+  // borders); where that report is the same at any width down to the one that leaves
+  // that room, every such width ends in the same layout.
+  int ShrinksAlikeFrom(int width, bool second_pass) {
+    auto* container = static_cast<Container*>(this->get_document()->container());
+    if (second_pass || !shrunk_ || !container->ShrinksAlikeOverWidths(*this)) return kNoWidth;
+    return width + this->content_margins_left() + this->content_margins_right() + 1;
+  }
   bool KeepsItsLayout() const {
     const lh::style_display display = this->get_display();
     return display == lh::display_inline_block || display == lh::display_table || display == lh::display_table_cell ||
@@ -641,11 +712,21 @@ class RulesParsedOnce : public Base, public KeptLayout {
     lh::position pos;
     lh::margins margins, padding, borders;
     int width, baseline;
+    // The smallest width of a first pass this layout also stands for (ShrinksAlikeFrom),
+    // up to the width it was laid out at.
+    int alikeFrom;
   };
+  static constexpr int kNoWidth = std::numeric_limits<int>::max();
+  static bool Serves(const Outcome& o, const Key& key) {
+    if (o.key == key) return true;
+    return !key.secondPass && !o.key.secondPass && o.key.epoch == key.epoch && o.key.around == key.around &&
+           o.alikeFrom <= key.maxWidth && key.maxWidth <= o.key.maxWidth;
+  }
   std::vector<Outcome> outcomes_;
   size_t laidOut_ = 0;  // the outcome the content lies as
   size_t shown_ = 0;    // the outcome the box shows
   bool rendering_ = false;
+  bool shrunk_ = false;  // whether the layout being made took litehtml's second pass
 
  public:
   void add_style(const lh::tstring& style, const lh::tstring& baseurl) override {

@@ -1314,9 +1314,9 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
 }
 
 // Boxes that shrink to fit what they hold (inline-blocks, floats, also as unknown elements)
-// nested in each other, a word beside each: litehtml measures each before it places it, so
-// each level would double the work inside; the work grows with the square of their depth
-// at most, and each box still fits its content and padding.
+// nested in each other, a word beside each: litehtml measures each before it places it, and
+// then each level is offered one more width than the level around it; the work grows with
+// their depth alone, and each box still fits its content and padding.
 TEST(Layout, NestedShrinkToFitBoxesTakeWorkThatGrowsWithTheirDepth) {
   struct Case {
     const char* what;
@@ -1330,12 +1330,13 @@ TEST(Layout, NestedShrinkToFitBoxesTakeWorkThatGrowsWithTheirDepth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    size_t work[2] = {};
-    for (int i : {0, 1}) {
-      const int depth = i == 0 ? 12 : 24;
+    size_t work[3] = {};
+    for (int i : {0, 1, 2}) {
+      const int depth = 12 << i;
       std::string open, close;
       for (int k = 0; k < depth; ++k) open += c.open, close += c.close;
-      Page p("<body><div id=outer style='float:left'>" + open + "<span id=leaf>deep</span>" + close + "</div></body>");
+      Page p("<body><div id=outer style='float:left'>" + open + "<span id=leaf>deep</span>" + close + "</div></body>",
+             1600);
       LayoutRect leaf, outer;
       ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
       ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"outer"), outer));
@@ -1343,9 +1344,29 @@ TEST(Layout, NestedShrinkToFitBoxesTakeWorkThatGrowsWithTheirDepth) {
       EXPECT_EQ(outer.width, 32 + (4 + 16) * depth);  // each level's padding and "a "
       work[i] = p.layout.KeptBoxLayoutCount();
     }
-    // Each level is laid out at the widths the levels around it offer: twice as deep takes
-    // four times the layouts at most, not four thousand times.
-    EXPECT_LE(work[1], 4 * work[0]) << work[0] << " box layouts at depth 12, " << work[1] << " at 24";
+    // Twice as deep takes about twice the layouts, not four times.
+    for (int i : {1, 2})
+      EXPECT_LE(10 * work[i], 22 * work[i - 1])
+          << work[i - 1] << " box layouts at depth " << (12 << (i - 1)) << ", " << work[i] << " at " << (12 << i);
+  }
+}
+
+// A box that shrinks to fit, inside others that do, holding what is sized in percent of the
+// width it is offered: each width it is offered gives its own layout, as the engine sizes it.
+TEST(Layout, NestedShrinkToFitBoxesSizePercentsByTheWidthOffered) {
+  struct Case {
+    const char* inner;
+    LONG width;  // of the innermost box that shrinks
+  } cases[] = {
+      {"<div style='width:50%'>x</div>", 68},
+      {"<div style='padding-left:20%'>x</div>", 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inner);
+    std::string box = std::string("<div id=x style='display:inline-block'>b ") + c.inner + "</div>";
+    for (int i = 0; i < 2; ++i) box = "<div style='display:inline-block;padding:0 3px'>a " + box + "</div>";
+    Page p("<body><div style='float:left'>" + box + "</div></body>");
+    EXPECT_EQ(p.Offset(u"x").width, c.width);
   }
 }
 
