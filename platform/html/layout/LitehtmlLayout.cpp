@@ -1077,14 +1077,21 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
   explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
-  // After each layout of the table: what it measured its cells with is theirs.
+  // After each layout of the table: what it measured its cells with is theirs, and its
+  // columns' widest cells are noted.
   void LaidOut() override {
-    sizing_.Forget();
     if (!m_grid) return;
+    sizing_.Begin(m_grid->cols_count());
+    const lh::element* last = nullptr;
     for (int row = 0; row < m_grid->rows_count(); ++row)
-      for (int col = 0; col < m_grid->cols_count(); ++col)
-        if (lh::table_cell* cell = m_grid->cell(col, row); cell && cell->el)
-          if (auto* box = dynamic_cast<CellBox*>(cell->el.get())) box->sizing.Close();
+      for (int col = 0; col < m_grid->cols_count(); ++col) {
+        lh::table_cell* cell = m_grid->cell(col, row);
+        if (!cell) continue;
+        sizing_.Note(*cell, col);
+        if (!cell->el || cell->el.get() == last) continue;
+        last = cell->el.get();
+        if (auto* box = dynamic_cast<CellBox*>(cell->el.get())) box->sizing.Close(row, col);
+      }
   }
   lh::table_grid* Grid() { return m_grid.get(); }
   layout::TableSizing& Sizing() { return sizing_; }
@@ -1992,8 +1999,10 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool RelayInTable(TableBox& table, LoneCell& lone) {
     lh::table_grid* grid = table.Grid();
     auto* box = static_cast<CellBox*>(lone.cell);
-    int row = 0, col = 0;
-    if (!grid || box->sizing.Height() < 0 || !table.Sizing().Find(*grid, lone.cell, row, col)) return false;
+    const int row = box->sizing.Row(), col = box->sizing.Col();
+    if (!grid || box->sizing.Height() < 0 || row < 0 || row >= grid->rows_count() || col < 0 ||
+        col >= grid->cols_count() || grid->cell(col, row)->el.get() != lone.cell)
+      return false;
     int least = 0, most = 0;
     if (!MeasureAsItsTable(table, *box, col, lone.column, least, most)) return false;
     if (!table.Sizing().KeepColumn(*grid, row, col, least, most)) return false;
@@ -2003,8 +2012,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       auto* cell = dynamic_cast<CellBox*>(el);
       return cell ? cell->sizing.Height() : -1;
     });
-    if (!dy ||
-        (*dy != 0 && (!table.HeightOfItsRows() || table.Sizing().RowSpans(*grid) || !container.layoutsKeptAhead)))
+    if (!dy || (*dy != 0 && (!table.HeightOfItsRows() || table.Sizing().RowSpans() || !container.layoutsKeptAhead)))
       return false;
     lone.cell->get_position() = lone.placed;
     box->ForgetContent();

@@ -88,34 +88,15 @@ void TableSizing::Widest::Replace(int was, int now) {
   if (now == width) ++count;
 }
 
-void TableSizing::Know(lh::table_grid& grid) {
-  if (!columns_.empty() || grid.cols_count() == 0) return;
-  columns_.assign(size_t(grid.cols_count()), Column{});
-  rowSpans_ = false;
-  for (int row = 0; row < grid.rows_count(); ++row)
-    for (int col = 0; col < grid.cols_count(); ++col) {
-      lh::table_cell* cell = grid.cell(col, row);
-      if (!cell) continue;
-      if (cell->el && where_.count(cell->el.get()) == 0) where_[cell->el.get()] = {row, col};
-      rowSpans_ = rowSpans_ || cell->rowspan > 1;
-      // As the table sizes its columns: from the cells that span only them.
-      if (cell->colspan > 1) continue;
-      columns_[size_t(col)].least.Add(cell->min_width);
-      columns_[size_t(col)].most.Add(cell->max_width);
-    }
-}
-
-bool TableSizing::Find(lh::table_grid& grid, const lh::element* el, int& row, int& col) {
-  Know(grid);
-  auto it = where_.find(el);
-  if (it == where_.end()) return false;
-  row = it->second.first;
-  col = it->second.second;
-  return true;
+void TableSizing::Note(const lh::table_cell& cell, int col) {
+  rowSpans_ = rowSpans_ || cell.rowspan > 1;
+  // As the table sizes its columns: from the cells that span only them.
+  if (cell.colspan > 1 || size_t(col) >= columns_.size()) return;
+  columns_[size_t(col)].least.Add(cell.min_width);
+  columns_[size_t(col)].most.Add(cell.max_width);
 }
 
 bool TableSizing::KeepColumn(lh::table_grid& grid, int row, int col, int least, int most) {
-  Know(grid);
   lh::table_cell* cell = grid.cell(col, row);
   if (!cell || size_t(col) >= columns_.size()) return false;
   Column& c = columns_[size_t(col)];

@@ -9,15 +9,15 @@
 
 #include <litehtml/litehtml.h>
 
+#include <algorithm>
 #include <optional>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace html::layout {
 
 // What a cell's table laid it out with at the table's last layout: the widths it measured
-// the cell at, in order, and the height the cell came out at last (the one its row took).
+// the cell at, in order, the height the cell came out at last (the one its row took), and
+// where in the table's grid the cell lies.
 class CellSizing {
  public:
   // A layout of the cell by its table, at `maxWidth`, the cell then `height` high.
@@ -26,11 +26,16 @@ class CellSizing {
     ++pending_.count;
     pending_.height = height;
   }
-  // The table's layout is over: what it noted is the cell's record.
-  void Close() {
+  // The table's layout is over: what it noted is the cell's record, the cell at `row`,
+  // `col` of its grid.
+  void Close(int row, int col) {
     record_ = pending_;
     pending_ = Layouts{};
+    row_ = row;
+    col_ = col;
   }
+  int Row() const { return row_; }
+  int Col() const { return col_; }
   // The `i`th width the table laid the cell out at; none when it laid it out fewer times.
   std::optional<int> Width(int i) const {
     return i < record_.count && i < kWidths ? std::optional<int>(record_.widths[i]) : std::nullopt;
@@ -47,25 +52,22 @@ class CellSizing {
     int height = 0;
   };
   Layouts pending_, record_;
+  int row_ = -1, col_ = -1;
 };
 
-// What a table knows of its columns between its layouts: where each cell lies, the widest
-// least and greatest widths of each column and how many cells reach them. Made at the first
-// change after a layout of the table, kept up to date by the changes laid out alone.
+// What a table knows of its columns between its layouts: the widest least and greatest
+// widths of each column and how many cells reach them. Noted at each layout of the table
+// (Begin, then Note for each cell of its grid), kept up to date by the changes laid out
+// alone.
 class TableSizing {
  public:
-  // A layout of the table was made: everything is found again.
-  void Forget() {
-    columns_.clear();
-    where_.clear();
+  void Begin(int columns) {
+    columns_.assign(size_t(std::max(columns, 0)), Column{});
+    rowSpans_ = false;
   }
-  // The row and column of the cell `el` in the table's grid; false when it is not there.
-  bool Find(litehtml::table_grid& grid, const litehtml::element* el, int& row, int& col);
+  void Note(const litehtml::table_cell& cell, int col);
   // Whether a cell spans more than one row.
-  bool RowSpans(litehtml::table_grid& grid) {
-    Know(grid);
-    return rowSpans_;
-  }
+  bool RowSpans() const { return rowSpans_; }
   // Whether the cell at `row`, `col` measured `least` and `most` leaves its column's least
   // and greatest widths as they are; when so the grid takes the cell's new widths.
   bool KeepColumn(litehtml::table_grid& grid, int row, int col, int least, int most);
@@ -81,9 +83,7 @@ class TableSizing {
   struct Column {
     Widest least, most;
   };
-  void Know(litehtml::table_grid& grid);
   std::vector<Column> columns_;
-  std::unordered_map<const litehtml::element*, std::pair<int, int>> where_;
   bool rowSpans_ = false;
 };
 
