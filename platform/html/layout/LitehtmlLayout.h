@@ -7,7 +7,9 @@
 //
 // The layout follows the document: a change of the tree marks it dirty, and every
 // geometry question first lays the page out again when needed (ensureLayout). A change of a
-// fixed field's text, or inside a box that holds its size, lays out that box alone.
+// fixed field's text, or inside a box that holds its size, lays out that box alone; one
+// inside a table cell that leaves its column's widths lays out that cell alone, the rows
+// below moved when its row's height changes (TableCells.h).
 
 #include <functional>
 #include <memory>
