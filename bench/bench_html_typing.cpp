@@ -1,7 +1,10 @@
-// One character typed into a form page in design mode, through the input route (the key's
+// One key typed into a form page in design mode, through the input route (the key's
 // events, the mutation and its undo record, then the layout brought up to date by the
 // caret's place), against one full layout of the same page; for 250 to 2,000 rows, so
-// that the growth per doubling shows. (Painting of the dirty area belongs to the paint
+// that the growth per doubling shows. The keys (a character, then a backspace, in turn)
+// go into a short cell of a column whose widths its longer cells make, so that the
+// table's columns stay as they are; a character that widens its column's widest word
+// lays the table out again and is measured apart. (Painting of the dirty area belongs to the paint
 // step and is not part of this figure.) And a run of 10,000 to 40,000 characters typed into
 // one cell, its undo history kept, against QTextDocument typing the same run with its own
 // undo stack: the time of the run and the history's bytes per character.
@@ -24,20 +27,26 @@
 
 namespace {
 
-std::string FormPage(int rows) {
+// `shortRow`'s text cell holds "a cell" (none when -1).
+std::string FormPage(int rows, int shortRow = -1) {
   std::string s = "<html><body><table border=1 cellpadding=2 cellspacing=0 width=700>";
   for (int r = 0; r < rows; ++r) {
     s += "<tr><td>Row " + std::to_string(r) + "</td><td><input size=10 value=x></td>";
-    s += "<td id=t" + std::to_string(r) + ">some text in a cell</td><td><input type=checkbox></td><td>" +
-         std::to_string(r * 7) + "</td></tr>";
+    s += "<td id=t" + std::to_string(r) + ">" + (r == shortRow ? "a cell" : "some text in a cell") +
+         "</td><td><input type=checkbox></td><td>" + std::to_string(r * 7) + "</td></tr>";
   }
   return s + "</table></body></html>";
 }
 
-// `relayout`: the layout is brought up to date after each character (the whole figure);
-// without, the route's own share (events, mutation, undo record) shows alone.
-void Typing(benchmark::State& state, bool relayout) {
+enum class Keys { InTheColumnsWidths, WideningTheColumn };
+enum class Relayout { AfterEachKey, Never };
+constexpr WORD kBackspace = 0x08;
+
+// `Relayout::AfterEachKey`: the layout is brought up to date after each key (the whole
+// figure); without, the route's own share (events, mutation, undo record) shows alone.
+void Typing(benchmark::State& state, Keys keys, Relayout relayout) {
   int rows = int(state.range(0));
+  const bool widening = keys == Keys::WideningTheColumn;
   html::browser::HtmlBrowser browser;
   html::FixedMetricsLayout* shown = nullptr;
   browser.SetLayoutFactory([&](html::Document& doc, int w, int h, html::browser::PictureReader) {
@@ -45,31 +54,41 @@ void Typing(benchmark::State& state, bool relayout) {
     shown = l.get();
     return l;
   });
-  browser.Load(FormPage(rows), u"about:blank", false);
+  const int shortRow = rows / 2;
+  browser.Load(FormPage(rows, shortRow), u"about:blank", false);
   html::Document& doc = html::NodeFromInterface(browser.Document())->OwnerDocument();
   doc.SetDesignMode(true);
   std::u16string id = u"t";
-  for (char c : std::to_string(rows / 2)) id.push_back(char16_t(c));
+  for (char c : std::to_string(widening ? shortRow + 1 : shortRow)) id.push_back(char16_t(c));
   html::Element* cell = doc.FindById(id);
   POINT at{0, 0};
-  shown->layout.CaretLocation(*cell->FirstChild(), 4, at);
+  shown->layout.CaretLocation(*cell->FirstChild(), widening ? 4 : 1, at);
   browser.Input().Click(at.x, at.y + 4);
+  const int layouts = shown->layout.LayoutCount();
+  const size_t cells = shown->layout.CellLayoutCount();
+  bool typed = false;
   for (auto _ : state) {
-    browser.Input().TypeText(u"x");
-    if (!relayout) continue;
+    if (widening || !typed)
+      browser.Input().TypeText(u"x");
+    else
+      browser.Input().PressKey(kBackspace);
+    typed = !typed;
+    if (relayout == Relayout::Never) continue;
     POINT where{0, 0};
     shown->layout.CaretLocation(*cell->FirstChild(), 1, where);
     benchmark::DoNotOptimize(where);
   }
-  state.SetLabel(std::to_string(shown->layout.LayoutCount()) + " layouts");
+  state.counters["layouts/key"] = double(shown->layout.LayoutCount() - layouts) / double(state.iterations());
+  state.counters["cells/key"] = double(shown->layout.CellLayoutCount() - cells) / double(state.iterations());
 }
 
-void TypeOneCharacter(benchmark::State& state) { Typing(state, true); }
-void TypeOneCharacterRouteOnly(benchmark::State& state) { Typing(state, false); }
+void TypeOneCharacter(benchmark::State& state) { Typing(state, Keys::InTheColumnsWidths, Relayout::AfterEachKey); }
+void TypeOneCharacterRouteOnly(benchmark::State& state) { Typing(state, Keys::InTheColumnsWidths, Relayout::Never); }
+void TypeWideningCharacter(benchmark::State& state) { Typing(state, Keys::WideningTheColumn, Relayout::AfterEachKey); }
 
 void FullLayout(benchmark::State& state) {
   int rows = int(state.range(0));
-  html::Ref<html::Document> doc = html::ParseDocument(FormPage(rows));
+  html::Ref<html::Document> doc = html::ParseDocument(FormPage(rows, rows / 2));
   gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(800, 600));
   for (auto _ : state) {
     html::LitehtmlLayout layout(*doc, surface, 800, 600);
@@ -128,4 +147,5 @@ BENCHMARK(TypeARun)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillis
 BENCHMARK(TypeARunQt)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeOneCharacter)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeOneCharacterRouteOnly)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeWideningCharacter)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullLayout)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

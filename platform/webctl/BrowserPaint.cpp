@@ -195,7 +195,7 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   // Since when a change waits for the widget's paint (real time: what it measures is how
   // long the program takes to handle what comes in).
   std::optional<std::chrono::steady_clock::time_point> unshownSince;
-  int layoutsPainted = 0;  // the page's layouts when the buffer was last painted
+  int layoutsPainted = 0;  // the page's layouts and moves of boxes when the buffer was last painted
 };
 
 void TCppWebBrowser::PaintStateDeleter::operator()(PaintState* state) const { delete state; }
@@ -229,6 +229,9 @@ TRect ShownPart(const TControl& control) {
   return shown.Offset(-origin.X, -origin.Y);
 }
 
+// The page's layouts and the moves of its boxes since it was shown: each may show anywhere.
+int BoxesLaidOut(PageLayout& page) { return page.Layout().LayoutCount() + page.Layout().BoxMoveCount(); }
+
 }  // namespace
 
 TRect TCppWebBrowser::BackBufferArea() const { return m_paint ? m_paint->shown : TRect(); }
@@ -255,7 +258,7 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   // page where a field's alone was expected) or the part on show, the buffer no longer
   // holds what shows there: it is painted again whole.
   if (!s.back || s.shown != shown || s.scrolled.x != scrolled.x || s.scrolled.y != scrolled.y || s.zoom != zoom ||
-      (page && page->Layout().LayoutCount() != s.layoutsPainted)) {
+      (page && BoxesLaidOut(*page) != s.layoutsPainted)) {
     if (!s.back || s.back->Info().width != shown.Width() || s.back->Info().height != shown.Height())
       s.back = std::make_unique<gfx::ImageSurface>(shown.Width(), shown.Height());
     s.shown = shown;
@@ -263,7 +266,7 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
     s.zoom = zoom;
     s.allDirty = true;
   }
-  if (page) s.layoutsPainted = page->Layout().LayoutCount();
+  if (page) s.layoutsPainted = BoxesLaidOut(*page);
   const platform::AutoReset painting(s.painting, true);
   s.unshownSince.reset();
   PaintBackBuffer(page, scale, scaleY);

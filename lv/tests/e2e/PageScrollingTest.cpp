@@ -285,6 +285,23 @@ TEST_F(PageScrollingOnDisplay, AFormShowsWhatAFreshPaintShowsAfterTheWheel) {
   ExpectAsFreshlyPainted(view, "wheel");
 }
 
+// A label of the form typed longer in design mode until it takes a second line: its row
+// grows, the rows below move down, and the screen shows what a fresh paint shows.
+TEST_F(PageScrollingOnDisplay, AFormLabelTypedOntoASecondLineShowsWhatAFreshPaintShows) {
+  Start();
+  THtmlView& view = Open(u"Project Charter");
+  ClickMenu(u"View", u"Design Mode");
+  Pump();
+  const vcl::TRect below = PageElementOnScreen(*view.wbBrowser, u"Process owner");
+  ClickPageElement(*view.wbBrowser, u"Sponsor");
+  PressKey(vcl::VK_END);
+  TypeText(u" and deputy sponsor of it all");
+  ExpectAsFreshlyPainted(view, "wrapped");
+  EXPECT_GT(PageElementOnScreen(*view.wbBrowser, u"Process owner").Top, below.Top) << "the rows below did not move";
+  EXPECT_EQ(Utf8(PageElementText(*view.wbBrowser, u"Sponsor and deputy sponsor of it all")),
+            "Sponsor and deputy sponsor of it all");
+}
+
 // The process's resident memory in KiB.
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");

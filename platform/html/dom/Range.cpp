@@ -260,9 +260,8 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
   for (size_t s = 0; s < stretches_.size(); ++s) {
     const Node* n = stretches_[s].node;
     if (n->Type() != NodeType::Text) continue;
-    const size_t i = stretches_[s].first, end = s + 1 < stretches_.size() ? stretches_[s + 1].first : chars_.size();
-    auto [it, fresh] = runs_.try_emplace(n, i, end);
-    if (!fresh) it->second.second = end;
+    auto [it, fresh] = runs_.try_emplace(n, s, s);
+    if (!fresh) it->second.second = s;
   }
 }
 
@@ -273,9 +272,16 @@ void TextMap::Push(char16_t c, const Point& at) {
 }
 
 Point TextMap::UnitPoint(size_t pos) const {
-  auto it = std::upper_bound(stretches_.begin(), stretches_.end(), pos,
-                             [](size_t p, const Stretch& s) { return p < s.first; });
-  return {std::prev(it)->node, offsets_[pos]};
+  // The last stretch that starts at or before the unit, by halves.
+  size_t low = 0, high = stretches_.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (StretchFirst(mid) <= pos)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return {stretches_[low - 1].node, offsets_[pos]};
 }
 
 Point TextMap::PointAt(size_t pos) const { return pos < chars_.size() ? UnitPoint(pos) : end_; }
@@ -292,8 +298,10 @@ size_t TextMap::PositionOf(const Point& p) const {
   if (p.node->Type() == NodeType::Text) {
     // The points inside one text node are contiguous in document order, so a run's
     // neighbours outside the node lie wholly before or after every point in it.
-    if (auto run = runs_.find(p.node); run != runs_.end())
-      return FirstAtOrAfter(run->second.first, run->second.second, p.offset);
+    if (auto run = runs_.find(p.node); run != runs_.end()) {
+      const auto [first, last] = Units(run->second);
+      return FirstAtOrAfter(first, last, p.offset);
+    }
   }
   // The first unit whose point is not before `p`, by halves over the units.
   size_t low = 0, high = chars_.size();
@@ -373,7 +381,7 @@ bool TextMap::FollowTextChange(Node& node, size_t offset, size_t removed, size_t
   // A change that reaches the node's start is followed when the node's first character
   // shows before and after it: nothing before the node can then come or go (a blank
   // before it belongs to the node before), and the node's units start with that character.
-  const auto [first, last] = run->second;
+  const auto [first, last] = Units(run->second);
   size_t before = offset;
   while (before > 0 && IsCollapsible(data[before - 1])) --before;
   size_t from = first, start = 0;
@@ -413,22 +421,30 @@ bool TextMap::SettleBlankAtNodeEnd(size_t from, size_t to, Derived& fresh) const
 }
 
 void TextMap::SpliceRun(Node& node, size_t from, size_t to, const Derived& fresh, long shift) {
-  auto& run = runs_[&node];
-  const size_t last = run.second;
+  const std::pair<size_t, size_t> stretches = runs_[&node];
+  const size_t last = Units(stretches).second;
   SpliceInto(chars_, from, to, fresh.units);
   // Every derived point is in the node, within its stretch: the stretches after it move.
   std::vector<int> offsets(fresh.points.size());
   for (size_t i = 0; i < offsets.size(); ++i) offsets[i] = fresh.points[i].offset;
   SpliceInto(offsets_, from, to, offsets);
   const long grow = long(fresh.units.size()) - long(to - from);
-  run.second = size_t(long(last) + grow);
-  for (size_t i = from + fresh.units.size(); i < run.second; ++i) offsets_[i] += int(shift);
+  const size_t end = size_t(long(last) + grow);
+  for (size_t i = from + fresh.units.size(); i < end; ++i) offsets_[i] += int(shift);
   if (grow == 0) return;
-  // The node's own stretch starts where it did, also when the change reaches its start.
-  for (Stretch& s : stretches_)
-    if (s.first >= to && s.node != &node) s.first = size_t(long(s.first) + grow);
-  for (auto& [n, r] : runs_)
-    if (n != &node && r.first >= last) r.first = size_t(long(r.first) + grow), r.second = size_t(long(r.second) + grow);
+  // The node's own stretches start where they did, also when the change reaches its
+  // start; the stretches after them move.
+  MoveStretches(stretches.second + 1, grow);
+}
+
+void TextMap::MoveStretches(size_t from, long grow) {
+  if (from != movedFrom_ && moved_ != 0) {
+    for (size_t s = movedFrom_; s < stretches_.size(); ++s)
+      stretches_[s].first = size_t(long(stretches_[s].first) + moved_);
+    moved_ = 0;
+  }
+  movedFrom_ = from;
+  moved_ += grow;
 }
 
 std::u16string TextMap::Text(size_t from, size_t to) const {

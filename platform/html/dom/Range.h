@@ -118,11 +118,25 @@ class TextMap {
     Node* node;
   };
   std::vector<Stretch> stretches_;
+  // The stretches from `movedFrom_` on start `moved_` units later than they say: typing
+  // into one text node moves the stretches after it without walking them at each key.
+  size_t movedFrom_ = 0;
+  long moved_ = 0;
+  size_t StretchFirst(size_t s) const {
+    return s >= movedFrom_ ? size_t(long(stretches_[s].first) + moved_) : stretches_[s].first;
+  }
+  // Moves the stretches from `from` on by `grow` units.
+  void MoveStretches(size_t from, long grow);
   Point end_;
-  // For each text node that holds units, the first and one past the last of them: a
-  // point in a text node finds its position inside its node's run, without comparing
-  // points across the tree.
+  // For each text node that holds units, its first and last stretch: a point in a text
+  // node finds its position inside its node's run, without comparing points across the
+  // tree. Held as stretches, the runs stay as they are when a change moves the units after
+  // it: only the stretches move.
   std::unordered_map<const Node*, std::pair<size_t, size_t>> runs_;
+  // The first and one past the last unit of a run.
+  std::pair<size_t, size_t> Units(const std::pair<size_t, size_t>& run) const {
+    return {StretchFirst(run.first), run.second + 1 < stretches_.size() ? StretchFirst(run.second + 1) : chars_.size()};
+  }
 };
 
 // Tree edits between points, reported through the mutation hook like any other change.

@@ -41,6 +41,7 @@
 #include "platform/html/layout/ReplacedElements.h"
 #include "platform/html/layout/SelectorMatch.h"
 #include "platform/html/layout/StyleScan.h"
+#include "platform/html/layout/TableCells.h"
 #include "platform/html/layout/Vml.h"
 
 namespace html {
@@ -215,6 +216,8 @@ class Container final : public lh::document_container {
     shrinkAlike_[&el] = alike;
     return alike;
   }
+  // While a cell is measured and laid out by itself, not by its table.
+  bool cellAlone = false;
   void Settle() {
     while (!unsettled.empty()) {
       KeptLayout* box = unsettled.back();
@@ -1042,6 +1045,14 @@ class CellBox final : public RulesParsedOnce<lh::el_td> {
     aligned_ = 0;
   }
 
+  // Notes what its table lays it out with (sizing).
+  int render(int x, int y, int max_width, bool second_pass = false) override {
+    const int width = RulesParsedOnce::render(x, y, max_width, second_pass);
+    if (!static_cast<Container*>(get_document()->container())->cellAlone) sizing.Note(max_width, height());
+    return width;
+  }
+  layout::CellSizing sizing;
+
   // As litehtml aligns a cell's content in its height, from where the content was laid out:
   // a cell that keeps its layout is aligned again by its table.
   void apply_vertical_align() override {
@@ -1147,6 +1158,42 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
   explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
+  // After each layout of the table: what it measured its cells with is theirs, and its
+  // columns' widest cells are noted.
+  void LaidOut() override {
+    if (!m_grid) return;
+    sizing_.Begin(m_grid->cols_count());
+    const lh::element* last = nullptr;
+    for (int row = 0; row < m_grid->rows_count(); ++row)
+      for (int col = 0; col < m_grid->cols_count(); ++col) {
+        lh::table_cell* cell = m_grid->cell(col, row);
+        if (!cell) continue;
+        sizing_.Note(*cell, col);
+        if (!cell->el || cell->el.get() == last) continue;
+        last = cell->el.get();
+        if (auto* box = dynamic_cast<CellBox*>(cell->el.get())) box->sizing.Close(row, col);
+      }
+  }
+  lh::table_grid* Grid() { return m_grid.get(); }
+  layout::TableSizing& Sizing() { return sizing_; }
+  // How the table measures the cells of a column: at one width the cell's least and
+  // greatest width (a table of one column that sizes its width), at the column's width
+  // (a column that sizes its width in a length), or at the narrowest and then the widest.
+  enum class CellMeasure { OneWidth, ColumnWidth, LeastAndMost };
+  CellMeasure MeasureOf(int col) const {
+    if (m_grid->cols_count() == 1 && !m_css_width.is_predefined()) return CellMeasure::OneWidth;
+    const lh::css_length& width = m_grid->column(col).css_width;
+    if (!width.is_predefined() && width.units() != lh::css_units_percentage) return CellMeasure::ColumnWidth;
+    return CellMeasure::LeastAndMost;
+  }
+  // Whether the table is as high as its rows make it (no height of its own, no caption).
+  bool HeightOfItsRows() const {
+    return m_css_height.is_predefined() && (m_css_min_height.is_predefined() || m_css_min_height.val() == 0) &&
+           m_grid->captions().empty();
+  }
+  // The rows moved: their extents are found again at the next paint.
+  void ForgetBands() { bandsLayout_ = -1; }
+
   void draw_children(lh::uint_ptr hdc, int x, int y, const lh::position* clip, lh::draw_flag flag,
                      int zindex) override {
     if (!clip || !m_grid || (m_display != lh::display_table && m_display != lh::display_inline_table)) {
@@ -1222,6 +1269,7 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
 
   std::vector<Band> bands_;
   int bandsLayout_ = -1;
+  layout::TableSizing sizing_;
 };
 
 std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
@@ -1520,6 +1568,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool holdsStyleAlone = false;
   std::vector<std::string> selectorAttributes;
   int boxLayouts = 0;                           // fields and held boxes laid out alone
+  int boxMoves = 0;                             // rows moved below a cell laid out alone
   bool mirrorsUnread = false;                   // the boxes hold the attributes no box reads (AttributesOf)
   size_t boxAttributes = 0;                     // the attributes the boxes were made with
   std::vector<Text*>* mirroredTexts = nullptr;  // while a hold is mirrored: the texts it holds
@@ -1969,6 +2018,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
 
   CellNeeds MeasureCell(lh::element* cell, int column) {
     ++container.renderEpoch;
+    container.cellAlone = true;
     CellNeeds n;
     const lh::css_length width = cell->get_css_width();
     if (!width.is_predefined() && width.units() != lh::css_units_percentage) {
@@ -1980,6 +2030,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     }
     cell->render(0, 0, column);
     container.Settle();
+    container.cellAlone = false;
     n.height = cell->get_position().height;
     return n;
   }
@@ -1998,18 +2049,90 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   LoneCell MeasureLone(lh::element* cell) {
     const lh::position placed = cell->get_position();
     const int column = placed.width + cell->content_margins_left() + cell->content_margins_right();
-    return LoneCell{cell, placed, column, MeasureCell(cell, column)};
+    return LoneCell{cell, placed, column, TableOf(cell) ? CellNeeds{} : MeasureCell(cell, column)};
   }
 
   // The cell laid out at its column's width again and put where the table placed it, when it
   // asks of its table what it asked before; false when it does not.
   bool RelayCell(LoneCell& lone) {
+    if (TableBox* table = TableOf(lone.cell)) return RelayInTable(*table, lone);
     if (!(MeasureCell(lone.cell, lone.column) == lone.needs)) return false;
     lone.cell->get_position() = lone.placed;
     lone.cell->apply_vertical_align();
     if (auto* box = dynamic_cast<CellBox*>(lone.cell)) box->ForgetContent();
     ++boxLayouts;
     return true;
+  }
+
+  // The table of ours a cell of ours lies in; null for none.
+  static TableBox* TableOf(lh::element* cell) {
+    if (!dynamic_cast<CellBox*>(cell)) return nullptr;
+    for (lh::element::ptr p = cell->parent(); p; p = p->parent())
+      if (p->get_display() == lh::display_table || p->get_display() == lh::display_inline_table)
+        return dynamic_cast<TableBox*>(p.get());
+    return nullptr;
+  }
+
+  // A cell of one of our tables laid out by itself: measured as its table measured it at
+  // its last layout, and placed again where its column keeps its least and greatest widths.
+  // A change of its height grows its row, moves the rows below and grows the table and the
+  // boxes around it. False when the table must be laid out again.
+  bool RelayInTable(TableBox& table, LoneCell& lone) {
+    lh::table_grid* grid = table.Grid();
+    auto* box = static_cast<CellBox*>(lone.cell);
+    const int row = box->sizing.Row(), col = box->sizing.Col();
+    if (!grid || box->sizing.Height() < 0 || row < 0 || row >= grid->rows_count() || col < 0 ||
+        col >= grid->cols_count() || grid->cell(col, row)->el.get() != lone.cell)
+      return false;
+    int least = 0, most = 0;
+    if (!MeasureAsItsTable(table, *box, col, lone.column, least, most)) return false;
+    if (!table.Sizing().KeepColumn(*grid, row, col, least, most)) return false;
+    const int was = box->sizing.Height(), now = lone.cell->height();
+    box->sizing.SetHeight(now);
+    const std::optional<int> dy = layout::RowGrowth(*grid, row, col, was, now, [](lh::element* el) {
+      auto* cell = dynamic_cast<CellBox*>(el);
+      return cell ? cell->sizing.Height() : -1;
+    });
+    if (!dy || (*dy != 0 && (!table.HeightOfItsRows() || table.Sizing().RowSpans() || !container.layoutsKeptAhead)))
+      return false;
+    lone.cell->get_position() = lone.placed;
+    box->ForgetContent();
+    ++boxLayouts;
+    if (*dy == 0) {
+      lone.cell->apply_vertical_align();
+      return true;
+    }
+    layout::GrowRow(*grid, row, *dy);
+    table.get_position().height += *dy;
+    table.ForgetBands();
+    ++boxMoves;
+    if (!layout::GrowAround(table, *dy, *page)) return false;
+    ClampScroll();
+    return true;
+  }
+
+  // The cell's least and greatest widths measured as its table measures them, and the cell
+  // then laid out at its column's width `column`.
+  bool MeasureAsItsTable(TableBox& table, CellBox& cell, int col, int column, int& least, int& most) {
+    const std::optional<int> first = cell.sizing.Width(0), second = cell.sizing.Width(1);
+    if (!first) return false;
+    ++container.renderEpoch;
+    container.cellAlone = true;
+    bool measured = true;
+    switch (table.MeasureOf(col)) {
+      case TableBox::CellMeasure::OneWidth: least = most = cell.render(0, 0, *first); break;
+      case TableBox::CellMeasure::ColumnWidth: least = most = std::max(*first, cell.render(0, 0, *first)); break;
+      case TableBox::CellMeasure::LeastAndMost:
+        measured = *first == 1 && second;
+        if (!measured) break;
+        least = cell.render(0, 0, 1);
+        most = cell.render(0, 0, *second);
+        break;
+    }
+    cell.render(0, 0, column);
+    container.Settle();
+    container.cellAlone = false;
+    return measured;
   }
 
   // The lone table cell a text is laid out in, as last laid out; null for none.
@@ -2760,6 +2883,8 @@ bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
 int LitehtmlLayout::LayoutCount() const { return impl_->layouts; }
 
 int LitehtmlLayout::BoxLayoutCount() const { return impl_->boxLayouts; }
+
+int LitehtmlLayout::BoxMoveCount() const { return impl_->boxMoves; }
 
 size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 

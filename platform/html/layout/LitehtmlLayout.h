@@ -7,7 +7,9 @@
 //
 // The layout follows the document: a change of the tree marks it dirty, and every
 // geometry question first lays the page out again when needed (ensureLayout). A change of a
-// fixed field's text, or inside a box that holds its size, lays out that box alone.
+// fixed field's text, or inside a box that holds its size, lays out that box alone; one
+// inside a table cell that leaves its column's widths lays out that cell alone, the rows
+// below moved when its row's height changes (TableCells.h).
 
 #include <functional>
 #include <memory>
@@ -105,6 +107,10 @@ class LitehtmlLayout final : public ILayoutProvider {
   // content: a chart's frame) whose content changed, mirrored again below it. Where the box
   // comes out otherwise, the page's boxes are laid out again (LayoutCount tells).
   int BoxLayoutCount() const;
+  // The number of times boxes moved without a layout of the page so far: a table cell laid
+  // out alone came out higher or lower, and the rows below it, its table and the boxes
+  // around moved and grew with it (a change that shows below its cell too).
+  int BoxMoveCount() const;
   // The number of pieces the page's texts are laid out in: a word or white-space unit
   // each, a run of white space where it collapses, or a run of words where no line can break.
   size_t TextPieceCount() const;

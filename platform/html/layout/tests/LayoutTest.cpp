@@ -1023,14 +1023,15 @@ TEST(Layout, TypingIntoAFixedFieldLaysOutTheFieldAlone) {
   ExpectRect(scrolled, freshScrolled.left, freshScrolled.top, freshScrolled.width, freshScrolled.height);
   EXPECT_EQ(typed.layout.PageHeight(), fresh.layout.PageHeight());
 
-  // Without a fixed height the field grows with a line of taller text: the page follows.
+  // Without a fixed height the field grows with a line of taller text: the rows below and
+  // the page follow.
   html::Text* other = html::As<html::Text>(typed.Id(u"g").FirstChild());
   typed.Id(u"g").SetAttribute(u"style", u"display:inline-block;width:96px;overflow:hidden");
   typed.Offset(u"g");
   const int before = typed.layout.LayoutCount();
   other->ReplaceData(other->Data().size(), 0, u" more words that wrap to a second line");
   EXPECT_GT(typed.Offset(u"g").height, 16);
-  EXPECT_GT(typed.layout.LayoutCount(), before);
+  EXPECT_GT(typed.layout.LayoutCount() + typed.layout.BoxMoveCount(), before);
 }
 
 // A change inside a box whose CSS fixes its size and which clips its content (a chart's
@@ -1107,10 +1108,10 @@ TEST(Layout, AChangeInsideABoxThatHoldsItsSizeLaysOutThatBoxAlone) {
 }
 
 // Text typed into a cell of a table, or a cell's content replaced, lays out that cell alone
-// while the cell asks of its table what it asked before (its column's width, its row's
-// height); a change that makes the row higher lays out the page's boxes again. Either way
-// every box is where a page laid out afresh with the same text puts it.
-TEST(Layout, TypingIntoATableCellLaysOutTheCellAloneWhileItsRowKeepsItsHeight) {
+// while its column keeps its width; a change that makes the row higher moves the rows
+// below and the page's boxes after the table. Either way every box is where a page laid
+// out afresh with the same text puts it.
+TEST(Layout, TypingIntoATableCellLaysOutTheCellAlone) {
   const auto markup = [](const std::string& value, const std::string& date) {
     return "<body><table><colgroup><col width=60><col width=120></colgroup><tr><td id=v><span id=f "
            "style='display:inline-block;min-width:24px'>" +
@@ -1124,7 +1125,7 @@ TEST(Layout, TypingIntoATableCellLaysOutTheCellAloneWhileItsRowKeepsItsHeight) {
   struct Case {
     const char* what;
     std::function<void()> change;
-    int pageLayouts;
+    int moves;
   };
   const Case cases[] = {
       {"a digit typed", [&] { value->ReplaceData(2, 0, u"5"); }, 0},
@@ -1140,18 +1141,125 @@ TEST(Layout, TypingIntoATableCellLaysOutTheCellAloneWhileItsRowKeepsItsHeight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int layouts = typed.layout.LayoutCount(), boxes = typed.layout.BoxLayoutCount();
+    const int moves = typed.layout.BoxMoveCount();
     c.change();
     typed.Offset(u"after");
-    EXPECT_EQ(typed.layout.LayoutCount() - layouts, c.pageLayouts);
-    if (c.pageLayouts == 0) {
-      EXPECT_EQ(typed.layout.BoxLayoutCount() - boxes, 1);
-    }
+    EXPECT_EQ(typed.layout.LayoutCount(), layouts);
+    EXPECT_EQ(typed.layout.BoxLayoutCount() - boxes, 1);
+    EXPECT_EQ(typed.layout.BoxMoveCount() - moves, c.moves);
   }
   Page fresh(markup("125 and more words", "1/1/2000"));
   for (const char16_t* id : {u"v", u"f", u"d", u"next", u"after"}) {
     SCOPED_TRACE(platform::ToUtf8(id));
     const LayoutRect a = typed.Offset(id), b = fresh.Offset(id);
     ExpectRect(a, b.left, b.top, b.width, b.height);
+  }
+}
+
+// Every element's box and every text's box of two pages of the same markup, in order.
+void ExpectSameBoxes(Page& mine, Page& theirs) {
+  std::vector<html::Node*> a, b;
+  html::ForEachDescendant(*mine.doc, [&](const html::Node& n) { a.push_back(const_cast<html::Node*>(&n)); });
+  html::ForEachDescendant(*theirs.doc, [&](const html::Node& n) { b.push_back(const_cast<html::Node*>(&n)); });
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    LayoutRect x, y;
+    bool shown = false;
+    if (Element* e = html::As<Element>(a[i])) {
+      SCOPED_TRACE(platform::ToUtf8(e->TagName()) + " " + std::to_string(i));
+      shown = mine.layout.BoundingBox(*e, x);
+      ASSERT_EQ(shown, theirs.layout.BoundingBox(*html::As<Element>(b[i]), y));
+    } else if (html::Text* t = html::As<html::Text>(a[i]); t && !t->Data().empty()) {
+      SCOPED_TRACE(platform::ToUtf8(t->Data()));
+      html::Text* u = html::As<html::Text>(b[i]);
+      shown = mine.layout.TextBox({t, 0}, {t, int(t->Data().size())}, x);
+      ASSERT_EQ(shown, theirs.layout.TextBox({u, 0}, {u, int(u->Data().size())}, y));
+    }
+    if (shown) ExpectRect(x, y.left, y.top, y.width, y.height);
+  }
+  EXPECT_EQ(mine.layout.PageHeight(), theirs.layout.PageHeight());
+  EXPECT_EQ(mine.layout.PageWidth(), theirs.layout.PageWidth());
+}
+
+// A key typed into a cell of a long table lays out that cell alone while its column keeps
+// its least and greatest widths: the same work in a table of 200 rows as in one of 400,
+// and every box where a layout of the page afresh puts it.
+TEST(Layout, AKeyInALongTableLaysOutItsCellAlone) {
+  const auto markup = [](int rows, const std::string& typed) {
+    std::string s = "<body><table width=600 border=1 cellpadding=2 cellspacing=0>";
+    for (int r = 0; r < rows; ++r)
+      s += "<tr><td>Row " + std::to_string(r) + "</td><td id=t" + std::to_string(r) + ">" +
+           (r == rows / 2 ? typed : "some text in a cell") + "</td><td>" + std::to_string(r * 7) + "</td></tr>";
+    return s + "</table><p id=after>after</p></body>";
+  };
+  size_t work[2] = {0, 0};
+  const int sizes[] = {200, 400};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(sizes[i]);
+    Page typed(markup(sizes[i], "a cell"));
+    typed.Offset(u"after");
+    const std::u16string id = u"t" + platform::FromUtf8(std::to_string(sizes[i] / 2));
+    html::Text* text = html::As<html::Text>(typed.Id(id.c_str()).FirstChild());
+    ASSERT_NE(text, nullptr);
+    const int layouts = typed.layout.LayoutCount();
+    const size_t cells = typed.layout.CellLayoutCount();
+    text->ReplaceData(1, 0, u"x");
+    typed.Offset(u"after");
+    EXPECT_EQ(typed.layout.LayoutCount(), layouts) << "a key laid out the page";
+    work[i] = typed.layout.CellLayoutCount() - cells;
+    if (i == 0) {
+      Page fresh(markup(sizes[i], "ax cell"));
+      ExpectSameBoxes(typed, fresh);
+    }
+  }
+  EXPECT_GT(work[0], 0u);
+  EXPECT_EQ(work[0], work[1]);
+}
+
+// A change of a cell's text that changes its column's least or greatest width lays the
+// table out again; one that changes its row's height moves the rows below and what
+// follows the table. Either way every box is where a layout of the page afresh puts it.
+TEST(Layout, ACellThatChangesItsColumnLaysOutItsTable) {
+  const auto markup = [](const char* id, const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> cells = {
+        {"a", "ab cd"}, {"b", "some longer text"}, {"c", "abcdef"}, {"d", "x"}, {"e", "ab"}, {"f", "y"}};
+    std::string s = "<body><p>before</p><table width=150 border=1 cellpadding=2 cellspacing=0>";
+    for (size_t i = 0; i < cells.size(); i += 2) {
+      s += "<tr>";
+      for (size_t k = i; k < i + 2; ++k)
+        s += "<td id=" + cells[k].first + ">" + (cells[k].first == id ? text : cells[k].second) + "</td>";
+      s += "</tr>";
+    }
+    return s + "</table><p id=after>after</p></body>";
+  };
+  struct Case {
+    const char* what;
+    const char* cell;
+    const char *was, *now;
+    int layouts, moves;
+  };
+  const Case cases[] = {
+      {"a key in a cell narrower than its column", "a", "ab cd", "abx cd", 0, 0},
+      {"a key that widens its column's widest word", "c", "abcdef", "abcdefg", 1, 0},
+      {"a key that lengthens its column's longest line", "b", "some longer text", "some longer texts", 1, 0},
+      {"a key taken out of its column's widest word", "c", "abcdef", "abcde", 1, 0},
+      {"a key taken out of a word another cell is as wide as", "e", "abcdef", "abcde", 0, 0},
+      {"words that wrap the row to a second line", "d", "x", "longer texts", 0, 1},
+      {"the second line taken back", "d", "longer texts", "x", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page typed(markup(c.cell, c.was));
+    typed.Offset(u"after");
+    const int layouts = typed.layout.LayoutCount(), moves = typed.layout.BoxMoveCount();
+    html::Text* text = html::As<html::Text>(typed.Id(platform::FromUtf8(c.cell).c_str()).FirstChild());
+    ASSERT_NE(text, nullptr);
+    text->SetData(platform::FromUtf8(c.now));
+    typed.Offset(u"after");
+    EXPECT_EQ(typed.layout.LayoutCount() - layouts, c.layouts);
+    EXPECT_EQ(typed.layout.BoxMoveCount() - moves, c.moves);
+    Page fresh(markup(c.cell, c.now));
+    ExpectSameBoxes(typed, fresh);
   }
 }
 
