@@ -81,9 +81,10 @@ struct CSpare {
 // The bytes of the mappings that hold texts now.
 std::atomic<std::size_t> g_liveMapped{0};
 
+// Never destroyed: a writer of a static object may drop its text after the statics here.
 CSpare& Spare() {
-  static CSpare spare;
-  return spare;
+  static CSpare* const spare = new CSpare;
+  return *spare;
 }
 
 std::pair<void*, std::size_t> TakeSpareMapping() {

@@ -122,7 +122,7 @@ class CXmlStreamWriter {
     std::size_t find(char c, std::size_t start) const;
     void Replace(std::size_t start, std::size_t length, std::string_view text);
     void Insert(std::size_t at, std::string_view text) { Replace(at, 0, text); }
-    // Empty, its memory given back.
+    // Empty: the heap block freed, a mapping kept for the next text or unmapped.
     void Release();
 
    private:
