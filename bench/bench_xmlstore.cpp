@@ -19,9 +19,11 @@
 // them ("x_dump"); and the heap that each holds once the objects are written, as a multiple
 // of the XML size ("held_x" the text, "tree_held_x" the tree). Both report the page faults
 // of one write ("faults": minor faults of the process, a mean over the iterations): the
-// instructions of either grow as the text does; where the text's buffer outgrows the blocks
-// that the allocator keeps for reuse (32 MB: larger ones are mapped afresh and given back
-// when freed), each write faults its pages in again, and the time grows with them too.
+// instructions of either grow as the text does, and so does the time where a write faults
+// its buffer's pages in afresh. libxml2's buffer above the blocks that the allocator keeps
+// for reuse (32 MB) is mapped afresh each dump; the storage's writer grows a large text in
+// one mapping and keeps it for the next save ("spare_x": what it keeps once the storage is
+// gone, as a multiple of the XML size).
 //
 // Save as a package: write the objects and pack their text as "Contents.xml" of a package
 // (SaveToArchive, the storage's release included), against libxml2's dump of the same tree
@@ -56,6 +58,7 @@
 #include "core/document/DataStorage.h"
 #include "core/model/Persist.h"
 #include "core/model/XmlStorage2.h"
+#include "core/model/XmlStreamWriter.h"
 #include "core/tests/TreeXmlStorage.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -159,9 +162,11 @@ const std::string& ContentsText(int tenthsMB) {
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// The heap in use, with the mappings that the writer holds large texts in (not the one it
+// keeps for the next text: see spare_x).
 double HeapBytes() {
   const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
+  return static_cast<double>(info.uordblks + info.hblkhd + CXmlStreamWriter::MappedTextBytes());
 }
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
@@ -385,7 +390,9 @@ void BM_Save(benchmark::State& state) {
   const int tenths = static_cast<int>(state.range(0));
   const std::string& text = ContentsText(tenths);
   auto root = MakeGraph(tenths);
-  // What each writer holds once the objects are written: the text, or the tree.
+  // What each writer holds once the objects are written: the text, or the tree (the
+  // storage's writer without the mapping that the last large text left it).
+  CXmlStreamWriter::ReleaseSpareMapping();
   malloc_trim(0);
   double before = HeapBytes();
   auto written = std::make_unique<CXmlStorage2>();
@@ -422,6 +429,7 @@ void BM_Save(benchmark::State& state) {
   }
   CountFaults(state, faults, untimedFaults);
   state.counters["x_dump"] = Median(ratios);
+  state.counters["spare_x"] = CXmlStreamWriter::SpareMappingBytes() / static_cast<double>(text.size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 

@@ -1,6 +1,14 @@
 #include "core/model/XmlStreamWriter.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -32,8 +40,8 @@ const char* AttributeEntity(char c) {
   }
 }
 
-template <const char* (*Entity)(char)>
-void AppendEscaped(std::string& out, std::string_view text) {
+template <const char* (*Entity)(char), class Out>
+void AppendEscaped(Out& out, std::string_view text) {
   const char* run = text.data();
   const char* const end = run + text.size();
   for (const char* p = run; p < end; ++p) {
@@ -47,7 +55,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 
 // ` name="value"`, the value escaped.
-void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+template <class Out>
+void AppendAttribute(Out& out, std::string_view name, std::string_view value) {
   out += ' ';
   out.append(name);
   out += "=\"";
@@ -55,18 +64,67 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
   out += '"';
 }
 
+// Texts from this size on are held in mappings of their own, grown in place by the kernel.
+constexpr std::size_t kMappedFrom = std::size_t(1) << 20;
+// The largest mapping kept for the next document once its text is dropped.
+constexpr std::size_t kSpareBound = std::size_t(256) << 20;
+
+// The one mapping kept between documents, so that saving again does not fault in its pages
+// afresh (nor pay for giving them back). Its pages stay the process's until a larger text's
+// mapping takes its place.
+struct CSpare {
+  std::mutex lock;
+  void* block = nullptr;
+  std::size_t size = 0;
+};
+
+// The bytes of the mappings that hold texts now.
+std::atomic<std::size_t> g_liveMapped{0};
+
+// Never destroyed: a writer of a static object may drop its text after the statics here.
+CSpare& Spare() {
+  static CSpare* const spare = new CSpare;
+  return *spare;
+}
+
+std::pair<void*, std::size_t> TakeSpareMapping() {
+  CSpare& spare = Spare();
+  std::lock_guard<std::mutex> hold(spare.lock);
+  auto taken = std::make_pair(spare.block, spare.size);
+  spare.block = nullptr;
+  spare.size = 0;
+  return taken;
+}
+
+// The mapping of a text dropped, of which `used` bytes were written: kept without the pages
+// past what the text used (rounded up), when that is no larger than the bound and larger
+// than the spare; else unmapped.
+void KeepSpareMapping(void* block, std::size_t size, std::size_t used) {
+  const std::size_t kept = (used + kMappedFrom) / kMappedFrom * kMappedFrom;
+  if (kept < size && ::mremap(block, size, kept, 0) != MAP_FAILED) size = kept;
+  CSpare& spare = Spare();
+  std::lock_guard<std::mutex> hold(spare.lock);
+  if (size > kSpareBound || size <= spare.size) {
+    ::munmap(block, size);
+    return;
+  }
+  if (spare.block) ::munmap(spare.block, spare.size);
+  spare.block = block;
+  spare.size = size;
+}
+
 }  // namespace
 
 void CXmlStreamWriter::StartDocument(std::string_view root) {
   Clear();
-  m_text.assign(kDeclaration);
+  m_text.append(kDeclaration);
   m_open.push_back({m_text.size(), static_cast<uint32_t>(root.size()), false});
   m_text += '<';
   m_text.append(root);
 }
 
 void CXmlStreamWriter::Clear() {
-  std::string().swap(m_text);
+  m_text.Release();
   m_open.clear();
   m_closedAt = kNone;
   m_rootChildren = 0;
@@ -95,7 +153,7 @@ void CXmlStreamWriter::Close(std::size_t level) {
     Indent(level);
     m_text += "</";
     // The name is read from the start tag, which stands before the end of the text.
-    m_text.append(m_text, open.start + 1, open.nameLength);
+    m_text.AppendOwn(open.start + 1, open.nameLength);
     m_text += ">\n";
   } else {
     m_text += "/>\n";
@@ -133,7 +191,7 @@ void CXmlStreamWriter::SetAttribute(std::string_view name, std::string_view valu
     if (std::string_view(m_text).substr(at + 1, equals - at - 1) == name) {
       std::string escaped;
       AppendEscaped<AttributeEntity>(escaped, value);
-      m_text.replace(valueStart, valueEnd - valueStart, escaped);
+      m_text.Replace(valueStart, valueEnd - valueStart, escaped);
       return;
     }
     at = valueEnd + 1;
@@ -145,7 +203,7 @@ void CXmlStreamWriter::SetAttribute(std::string_view name, std::string_view valu
   // After the children: the attribute goes into the start tag, and what follows moves.
   std::string attribute;
   AppendAttribute(attribute, name, value);
-  m_text.insert(tagEnd, attribute);
+  m_text.Insert(tagEnd, attribute);
 }
 
 void CXmlStreamWriter::AppendCData(std::string_view text) {
@@ -198,8 +256,107 @@ void CXmlStreamWriter::AddValue(std::string_view name, std::string_view text, bo
 }
 
 std::string_view CXmlStreamWriter::Text() {
-  if (m_open.empty() || m_closedAt != kNone) return m_text;
-  m_closedAt = m_text.size();
-  for (std::size_t level = m_open.size(); level-- > 0;) Close(level);
-  return m_text;
+  if (!m_open.empty() && m_closedAt == kNone) {
+    m_closedAt = m_text.size();
+    for (std::size_t level = m_open.size(); level-- > 0;) Close(level);
+  }
+  return {m_text.Terminated(), m_text.size()};
+}
+
+const char* CXmlStreamWriter::CText::Terminated() {
+  if (!m_data) return "";
+  m_data[m_size] = '\0';
+  return m_data;
+}
+
+void CXmlStreamWriter::CText::Reserve(std::size_t bytes) {
+  if (bytes <= m_capacity) return;
+  std::size_t block = std::max({bytes + 1, 2 * (m_capacity + 1), std::size_t(4096)});
+  if (block < kMappedFrom) {
+    void* grown = std::realloc(m_data, block);
+    if (!grown) throw std::bad_alloc();
+    m_data = static_cast<char*>(grown);
+    m_capacity = block - 1;
+    return;
+  }
+  block = (block + kMappedFrom - 1) / kMappedFrom * kMappedFrom;
+  if (m_mapped) {
+    void* grown = ::mremap(m_data, m_capacity + 1, block, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) throw std::bad_alloc();
+    g_liveMapped += block - (m_capacity + 1);
+    m_data = static_cast<char*>(grown);
+    m_capacity = block - 1;
+    return;
+  }
+  // The text leaves the heap for a mapping: the one the last large text left, or a new one.
+  auto [mapped, size] = TakeSpareMapping();
+  if (mapped && size < block) {
+    void* grown = ::mremap(mapped, size, block, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) ::munmap(mapped, size);
+    mapped = grown == MAP_FAILED ? nullptr : grown;
+    size = block;
+  }
+  if (!mapped) {
+    mapped = ::mmap(nullptr, block, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    size = block;
+  }
+  g_liveMapped += size;
+  if (m_size) std::memcpy(mapped, m_data, m_size);
+  std::free(m_data);
+  m_data = static_cast<char*>(mapped);
+  m_capacity = size - 1;
+  m_mapped = true;
+}
+
+void CXmlStreamWriter::CText::append(std::string_view text) {
+  if (text.empty()) return;
+  Reserve(m_size + text.size());
+  std::memcpy(m_data + m_size, text.data(), text.size());
+  m_size += text.size();
+}
+
+void CXmlStreamWriter::CText::AppendOwn(std::size_t start, std::size_t length) {
+  Reserve(m_size + length);  // may move the text: the piece is found after it
+  std::memmove(m_data + m_size, m_data + start, length);
+  m_size += length;
+}
+
+std::size_t CXmlStreamWriter::CText::find(char c, std::size_t start) const {
+  if (start >= m_size) return kNone;
+  const void* found = std::memchr(m_data + start, c, m_size - start);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_data) : kNone;
+}
+
+void CXmlStreamWriter::CText::Replace(std::size_t start, std::size_t length, std::string_view text) {
+  const std::size_t size = m_size - length + text.size();
+  Reserve(size);
+  std::memmove(m_data + start + text.size(), m_data + start + length, m_size - start - length);
+  if (!text.empty()) std::memcpy(m_data + start, text.data(), text.size());
+  m_size = size;
+}
+
+void CXmlStreamWriter::CText::Release() {
+  if (m_mapped) {
+    g_liveMapped -= m_capacity + 1;
+    KeepSpareMapping(m_data, m_capacity + 1, m_size);
+  } else {
+    std::free(m_data);
+  }
+  m_mapped = false;
+  m_data = nullptr;
+  m_size = m_capacity = 0;
+}
+
+std::size_t CXmlStreamWriter::MappedTextBytes() { return g_liveMapped.load(); }
+
+void CXmlStreamWriter::ReleaseSpareMapping() {
+  const auto [block, size] = TakeSpareMapping();
+  if (block) ::munmap(block, size);
+}
+
+std::size_t CXmlStreamWriter::SpareMappingBytes() {
+  CSpare& spare = Spare();
+  std::lock_guard<std::mutex> hold(spare.lock);
+  return spare.size;
 }

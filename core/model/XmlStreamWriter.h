@@ -54,6 +54,13 @@ class CXmlStreamWriter {
   std::size_t Depth() const { return m_open.size(); }
   // The root's first element is a container that has an element.
   bool FirstChildHasElement() const { return m_firstChildHasElement; }
+  // For measurements (these bytes are not the heap's): the mappings that hold the texts
+  // of large documents in the process, and the one kept for the next document.
+  static std::size_t MappedTextBytes();
+  static std::size_t SpareMappingBytes();
+  // Gives back the mapping kept for the next document.
+  static void ReleaseSpareMapping();
+
   // The whole document as it stands, NUL-terminated; empty without a document. Valid until
   // the next change of the writer.
   std::string_view Text();
@@ -67,7 +74,7 @@ class CXmlStreamWriter {
   // Takes back the closing tags that the last Text added.
   void Reopen() {
     if (m_closedAt != kNone) {
-      m_text.resize(m_closedAt);
+      m_text.Truncate(m_closedAt);
       m_closedAt = kNone;
     }
   }
@@ -78,8 +85,57 @@ class CXmlStreamWriter {
   void Close(std::size_t level);
   void AppendCData(std::string_view text);
 
+  // The text as it is written. A small one is a block of the heap; a large one a mapping of
+  // its own, which the kernel extends (or moves by its page tables) without copying the
+  // text or faulting in again the pages written, and which is kept for the next document
+  // when the text is dropped (one, up to 256 MB, without the pages past the text's end): a
+  // new block each time the text outgrew the last would fault in the whole chain of them on
+  // every save.
+  class CText {
+   public:
+    CText() = default;
+    ~CText() { Release(); }
+    CText(const CText&) = delete;
+    CText& operator=(const CText&) = delete;
+
+    std::size_t size() const { return m_size; }
+    // The text followed by a zero byte.
+    const char* Terminated();
+    operator std::string_view() const { return {m_data ? m_data : "", m_size}; }
+    void append(std::string_view text);
+    void append(const char* text, std::size_t length) { append(std::string_view(text, length)); }
+    CText& operator+=(std::string_view text) {
+      append(text);
+      return *this;
+    }
+    CText& operator+=(char c) {
+      if (m_size == m_capacity) Reserve(m_size + 1);
+      m_data[m_size++] = c;
+      return *this;
+    }
+    // Appends `length` bytes of the text itself, from `start`.
+    void AppendOwn(std::size_t start, std::size_t length);
+    // Drops what follows the first `length` bytes.
+    void Truncate(std::size_t length) {
+      if (length < m_size) m_size = length;
+    }
+    std::size_t find(char c, std::size_t start) const;
+    void Replace(std::size_t start, std::size_t length, std::string_view text);
+    void Insert(std::size_t at, std::string_view text) { Replace(at, 0, text); }
+    // Empty: the heap block freed, a mapping kept for the next text or unmapped.
+    void Release();
+
+   private:
+    // Room for at least `bytes` bytes and the zero after them.
+    void Reserve(std::size_t bytes);
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;  // the bytes the text may take; the block has one more
+    bool m_mapped = false;       // the block is a mapping of its own, not the heap's
+  };
+
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::string m_text;
+  CText m_text;
   std::vector<COpen> m_open;
   std::size_t m_closedAt = kNone;
   std::size_t m_rootChildren = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/model/XmlStorage2.h"
+#include "core/model/XmlStreamWriter.h"
 #include "core/tests/TreeXmlStorage.h"
 #include "core/tests/XmlTestModel.h"
 #include "groundwork/EncodingUtil.h"
@@ -306,4 +307,46 @@ TEST_F(XmlStorage2Write, ValidityOfTheWrittenShape) {
     ASSERT_TRUE(loaded.LoadFromText(storage.SaveToText())) << c.label;
     EXPECT_EQ(loaded.IsValidXml(), c.valid) << c.label;
   }
+}
+
+// A large text leaves the heap for a mapping of its own, which the next large text takes
+// over once the storage is gone instead of faulting in a new chain of buffers: the second
+// save maps nothing new, a larger one grows the mapping, a smaller one after it keeps only
+// what it used, and each writes the bytes of the tree's dump.
+TEST_F(XmlStorage2Write, LargeTextsReuseOneMappingFromSaveToSave) {
+  const auto large = [](std::size_t bytes) {
+    return [bytes](CPersistStorage& s) {
+      Object(s, 1);
+      s.WriteCollectionBegin("Shared", kXNodeGuid, 2);
+      for (int i = 0; i < 2; ++i) {
+        Object(s, 2 + i);
+        Members(s, std::string(bytes / 2, static_cast<char>('a' + i)).c_str(), u"w");
+        s.WriteObjectEnd();
+      }
+      s.WriteCollectionEnd(kXNodeGuid);
+      s.WriteObjectEnd();
+    };
+  };
+  const std::size_t before = CXmlStreamWriter::MappedTextBytes();
+  ExpectSameBytes(large(3000000), "first");
+  const std::size_t spare = CXmlStreamWriter::SpareMappingBytes();
+  EXPECT_GE(spare, 3000000U);
+  EXPECT_EQ(CXmlStreamWriter::MappedTextBytes(), before);
+
+  {
+    CXmlStorage2 storage;
+    storage.NewDoc();
+    CPersistPass pass;
+    large(3000000)(storage);
+    EXPECT_EQ(CXmlStreamWriter::SpareMappingBytes(), 0U);
+    EXPECT_EQ(CXmlStreamWriter::MappedTextBytes(), before + spare);
+  }
+  EXPECT_EQ(CXmlStreamWriter::SpareMappingBytes(), spare);
+
+  // A larger text grows the mapping it took, which is kept in its place.
+  const std::string text = ExpectSameBytes(large(spare + 1000000), "larger");
+  EXPECT_GT(CXmlStreamWriter::SpareMappingBytes(), text.size());
+  // A smaller one after it leaves only what it used.
+  ExpectSameBytes(large(3000000), "smaller");
+  EXPECT_EQ(CXmlStreamWriter::SpareMappingBytes(), spare);
 }

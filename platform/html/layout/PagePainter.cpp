@@ -25,21 +25,23 @@ std::u16string TypeOf(const Element& e) {
   return t ? AsciiLower(*t) : std::u16string();
 }
 
-// The document order of the elements that have painters.
+// The document order of the elements that have painters (those no longer in the document
+// last), from the document's own numbering of its elements: a paint of a long page does not
+// walk and index all of it for the few painters there are.
 std::vector<ElementPainter> InDocumentOrder(Document& doc) {
   std::vector<ElementPainter> painters = PaintersOf(doc);
   if (painters.size() < 2) return painters;
-  std::unordered_map<const Element*, size_t> order;
-  size_t n = 0;
-  ForEachDescendant(doc, [&](const Node& node) {
-    if (node.IsElement()) order.emplace(static_cast<const Element*>(&node), n++);
-  });
-  std::stable_sort(painters.begin(), painters.end(), [&](const ElementPainter& a, const ElementPainter& b) {
-    auto ia = order.find(a.element), ib = order.find(b.element);
-    size_t oa = ia == order.end() ? SIZE_MAX : ia->second, ob = ib == order.end() ? SIZE_MAX : ib->second;
-    return oa < ob;
-  });
-  return painters;
+  std::vector<std::pair<size_t, size_t>> keyed;  // (place in the document, place in `painters`)
+  keyed.reserve(painters.size());
+  for (size_t i = 0; i < painters.size(); ++i) {
+    const long index = painters[i].element ? doc.SourceIndex(*painters[i].element) : -1;
+    keyed.emplace_back(index < 0 ? SIZE_MAX : size_t(index), i);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<ElementPainter> ordered;
+  ordered.reserve(painters.size());
+  for (const auto& [place, i] : keyed) ordered.push_back(painters[i]);
+  return ordered;
 }
 
 // A device context whose logical units are the view's pixels, clipped to the update area.
