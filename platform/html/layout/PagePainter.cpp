@@ -1,6 +1,7 @@
 #include "platform/html/layout/PagePainter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_set>
 
@@ -25,20 +26,17 @@ std::u16string TypeOf(const Element& e) {
   return t ? AsciiLower(*t) : std::u16string();
 }
 
-// The document order of the elements that have painters.
+// The painters in the document's order of their elements (one element's in the order they
+// were attached); those of elements out of the tree go last.
 std::vector<ElementPainter> InDocumentOrder(Document& doc) {
   std::vector<ElementPainter> painters = PaintersOf(doc);
   if (painters.size() < 2) return painters;
-  std::unordered_map<const Element*, size_t> order;
-  size_t n = 0;
-  ForEachDescendant(doc, [&](const Node& node) {
-    if (node.IsElement()) order.emplace(static_cast<const Element*>(&node), n++);
-  });
-  std::stable_sort(painters.begin(), painters.end(), [&](const ElementPainter& a, const ElementPainter& b) {
-    auto ia = order.find(a.element), ib = order.find(b.element);
-    size_t oa = ia == order.end() ? SIZE_MAX : ia->second, ob = ib == order.end() ? SIZE_MAX : ib->second;
-    return oa < ob;
-  });
+  auto rank = [&doc](const ElementPainter& p) {
+    const long at = doc.SourceIndex(*p.element);
+    return at < 0 ? LONG_MAX : at;
+  };
+  std::stable_sort(painters.begin(), painters.end(),
+                   [&](const ElementPainter& a, const ElementPainter& b) { return rank(a) < rank(b); });
   return painters;
 }
 
@@ -118,8 +116,19 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
   }
 }
 
+const std::vector<ElementPainter>& PagePainter::OrderedPainters() {
+  const OrderKey now{doc_->Generation(), BehaviorChanges(*doc_)};
+  if (!orderedAt_ || *orderedAt_ != now) {
+    ordered_ = InDocumentOrder(*doc_);
+    orderedAt_ = now;
+    ++orderings_;
+  }
+  return ordered_;
+}
+
 void PagePainter::PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent) {
-  std::vector<ElementPainter> painters = InDocumentOrder(*doc_);
+  // A copy: a painter's Draw may change the page, and the next pass orders it again.
+  const std::vector<ElementPainter> painters = OrderedPainters();
   if (painters.empty()) return;
   double zoom = layout_.Zoom();
   gfx::DeviceContext dc(target);
