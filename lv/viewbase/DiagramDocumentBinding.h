@@ -53,6 +53,7 @@
 // typed into an empty field empties it again.
 // User-interface thread only.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -391,9 +392,11 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     TPassFields fields;
     const platform::AutoReset<TPassFields*> passing(m_passFields, &fields);
     if (m_activity.starting) m_activity.starting();
-    // The first activity of each tag, found once for the pass.
+    // The first activity of each tag, found once for the pass; the table is made at its size
+    // at once, not grown (every entry moved again) step by step as a map of thousands fills.
     std::unordered_map<int, Activity*> byTag;
     TActivities* activities = document->GetActivities();
+    byTag.reserve(static_cast<std::size_t>(std::max(activities->GetCount(), Chart().Items().GetCount())));
     for (int i = 0; i < activities->GetCount(); ++i)
       byTag.try_emplace(activities->GetAt(i)->GetTag(), activities->GetAt(i));
     TFlowItems& items = Chart().Items();
@@ -428,6 +431,7 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
   void RemoveUnbound(TActivities& activities) {
     std::unordered_set<int> tags;
     TFlowItems& items = Chart().Items();
+    tags.reserve(static_cast<std::size_t>(items.GetCount()));
     for (int i = 0; i < items.GetCount(); ++i) tags.insert(items.GetItem(i)->Tag);
     for (int i = activities.GetCount() - 1; i >= 0; --i) {
       Activity* activity = activities.GetAt(i);

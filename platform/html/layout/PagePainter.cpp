@@ -1,6 +1,7 @@
 #include "platform/html/layout/PagePainter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_set>
 
@@ -25,23 +26,18 @@ std::u16string TypeOf(const Element& e) {
   return t ? AsciiLower(*t) : std::u16string();
 }
 
-// The document order of the elements that have painters (those no longer in the document
-// last), from the document's own numbering of its elements: a paint of a long page does not
-// walk and index all of it for the few painters there are.
+// The painters in the document's order of their elements (one element's in the order they
+// were attached); those of elements out of the tree go last.
 std::vector<ElementPainter> InDocumentOrder(Document& doc) {
   std::vector<ElementPainter> painters = PaintersOf(doc);
   if (painters.size() < 2) return painters;
-  std::vector<std::pair<size_t, size_t>> keyed;  // (place in the document, place in `painters`)
-  keyed.reserve(painters.size());
-  for (size_t i = 0; i < painters.size(); ++i) {
-    const long index = painters[i].element ? doc.SourceIndex(*painters[i].element) : -1;
-    keyed.emplace_back(index < 0 ? SIZE_MAX : size_t(index), i);
-  }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<ElementPainter> ordered;
-  ordered.reserve(painters.size());
-  for (const auto& [place, i] : keyed) ordered.push_back(painters[i]);
-  return ordered;
+  auto rank = [&doc](const ElementPainter& p) {
+    const long at = p.element ? doc.SourceIndex(*p.element) : -1;
+    return at < 0 ? LONG_MAX : at;
+  };
+  std::stable_sort(painters.begin(), painters.end(),
+                   [&](const ElementPainter& a, const ElementPainter& b) { return rank(a) < rank(b); });
+  return painters;
 }
 
 // A device context whose logical units are the view's pixels, clipped to the update area.
@@ -120,8 +116,19 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
   }
 }
 
+const std::vector<ElementPainter>& PagePainter::OrderedPainters() {
+  const OrderKey now{doc_->Generation(), BehaviorChanges(*doc_)};
+  if (!orderedAt_ || *orderedAt_ != now) {
+    ordered_ = InDocumentOrder(*doc_);
+    orderedAt_ = now;
+    ++orderings_;
+  }
+  return ordered_;
+}
+
 void PagePainter::PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent) {
-  std::vector<ElementPainter> painters = InDocumentOrder(*doc_);
+  // A copy: a painter's Draw may change the page, and the next pass orders it again.
+  const std::vector<ElementPainter> painters = OrderedPainters();
   if (painters.empty()) return;
   double zoom = layout_.Zoom();
   gfx::DeviceContext dc(target);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Surface.h"
@@ -69,6 +70,9 @@ class PagePainter {
   std::optional<RECT> CaretRect();
   // What the highlight of the text selection covers, in view pixels; none without one.
   std::optional<RECT> SelectionRect();
+  // How often the painters were put in the document's order: once for the paints between
+  // two changes of the tree or of its behaviours, however many.
+  size_t PainterOrderings() const { return orderings_; }
 
  private:
   struct Drawn {
@@ -78,6 +82,9 @@ class PagePainter {
     LONG flags;
   };
   void PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent);
+  // The painters in the document's order, kept while neither the tree nor its behaviours
+  // change (a caret's blink or a scroll of a page of thousands of fields walks none of it).
+  const std::vector<ElementPainter>& OrderedPainters();
   // The pages of the document's frames, each through its own layout into its frame's box.
   void PaintFrames(gfx::Surface& target, const PaintRequest& request);
   void PaintSelection(const PaintCanvas& client, double zoom);
@@ -92,7 +99,11 @@ class PagePainter {
   LitehtmlLayout& layout_;
   std::unordered_map<const IHTMLPainter*, SIZE> sizes_;
   std::vector<Drawn> drawn_;
-  size_t drawnAtChanges_ = 0;  // the document's behaviour changes when drawn_ was made
+  size_t drawnAtChanges_ = 0;                    // the document's behaviour changes when drawn_ was made
+  using OrderKey = std::pair<uint64_t, size_t>;  // the tree's generation, the behaviour changes
+  std::vector<ElementPainter> ordered_;
+  std::optional<OrderKey> orderedAt_;
+  size_t orderings_ = 0;
   std::optional<PainterHit> lastHit_;
   uint32_t blinkStart_ = 0;
   Point caretAt_{};

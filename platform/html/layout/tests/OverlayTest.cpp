@@ -205,6 +205,35 @@ TEST(Overlay, PaintersOfBehaviours) {
   EXPECT_FALSE(p.painter.HitTest(200, 200, hit));
 }
 
+// The painters are put in the document's order once for the paints between changes: a paint
+// with nothing changed walks no part of the page for them; a new element with a behaviour
+// orders them again, and the drawing follows the new order.
+TEST(Overlay, PaintersOrderedOnceBetweenChanges) {
+  Page p("<body style='margin:0'><div id=b style='height:10px'></div><div id=a style='height:10px'></div></body>");
+  Log log;
+  p.Attach(u"a", log, "a");
+  p.Attach(u"b", log, "b");
+  auto draws = [&] {
+    std::vector<std::string> drawn;
+    for (const std::string& line : log.lines)
+      if (line.rfind("draw ", 0) == 0) drawn.push_back(line.substr(5));
+    log.lines.clear();
+    return drawn;
+  };
+  for (int paint = 0; paint < 3; ++paint) p.Paint();
+  EXPECT_EQ(draws(), (std::vector<std::string>{"b", "a", "b", "a", "b", "a"}));
+  EXPECT_EQ(p.painter.PainterOrderings(), 1u);
+  html::Ref<html::Element> c = p.doc->CreateElement(u"div");
+  c->SetAttribute(u"id", u"c");
+  c->SetAttribute(u"style", u"height:10px");
+  p.Id(u"b").Parent()->InsertBefore(*c, &p.Id(u"b"));
+  p.Attach(u"c", log, "c");
+  p.Paint();
+  p.Paint();
+  EXPECT_EQ(draws(), (std::vector<std::string>{"c", "b", "a", "c", "b", "a"}));
+  EXPECT_EQ(p.painter.PainterOrderings(), 2u);
+}
+
 // A painter below the content draws before it; InvalidateRect reaches the document's
 // invalidation with its element (null: the whole element).
 TEST(Overlay, PainterOrderAndInvalidation) {
