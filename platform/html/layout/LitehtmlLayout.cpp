@@ -1326,6 +1326,25 @@ bool IsLengthAttribute(std::u16string_view name) {
 
 bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
+// A cell's "colspan" or "rowspan" as litehtml is to read it: as browsers read them, a column
+// span of 1 to 1000 and a row span of 0 to 65534, 1 for a value that is no number, so that
+// no page makes a grid of millions of columns. Litehtml spans a cell over the rows there are
+// but takes a row span of 0 (to the table's last row) for a negative one: that is given as
+// the most rows.
+std::u16string CellSpan(std::u16string_view name, std::u16string_view value) {
+  size_t i = 0;
+  while (i < value.size() && IsWhite(value[i])) ++i;
+  const bool negative = i < value.size() && value[i] == u'-';
+  if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) ++i;
+  const bool rows = name == u"rowspan";
+  const long most = rows ? 65534 : 1000;
+  long n = -1;
+  for (; i < value.size() && IsDigit(value[i]); ++i) n = std::min(std::max(n, 0L) * 10 + (value[i] - u'0'), most);
+  if (n < 0 || (negative && n > 0)) n = 1;
+  if (n == 0) n = rows ? most : 1;
+  return platform::FromUtf8(std::to_string(n));
+}
+
 // True when nothing shows on the line before the line break `br`: it stands at the start
 // of its block, right after another break or a block, with only white space and empty
 // inline elements between. Such a break ends an empty line, which keeps a line's height.
@@ -1612,6 +1631,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     for (const auto& a : e.Attributes()) {
       if (a->Name() == u"style" || (!mirrorsUnread && IsUnreadName(a->Name()))) continue;
       std::u16string value = IsLengthAttribute(a->Name()) ? ClampLengths(a->Value()) : a->Value();
+      if (a->Name() == u"colspan" || a->Name() == u"rowspan") value = CellSpan(a->Name(), a->Value());
       attrs[platform::ToUtf8(a->Name())] = platform::ToUtf8(value);
       ++boxAttributes;
     }

@@ -1545,3 +1545,24 @@ TEST(Layout, EachTableRowHasItsOwnBox) {
     EXPECT_LT(r3.height, r1.height + r2.height + r3.height);
   }
 }
+
+// A cell's spans are read as browsers read them: a column span of 1 to 1000 and a row span
+// to the table's last row at most, 0 spanning to the last row; what is no number spans one.
+// Each empty column a span makes takes the cell spacing (2 pixels), so the table's width
+// counts the columns of its grid: a page's span of millions makes a thousand.
+TEST(Layout, CellSpansAreBoundedAsBrowsersReadThem) {
+  struct Case {
+    const char* span;
+    LONG tableWidth, cellHeight;  // the first row's columns; the rows cell c spans
+  } cases[] = {
+      {"1", 26, 18}, {"2", 38, 38},  {"5000", 2044, 38}, {"1001", 2044, 38},
+      {"0", 38, 38}, {"-3", 26, 18}, {"abc", 26, 18},    {" +7x", 58, 38},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.span);
+    Page p(std::string("<table id=t><tr><td colspan='") + c.span + "'>a<td>b<tr><td id=c rowspan='" + c.span +
+           "'>c<td>d<tr><td>e<td>f</table>");
+    EXPECT_EQ(p.Offset(u"t").width, c.tableWidth);
+    EXPECT_EQ(p.Offset(u"c").height, c.cellHeight);
+  }
+}
