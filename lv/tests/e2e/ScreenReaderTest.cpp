@@ -149,6 +149,13 @@ class ScreenReaderOnBus : public e2e::E2eTest {
     LV_SKIP_OFF_ACCESSIBILITY_BUS();
     E2eTest::SetUp();
   }
+  // The sample's process map opened from the tree, its chart with the keys; null when not.
+  TFlowChart* OpenTheProcessMap() {
+    DoubleClickTreeNode(u"Current Process");
+    auto* view = dynamic_cast<TDiagramView*>(ActiveView());
+    TFlowChart* chart = view ? view->Flow() : nullptr;
+    return chart && WaitFor([&] { return chart->Focused(); }) ? chart : nullptr;
+  }
   // The page's form fields and links in reading order, as the reader finds them in the
   // document of that name.
   std::vector<BusObject> PageParts(vcltest::ScreenReaderBus& bus, const std::string& document) {
@@ -1031,11 +1038,9 @@ TEST_F(ScreenReaderOnBus, TheChartersTablesGiveEachRowItsBoxTheirHeadersAndOneLi
 // text field holding the shape's text, named by the kind of shape it edits.
 TEST_F(ScreenReaderOnBus, TheProcessMapTellsTheShapeTabSelectsAndItsEditorIsAText) {
   Start();
-  DoubleClickTreeNode(u"Current Process");
-  auto* view = dynamic_cast<TDiagramView*>(ActiveView());
-  ASSERT_NE(view, nullptr);
-  TFlowChart& chart = *view->Flow();
-  ASSERT_TRUE(WaitFor([&] { return chart.Focused(); })) << "the map never took the keys";
+  TFlowChart* map = OpenTheProcessMap();
+  ASSERT_NE(map, nullptr) << "the map never took the keys";
+  TFlowChart& chart = *map;
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
   const std::vector<BusObject> canvas = bus.Walk("canvas", "Current Process");
@@ -1089,6 +1094,45 @@ TEST_F(ScreenReaderOnBus, TheProcessMapTellsTheShapeTabSelectsAndItsEditorIsATex
   PressKey(vcl::VK_ESCAPE);
   ASSERT_FALSE(chart.IsEditing());
   EXPECT_TRUE(bus.WaitForEvent(focusOnSelected, heard)) << "Escape; heard:\n" << DescribeBus(heard);
+}
+
+// A shape moved by the arrow keys is told again, as a reader speaks it: the focus comes to it
+// afresh, its description giving its kind and its new place from the page's top left.
+TEST_F(ScreenReaderOnBus, ANudgedShapeIsToldAgainWithItsNewPlace) {
+  Start();
+  TFlowChart* map = OpenTheProcessMap();
+  ASSERT_NE(map, nullptr) << "the map never took the keys";
+  TFlowChart& chart = *map;
+  PressKey(vcl::VK_TAB);
+  const auto* node = dynamic_cast<const TFlowNode*>(chart.SelectedItem());
+  ASSERT_TRUE(node && !node->GetPlainText().empty()) << "the first Tab selects no shape with text";
+  const std::string name = e2e::Utf8(node->GetPlainText());
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  std::string last = e2e::Utf8(chart.ItemKind(*node));
+  for (WORD key : {vcl::VK_RIGHT, vcl::VK_DOWN}) {
+    const TRect before = node->GetBoundsRect();
+    std::vector<BusEvent> heard;
+    PressKey(key);
+    ASSERT_FALSE(node->GetBoundsRect() == before) << "no nudge";
+    EXPECT_TRUE(bus.WaitForEvent(
+        [&](const BusEvent& e) {
+          return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "image" && e.name == name;
+        },
+        heard))
+        << "the nudge was not told:\n"
+        << DescribeBus(heard);
+    const std::vector<BusObject> shapes = bus.Walk("canvas", "Current Process");
+    const BusObject* told = vcltest::FindOnBus(shapes, "image", name);
+    ASSERT_NE(told, nullptr) << DescribeBus(shapes);
+    EXPECT_TRUE(told->Has("focused")) << DescribeBus({*told});
+    const std::string said = told->description;
+    EXPECT_EQ(said.rfind(e2e::Utf8(chart.ItemKind(*node)) + ", ", 0), 0u) << said;
+    EXPECT_NE(said.find(" in from the left, "), std::string::npos) << said;
+    EXPECT_NE(said, last) << "the place told is the one before the nudge";
+    last = said;
+  }
 }
 
 }  // namespace
