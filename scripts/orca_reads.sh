@@ -7,12 +7,18 @@
 # editor of the current column, then open File > New > Project... and move in its template
 # list with Down and a letter, and Tools > Options and change its Display units with the
 # arrows. In the charter the keys also go down the Problem statement's lines and type a date
-# the Start date refuses. Prints what Orca spoke and fails when the charter's labels and
-# values, the Problem statement's lines, the refused date's reason, the tree's current node
-# as the keys come back to it, the grid's cells, the input row's editor by its column's
-# name, the New dialog's list and items (the one the letter went to among them) or the
-# Display units box's choices are not in it. Needs orca (apt-get install
-# orca); not part of the test suite, which installs no screen reader.
+# the Start date refuses. Then Y Metrics is opened and Tabbed through, the process map opened,
+# a shape selected by Tab and moved by the arrows, and a new multi-vote ballot set up by keys
+# alone (its issue, a voter typed, Ctrl+Tab and two Escapes out of the voter list, Add all
+# team members, a candidate typed, Tab out of the list, Finish) and voted by keys (a voter's
+# link, three boxes ticked by Space, Cast ballot). Prints what Orca spoke and fails when the
+# charter's labels and values, the Problem statement's lines, the refused date's reason, the
+# tree's current node as the keys come back to it, the grid's cells, the input row's editor by
+# its column's name, the New dialog's list and items (the one the letter went to among them),
+# the Display units box's choices, a Y Metrics value by its row and column, the map's shape
+# and its new place after a nudge, the set-up's list cells by their columns and the controls
+# the keys leave them for, or the ballot's boxes ticked and cast are not in it. Needs orca
+# (apt-get install orca); not part of the test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
 #     --bin DIR   the build's bin folder (default: build/bin)
@@ -99,6 +105,68 @@ key Down
 key Up
 key Escape
 sleep 1
+
+# Y Metrics: Tab through its table's fields, each heard by its row and column.
+open_node 7 # Y Metrics
+sleep 3
+for _ in $(seq 6); do key Tab; done
+# The process map: Tab selects a shape, the arrows move it.
+open_node 13 # Current Process
+key Tab
+key Right
+key Down
+# A new multi-vote ballot set up by keys alone: File > New > Ballot, Return on its template,
+# the central issue, Next (Alt+N) to the voters, a voter typed and added by Return, a second
+# started and left by Ctrl+Tab (the keys on Add all team members), Shift+Tab back to the list
+# where a key ("y", Can Abstain's Yes) opens the new row's cell, Escape dropping the row and a
+# second Escape leaving the list, Add all team members by Space, Next to the candidates, one
+# typed and added, Tab out of the list, Finish (Alt+H).
+key alt+f
+key n
+key b
+sleep 3
+key Return
+sleep 4
+timeout 10 xdotool type --delay 80 "Which fix first"
+key alt+n
+sleep 1
+timeout 10 xdotool type --delay 80 "Zed Cole"
+key Return
+sleep 1
+timeout 10 xdotool type --delay 80 "Amy"
+key Tab
+key ctrl+Tab
+key shift+Tab
+key y
+key Escape
+key Escape
+key space
+sleep 1
+key alt+n
+sleep 1
+timeout 10 xdotool type --delay 80 "Pick in waves"
+key Return
+sleep 1
+key Tab
+key alt+h
+sleep 3
+# The ballot voted by keys: the first voter's link, three boxes ticked by Space (three
+# choices a voter), Tab past the other three to Cast ballot and Return.
+key Tab
+key Return
+sleep 3
+key space
+key Tab
+key space
+key Tab
+key space
+for _ in $(seq 4); do key Tab; done
+key Return
+sleep 3
+# Orca writes its debug file in blocks and loses the last as it ends: one more key has it
+# write out what it spoke for the ballot cast.
+key Down
+sleep 2
 
 # The texts of the grid's first rows, as the program gives them to a reader.
 cells=$(timeout 60 /usr/bin/python3 - "$lv" <<'PY'
@@ -193,4 +261,33 @@ grep -qE "^(Priority|Subject|Assigned To|Planned Start Date|Due Date|Status|% Co
   echo "the input row's editor: Orca read \"$(tr '\n' '|' <<<"$input" | head -c 300)\", not its column's name" >&2
   fail=1
 }
+# Y Metrics: a value heard by its row and its variable ("1/31/2026, Order cycle time text.").
+grep -qE "^[^ ].*, Order cycle time text\.$" <<<"$heard" || {
+  echo "Y Metrics: Orca read no field by its row and column (\"<row>, Order cycle time\")" >&2
+  fail=1
+}
+# The map: the shape Tab selects by its text and kind, then its new place after each nudge.
+map=$(sed -n '/^Current Process canvas/,/^New\.$/p' <<<"$heard")
+grep -qx "Check stock image." <<<"$map" || { echo "the map: Tab read \"$(tr '\n' '|' <<<"$map")\", not the shape" >&2; fail=1; }
+[ "$(grep -c "in from the left, .* in from the top" <<<"$map")" -ge 2 ] || {
+  echo "the map: the nudges read \"$(tr '\n' '|' <<<"$map")\", not the shape's place twice" >&2
+  fail=1
+}
+# The set-up: the voters' new row by its columns, Add all team members after Ctrl+Tab and after
+# the second Escape, the candidate typed in its cell, Tab on to Choices per voter, the ballot's
+# page after Finish.
+setup=$(sed -n '/^Voters panel\.$/,/^Choose Voter/p' <<<"$heard")
+for said in "Name combo box." "Can Abstain combo box." "Candidate text." "Choices per voter text."; do
+  grep -qxF "$said" <<<"$setup" || { echo "the set-up: Orca never read \"$said\"" >&2; fail=1; }
+done
+[ "$(grep -cx "Add all team members push button." <<<"$setup")" -ge 2 ] || {
+  echo "the set-up: Ctrl+Tab and the second Escape did not both reach Add all team members" >&2
+  fail=1
+}
+grep -q "^combo box\.$" <<<"$setup" && { echo "the set-up: Orca read a combo box without a name" >&2; fail=1; }
+grep -q "^Choose Voter" <<<"$setup" || { echo "the set-up: Finish did not end it" >&2; fail=1; }
+# The vote: three boxes heard ticked and the ballot cast (the voter's link then says Voted).
+vote=$(sed -n '/^Choose Voter/,$p' <<<"$heard")
+[ "$(grep -cx "checked" <<<"$vote")" -ge 3 ] || { echo "the vote: fewer than three boxes heard ticked" >&2; fail=1; }
+grep -q "^Cast ballot" <<<"$vote" || { echo "the vote: Cast ballot was not reached" >&2; fail=1; }
 exit $fail

@@ -125,6 +125,9 @@ TNextGrid* TBallotPage::MakeListGrid(TWinControl* parent, const char16_t* name, 
   grid->OnEnter = [this, grid](TObject*) { OnGridViewEnter(grid); };
   grid->OnInputAdded = [this](TObject*) { OnGridInputAdded(); };
   grid->OnKeyDown = [this, grid](TObject*, WORD& key, TShiftState) { OnGridKeyDown(grid, key); };
+  grid->OnCellEditorKeyDown = [this, grid](TObject*, WORD& key, TShiftState) {
+    m_escapeInNewRow = key == VK_ESCAPE && grid->EditingRow() == kNxInputRow;
+  };
   grid->OnEditAccept = [this](TObject* sender, int c, int r, std::u16string& value, bool& accept) {
     OnGridEditAccept(sender, c, r, value, accept);
   };

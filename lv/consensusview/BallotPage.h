@@ -206,6 +206,7 @@ class TBallotPage : public vcl::TFrame {
   void OnGridViewEnter(vcl::TNextGrid* grid);
   void OnGridInputAdded();
   void OnGridKeyDown(vcl::TNextGrid* grid, WORD& key);
+  void OnGridEscape(vcl::TNextGrid* grid, WORD& key);
   void ReenterInputRow();
   vcl::TNextGrid* GetActiveGrid() const;
   int GetSingleSelectedRow(vcl::TNextGrid* grid = nullptr) const;
@@ -300,5 +301,8 @@ class TBallotPage : public vcl::TFrame {
   uint16_t m_pagesVisited = 0;
   bool m_optionHandlers = true;
   bool m_loading = false;
+  // An Escape in a list's new row reaches the list as its editor closes: that one clears the
+  // row, and only an Escape on the list itself leaves it.
+  bool m_escapeInNewRow = false;
   std::unique_ptr<CCommentsHelper> m_commentTarget;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/ballots/ConsensusDocUtil.h"
@@ -432,8 +433,10 @@ void TBallotPage::OnMoveRowClick(int direction) {
   SelectGridRow(grid, grid->SelectedRow());
 }
 
+// Keys coming to a list that rests on its new row (after Next, or Shift+Tab back to it) go
+// into the row's text: a candidate typed at once lands in its cell, not on its picture.
 void TBallotPage::OnGridViewEnter(TNextGrid* grid) {
-  if (!grid || grid->SelectedCount() > 0 || grid->Editing()) return;
+  if (!grid || grid->Editing() || (grid->SelectedCount() > 0 && !grid->InputSelected())) return;
   const int column = grid == gvVoters ? 0 : 1;
   // Focus coming back from the input row's own editor keeps what was typed there.
   if (!grid->Columns()[column]->InputValue().empty()) return;
@@ -459,6 +462,7 @@ void TBallotPage::Dispatch(TMessage& message) {
 }
 
 void TBallotPage::OnGridKeyDown(TNextGrid* grid, WORD& key) {
+  if (grid && key == VK_ESCAPE) return OnGridEscape(grid, key);
   if (!grid || grid->SelectedCount() == 0) return;
   if (key == VK_DELETE) {
     if (grid == gvVoters) OnRemoveVotersClick();
@@ -467,6 +471,21 @@ void TBallotPage::OnGridKeyDown(TNextGrid* grid, WORD& key) {
   } else if (key == VK_F2) {
     grid->EditCell(std::max(0, grid->SelectedColumn()), grid->SelectedRow());
   }
+}
+
+// Escape in the new row's editor drops what the row holds (the editor closes without it); a
+// second Escape, on the list, leaves the list for the page's next control, as Tab does at the
+// row's last cell.
+void TBallotPage::OnGridEscape(TNextGrid* grid, WORD& key) {
+  if (std::exchange(m_escapeInNewRow, false)) {
+    if (grid == gvVoters)
+      ClearGridInputRow(grid, {});
+    else
+      ClearGridInputRow(grid, {0});  // the comments picture
+    return;
+  }
+  key = 0;
+  grid->LeaveGrid(/*forward=*/true);
 }
 
 void TBallotPage::ApplyComments(const CCommentsHelper& comments) {

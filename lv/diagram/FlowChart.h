@@ -532,10 +532,23 @@ class TFlowChart : public vcl::TCustomControl, public vcl::IAccessibleControl {
   using TItemKindEvent = std::function<std::u16string(const TFlowItem&)>;
   TItemKindEvent OnItemKind;
   std::u16string ItemKind(const TFlowItem& item) const;
+  // The unit a moved item's place is told in (its length in twips and its short name), as
+  // the rulers count: inches by default.
+  struct TPlaceUnit {
+    int twips = 1440;
+    std::u16string name = u"in";
+  };
+  void SetPlaceUnit(TPlaceUnit unit) { m_placeUnit = std::move(unit); }
+  // What a reader is told of an item: its kind, and after an arrow key moved it (while it
+  // stays selected) its place from the page's top left ("Process, 2.5 in from the left,
+  // 1.3 in from the top").
+  std::u16string ItemDescription(const TFlowItem& item) const;
 
  private:
   // Tells a listening reader the selected item as the focus, while the chart has the keys.
   void TellSelectedItem();
+  // Tells a listening reader the selected item's new place after a nudge.
+  void TellMovedItem();
   void ForgetObstacles(const TFlowItem& item);
   // The square connectors running through the shape's box go round it.
   void RerouteLinksAcross(TFlowNode& node);
@@ -745,6 +758,8 @@ class TFlowChart : public vcl::TCustomControl, public vcl::IAccessibleControl {
   std::unique_ptr<vcl::TTimer> m_timer;
   vcl::TCursor m_panCursor = crFlowAutoPan;
   std::unique_ptr<vcl::IAccessibleParts> m_accessibleItems;  // made when a reader first asks
+  TPlaceUnit m_placeUnit;
+  const TFlowItem* m_movedItem = nullptr;  // compared, never read: the item last nudged
   // Last, so that it goes first: the items have left by then.
   std::unique_ptr<TFlowCrossFunction> m_crossFunction;
 };

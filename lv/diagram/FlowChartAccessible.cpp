@@ -1,5 +1,7 @@
 // The chart as a screen reader reads it: a canvas whose parts are the items, the selected
 // one told as the focus as Tab, a click or a paste moves the selection.
+#include <string>
+
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowInk.h"
@@ -33,6 +35,18 @@ std::u16string ShownText(const TFlowItem& item) {
   return {};
 }
 
+// A length in tenths of the unit ("2.5", "-0.3", "12"), rounded to the nearest tenth.
+std::u16string TenthsText(int twips, int unitTwips) {
+  const long long scaled = static_cast<long long>(twips) * 10;
+  const long long half = unitTwips / 2;
+  long long tenths = (scaled >= 0 ? scaled + half : scaled - half) / unitTwips;
+  std::u16string text = tenths < 0 ? u"-" : u"";
+  tenths = tenths < 0 ? -tenths : tenths;
+  for (char c : std::to_string(tenths / 10)) text += static_cast<char16_t>(c);
+  if (tenths % 10) text += {u'.', static_cast<char16_t>(u'0' + tenths % 10)};
+  return text;
+}
+
 // The items as parts, by their place in Items (the order Tab takes); each item is its key.
 class TChartItemParts final : public vcl::IAccessibleParts {
  public:
@@ -44,9 +58,9 @@ class TChartItemParts final : public vcl::IAccessibleParts {
     const TFlowItem* item = ItemAt(index);
     if (!item) return info;
     info.role = vcl::arGraphic;
-    info.description = m_chart.ItemKind(*item);
+    info.description = m_chart.ItemDescription(*item);
     info.name = ShownText(*item);
-    if (info.name.empty()) info.name = info.description;
+    if (info.name.empty()) info.name = m_chart.ItemKind(*item);
     info.states = vcl::asSelectable | vcl::asFocusable;
     if (!item->Selectable || !item->GetVisible()) info.states |= vcl::asInvisible;
     if (item->GetSelected()) info.states |= vcl::asSelected;
@@ -103,8 +117,26 @@ std::u16string TFlowChart::ItemKind(const TFlowItem& item) const {
   return ClassKind(item);
 }
 
+std::u16string TFlowChart::ItemDescription(const TFlowItem& item) const {
+  std::u16string told = ItemKind(item);
+  if (&item != m_movedItem || &item != SelectedItem()) return told;
+  const TRect box = item.GetBoundsRect();
+  const auto length = [this](int twips) { return TenthsText(twips, m_placeUnit.twips) + u" " + m_placeUnit.name; };
+  return told + u", " + length(box.Left) + u" from the left, " + length(box.Top) + u" from the top";
+}
+
 void TFlowChart::TellSelectedItem() {
+  m_movedItem = nullptr;
   if (vcl::AccessibilityActive() && Focused() && !IsEditing()) vcl::NotifyAccessible(*this, vcl::aeFocus);
+}
+
+// A nudge moves the item under the reader's focus: it is told again as the focus, its
+// description now giving its new place.
+void TFlowChart::TellMovedItem() {
+  TFlowItem* item = SelectedItem();
+  if (!item || !vcl::AccessibilityActive() || !Focused() || IsEditing()) return;
+  m_movedItem = item;
+  vcl::NotifyAccessible(*this, vcl::aeMovedFocus, m_items->IndexOf(item));
 }
 
 void TFlowRichEdit::DescribeAccessible(vcl::TAccessibleInfo& info) const {

@@ -88,6 +88,7 @@ void TFlowChart::Nudge(WORD key) {
   DoTrack(p, constrain, /*threshold=*/false);
   EndTrack(p, constrain);
   EndUpdate();
+  TellMovedItem();
 }
 
 void TFlowChart::KeyPress(char16_t& key) {

@@ -13,6 +13,7 @@
 #include "lv/viewbase/ViewToolbars.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -284,13 +285,37 @@ bool TBaseView::IsControlInOtherForm(TControl* control) const {
   return false;
 }
 
+bool TBaseView::ShowsTabs(const TPageControl& pages) {
+  return pages.FindNextPage(nullptr, /*forward=*/true, /*checkTabVisible=*/true) != nullptr;
+}
+
+// A wizard's pages turn by its own buttons, never by Ctrl+Tab: there the key moves the keys
+// on as Tab does, and out of a list (whose Tab goes through its new row's cells) at once.
+void TBaseView::MoveKeysOn(TWinControl* focused, TShiftState shift) {
+  for (TControl* c = focused; c; c = c->Parent())
+    if (auto* grid = dynamic_cast<TNextGrid*>(c)) {
+      // The grid's own Ctrl+Tab, through its editor while one is open (its text is kept).
+      WORD key = VK_TAB;
+      if (grid->Editing())
+        grid->EditorKeyDown(key, shift);
+      else
+        grid->KeyDown(key, shift);
+      if (key == 0) return;
+      break;
+    }
+  SelectNext(!(shift & ssShift));
+}
+
 bool TBaseView::IsShortCut(TMsg& Message) {
   auto shift = static_cast<TShiftState>(Message.lParam);
   if (!(shift & ssCtrl)) return TTntForm::IsShortCut(Message);
   TWinControl* focused = Screen->ActiveControl();
   if (Message.wParam == VK_TAB) {
     if (TPageControl* pages = FindParentPageControl(focused)) {
-      SendMessage(pages->Handle(), CM_DIALOGKEY, VK_TAB, static_cast<LPARAM>(shift));
+      if (ShowsTabs(*pages))
+        SendMessage(pages->Handle(), CM_DIALOGKEY, VK_TAB, static_cast<LPARAM>(shift));
+      else
+        MoveKeysOn(focused, shift);
       return true;
     }
     if (IsControlInOtherForm(focused)) return true;

@@ -180,6 +180,9 @@ class TBaseView : public vcl::TTntForm {
 
   static vcl::TPageControl* FindParentPageControl(vcl::TControl* control);
   bool IsControlInOtherForm(vcl::TControl* control) const;
+  // True unless every page hides its tab (a wizard).
+  static bool ShowsTabs(const vcl::TPageControl& pages);
+  void MoveKeysOn(vcl::TWinControl* focused, vcl::TShiftState shift);
 
  private:
   struct ToolbarState {

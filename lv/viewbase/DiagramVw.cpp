@@ -229,6 +229,7 @@ void TDiagramView::SetDisplayUnits(int units) {
     ruler->SetLabelSpacing(layout.label);
   }
   pnlCorner->SetCaption(layout.caption);
+  fcFlow->SetPlaceUnit({layout.label, layout.caption});
   TGridSettings& grid = fcFlow->Grid();
   grid.SetMajorWidth(layout.gridMajor);
   grid.SetMajorHeight(layout.gridMajor);

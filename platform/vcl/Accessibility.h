@@ -219,6 +219,10 @@ enum class TAccessibleEvent {
   aeValueChanged,
   aeStateChanged,
   aeNameChanged,
+  // A focused part moved on the screen (a shape nudged by the arrow keys): told as the focus
+  // coming to it afresh, as a new object, since a reader speaks a focus only when it comes to
+  // another object and (with Qt's bridge) no change of the name or description it is on.
+  aeMovedFocus,
   aeChildrenChanged,
   aeTextRemoved,
   aeTextInserted,

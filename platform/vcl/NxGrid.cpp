@@ -1101,7 +1101,10 @@ void TNextGrid::CloseEditor() {
   Editor* editor = m_editor;
   m_editor = nullptr;
   m_editCol = m_editRow = -1;
-  bool hadFocus = editor->Control().Focused();
+  // The keys come back to the grid before the editor goes: an editor freed with the focus
+  // would leave the form with none, and the grid would be entered afresh (its OnEnter, which
+  // may open the editor again) as the focus came back.
+  if (editor->Control().Focused() && !Destroying() && CanFocus()) SetFocus();
   if (m_retiredEditor && !m_retiredEditor->Busy()) {
     delete m_retiredEditor;
     m_retiredEditor = nullptr;
@@ -1112,7 +1115,6 @@ void TNextGrid::CloseEditor() {
   } else {
     delete editor;
   }
-  if (hadFocus && !Destroying() && CanFocus()) SetFocus();
   Redraw();
 }
 

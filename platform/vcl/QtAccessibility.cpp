@@ -632,6 +632,16 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess, pub
       if (parts->ChildPart(parent, n) == index) return n;
     return -1;
   }
+  // The part at `index` is made a new object: the interface that stood for it goes (a client
+  // holding it finds it invalid), and the next question makes another.
+  void RenewPart(int index) {
+    IAccessibleParts* parts = Parts();
+    const TPartKey key = parts && index >= 0 && index < parts->PartCount() ? parts->PartKey(index) : TPartKey{};
+    const auto at = key ? m_partIds.find(key) : m_partIds.end();
+    if (at == m_partIds.end()) return;
+    QAccessible::deleteAccessibleInterface(at->second);
+    m_partIds.erase(at);
+  }
   // The parts changed: the interfaces of parts that are gone go too (a client holding one
   // finds it invalid); the others stay with their parts.
   void DropGoneParts() {
@@ -1036,6 +1046,8 @@ void NotifyAccessible(TControl& control, TAccessibleEvent event, int part) {
       if (IAccessibleParts* parts = owner->Parts()) part = parts->FocusedPart();
   if (EventSink()) EventSink()(control, event, part);
   if (event == aeFocus && part >= 0) ++peer::PartFocusesTold();
+  // A moved part comes back as a new object: its old interface goes.
+  if (event == aeMovedFocus && part >= 0) owner->RenewPart(part);
   QAccessibleInterface* target = part >= 0 ? owner->Part(part) : owner;
   if (!target) return;
   switch (event) {
@@ -1058,6 +1070,13 @@ void NotifyAccessible(TControl& control, TAccessibleEvent event, int part) {
     }
     case aeNameChanged: {
       QAccessibleEvent e(target, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
+    case aeMovedFocus: {
+      QAccessibleEvent moved(target, QAccessible::LocationChanged);
+      QAccessible::updateAccessibility(&moved);
+      QAccessibleEvent e(target, QAccessible::Focus);
       QAccessible::updateAccessibility(&e);
       break;
     }

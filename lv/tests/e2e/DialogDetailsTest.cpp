@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lv/consensusview/BallotPage.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ModalDriver.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -206,6 +208,18 @@ class DialogKeysOnDisplay : public e2e::E2eTest {
     typist.Key("alt+f n b Return").Type("Which fix first");
     EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1000));
   }
+  // A new ballot's set-up, opened by keys (NewBallotByKeys); null when none shows.
+  TBallotPage* NewBallotSetupByKeys() {
+    NewBallotByKeys();
+    auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+    return ballot ? ballot->BallotPage : nullptr;
+  }
+  // The keys are on the control or on one inside it (a grid's cell editor).
+  static bool FocusInside(const vcl::TControl* control) {
+    for (vcl::TControl* c = vcltest::QtFocusedControl(); c; c = c->Parent())
+      if (c == control) return true;
+    return false;
+  }
   // Starts the program, its main window active with the keyboard.
   void StartWithTheKeyboard() {
     Start();
@@ -376,17 +390,12 @@ TEST_F(DialogKeysOnDisplay, TabLeavesTheBallotSetupsVoterListAtItsLastCell) {
   StartWithTheKeyboard();
   if (HasFatalFailure()) return;
   RealMenus menus;
-  NewBallotByKeys();
-  auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
-  ASSERT_TRUE(ballot && ballot->BallotPage);
-  TBallotPage& setup = *ballot->BallotPage;
+  TBallotPage* shown = NewBallotSetupByKeys();
+  ASSERT_NE(shown, nullptr);
+  TBallotPage& setup = *shown;
   vcltest::Click(*setup.btnNext);
   Wait(200);
-  auto inVoters = [&] {
-    for (vcl::TControl* c = vcltest::QtFocusedControl(); c; c = c->Parent())
-      if (c == setup.gvVoters) return true;
-    return false;
-  };
+  auto inVoters = [&] { return FocusInside(setup.gvVoters); };
   ASSERT_TRUE(inVoters()) << "Next left the keys off the voter list";
   // The controls the keys reach, by name (an input row's editor is freed as it closes).
   std::vector<std::string> reached;
@@ -408,6 +417,57 @@ TEST_F(DialogKeysOnDisplay, TabLeavesTheBallotSetupsVoterListAtItsLastCell) {
   ASSERT_TRUE(inVoters());
   EXPECT_TRUE(vcltest::TypeWhileDelivering(vcltest::ScreenTypist(30).Key("shift+Tab"), 1000));
   EXPECT_FALSE(inVoters()) << "Shift+Tab stayed in the voter list";
+}
+
+// The set-up's other ways out of its lists, by keys: Ctrl+Tab and Ctrl+Shift+Tab leave a list
+// from any cell of its new row (the wizard's hidden pages never turn), Escape drops what the
+// new row holds and a second Escape leaves; the candidates' new row takes a candidate by
+// Return and Tab leaves it at its end.
+TEST_F(DialogKeysOnDisplay, CtrlTabAndASecondEscapeLeaveTheBallotSetupsLists) {
+  StartWithTheKeyboard();
+  if (HasFatalFailure()) return;
+  RealMenus menus;
+  TBallotPage* shown = NewBallotSetupByKeys();
+  ASSERT_NE(shown, nullptr);
+  TBallotPage& setup = *shown;
+  auto keys = [](std::string_view names, std::string_view typed = {}) {
+    vcltest::ScreenTypist typist(30);
+    if (!typed.empty()) typist.Type(typed);
+    EXPECT_TRUE(vcltest::TypeWhileDelivering(typist.Key(names), 300)) << names;
+  };
+  keys("alt+n");
+  ASSERT_EQ(setup.ActivePage(), TBallotPage::kVoters);
+  ASSERT_TRUE(FocusInside(setup.gvVoters)) << "Next left the keys off the voter list";
+  const struct {
+    const char* typed;
+    const char* keys;
+  } leaving[] = {{"Zed", "ctrl+Tab"}, {"", "Tab ctrl+shift+Tab"}};
+  for (const auto& way : leaving) {
+    vcltest::Click(*setup.gvVoters);
+    setup.gvVoters->EditCell(0, vcl::kNxInputRow);
+    keys(way.keys, way.typed);
+    EXPECT_FALSE(FocusInside(setup.gvVoters)) << way.keys << " stayed in the voter list";
+    EXPECT_EQ(setup.ActivePage(), TBallotPage::kVoters) << way.keys << " turned the page";
+  }
+  // Escape in the new row's name: the row is empty and the keys are on the list; again: off it.
+  vcltest::Click(*setup.gvVoters);
+  setup.gvVoters->EditCell(0, vcl::kNxInputRow);
+  keys("Escape", "Amy");
+  EXPECT_FALSE(setup.gvVoters->Editing()) << "Escape left the name's editor open";
+  EXPECT_EQ(Utf8(setup.gcName->InputValue()), "") << "Escape kept what the new row held";
+  EXPECT_EQ(vcltest::QtFocusedControl(), setup.gvVoters);
+  keys("Escape");
+  EXPECT_FALSE(FocusInside(setup.gvVoters)) << "a second Escape stayed in the voter list";
+
+  keys("alt+n");
+  ASSERT_EQ(setup.ActivePage(), TBallotPage::kCandidates);
+  ASSERT_TRUE(FocusInside(setup.gvCandidates)) << "Next left the keys off the candidate list";
+  const int candidates = setup.gvCandidates->RowCount();
+  keys("Return", "Pick in waves");
+  EXPECT_EQ(setup.gvCandidates->RowCount(), candidates + 1) << "Return added no candidate";
+  EXPECT_EQ(Utf8(setup.gvCandidates->Cells(1, candidates)), "Pick in waves");
+  keys("Tab");
+  EXPECT_TRUE(FocusInside(setup.seVotes)) << "Tab did not leave the candidate list for the choices per voter";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "lv/consensusview/BallotPage.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
@@ -149,6 +150,13 @@ class ScreenReaderOnBus : public e2e::E2eTest {
   void SetUp() override {
     LV_SKIP_OFF_ACCESSIBILITY_BUS();
     E2eTest::SetUp();
+  }
+  // The sample's process map opened from the tree, its chart with the keys; null when not.
+  TFlowChart* OpenTheProcessMap() {
+    DoubleClickTreeNode(u"Current Process");
+    auto* view = dynamic_cast<TDiagramView*>(ActiveView());
+    TFlowChart* chart = view ? view->Flow() : nullptr;
+    return chart && WaitFor([&] { return chart->Focused(); }) ? chart : nullptr;
   }
   // The page's form fields and links in reading order, as the reader finds them in the
   // document of that name.
@@ -1044,11 +1052,9 @@ TEST_F(ScreenReaderOnBus, TheChartersTablesGiveEachRowItsBoxTheirHeadersAndOneLi
 // text field holding the shape's text, named by the kind of shape it edits.
 TEST_F(ScreenReaderOnBus, TheProcessMapTellsTheShapeTabSelectsAndItsEditorIsAText) {
   Start();
-  DoubleClickTreeNode(u"Current Process");
-  auto* view = dynamic_cast<TDiagramView*>(ActiveView());
-  ASSERT_NE(view, nullptr);
-  TFlowChart& chart = *view->Flow();
-  ASSERT_TRUE(WaitFor([&] { return chart.Focused(); })) << "the map never took the keys";
+  TFlowChart* map = OpenTheProcessMap();
+  ASSERT_NE(map, nullptr) << "the map never took the keys";
+  TFlowChart& chart = *map;
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
   const std::vector<BusObject> canvas = bus.Walk("canvas", "Current Process");
@@ -1102,6 +1108,45 @@ TEST_F(ScreenReaderOnBus, TheProcessMapTellsTheShapeTabSelectsAndItsEditorIsATex
   PressKey(vcl::VK_ESCAPE);
   ASSERT_FALSE(chart.IsEditing());
   EXPECT_TRUE(bus.WaitForEvent(focusOnSelected, heard)) << "Escape; heard:\n" << DescribeBus(heard);
+}
+
+// A shape moved by the arrow keys is told again, as a reader speaks it: the focus comes to it
+// afresh, its description giving its kind and its new place from the page's top left.
+TEST_F(ScreenReaderOnBus, ANudgedShapeIsToldAgainWithItsNewPlace) {
+  Start();
+  TFlowChart* map = OpenTheProcessMap();
+  ASSERT_NE(map, nullptr) << "the map never took the keys";
+  TFlowChart& chart = *map;
+  PressKey(vcl::VK_TAB);
+  const auto* node = dynamic_cast<const TFlowNode*>(chart.SelectedItem());
+  ASSERT_TRUE(node && !node->GetPlainText().empty()) << "the first Tab selects no shape with text";
+  const std::string name = e2e::Utf8(node->GetPlainText());
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  std::string last = e2e::Utf8(chart.ItemKind(*node));
+  for (WORD key : {vcl::VK_RIGHT, vcl::VK_DOWN}) {
+    const TRect before = node->GetBoundsRect();
+    std::vector<BusEvent> heard;
+    PressKey(key);
+    ASSERT_FALSE(node->GetBoundsRect() == before) << "no nudge";
+    EXPECT_TRUE(bus.WaitForEvent(
+        [&](const BusEvent& e) {
+          return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "image" && e.name == name;
+        },
+        heard))
+        << "the nudge was not told:\n"
+        << DescribeBus(heard);
+    const std::vector<BusObject> shapes = bus.Walk("canvas", "Current Process");
+    const BusObject* told = vcltest::FindOnBus(shapes, "image", name);
+    ASSERT_NE(told, nullptr) << DescribeBus(shapes);
+    EXPECT_TRUE(told->Has("focused")) << DescribeBus({*told});
+    const std::string said = told->description;
+    EXPECT_EQ(said.rfind(e2e::Utf8(chart.ItemKind(*node)) + ", ", 0), 0u) << said;
+    EXPECT_NE(said.find(" in from the left, "), std::string::npos) << said;
+    EXPECT_NE(said, last) << "the place told is the one before the nudge";
+    last = said;
+  }
 }
 
 }  // namespace
@@ -1299,6 +1344,67 @@ TEST_F(DialogsOnBus, AMessageBoxIsHeardWholeNotByItsFirstLineOnly) {
 // button is named "Close" (not by its drawn sign), the Coach button says what it does, a view
 // left behind keeps no object focused, Page Setup's scale box is named, and the user
 // information dialog's Details button is heard in words as it turns.
+// The ballot set-up's lists as a reader hears them by keys: after Next the voters' new row's
+// name; each cell of the row by its column (no combo box without a name); Ctrl+Tab and a
+// second Escape heard on the page's next control, never on a page of the wizard; the
+// candidates' new row by its column, and Tab past it heard on the choices per voter.
+TEST_F(DialogsOnBus, TheBallotSetupsListsAreHeardByTheirColumnsAndLeftByKeys) {
+  Start();
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm&) { PressKey(vcl::VK_RETURN); });
+  ClickMenuPath(u"File", {u"New", u"Ballot"});
+  auto* ballot = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_TRUE(ballot && ballot->BallotPage);
+  TBallotPage& setup = *ballot->BallotPage;
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  std::vector<BusEvent> heard;
+  auto expectHeard = [&](const char* after, const std::string& role, const std::string& name) {
+    EXPECT_TRUE(bus.WaitForEvent(FocusOn(role, name), heard)) << after << "; heard:\n" << DescribeBus(heard);
+    heard.clear();
+  };
+  PressKey('N', vcl::ssAlt);
+  expectHeard("Next", "combo box", "Name");
+  TypeText(u"Zed");
+  PressKey(vcl::VK_TAB);
+  expectHeard("Tab", "combo box", "Can Abstain");
+  for (const BusObject& o : bus.Walk()) {
+    if (o.role == "combo box") EXPECT_NE(o.name, "") << "an unnamed combo box: " << DescribeBus({o});
+  }
+  PressKey(vcl::VK_TAB, vcl::ssCtrl);
+  expectHeard("Ctrl+Tab", "push button", "Add all team members");
+  EXPECT_EQ(setup.ActivePage(), TBallotPage::kVoters);
+
+  setup.gvVoters->SetFocus();
+  setup.gvVoters->EditCell(0, vcl::kNxInputRow);
+  TypeText(u"Amy");
+  PressKey(vcl::VK_ESCAPE);
+  EXPECT_FALSE(setup.gvVoters->Editing());
+  heard.clear();
+  PressKey(vcl::VK_ESCAPE);
+  expectHeard("the second Escape", "push button", "Add all team members");
+
+  // Next: heard on the candidates' new row's text, where the keys are, and on nothing after.
+  PressKey('N', vcl::ssAlt);
+  ASSERT_EQ(setup.ActivePage(), TBallotPage::kCandidates);
+  expectHeard("Next to the candidates", "text", "Candidate");
+  bus.WaitForEvent([](const BusEvent& e) { return e.type == "object:state-changed:focused" && e.detail1 == 1; }, heard,
+                   1000);
+  EXPECT_TRUE(heard.empty()) << "heard after the candidate's text:\n" << DescribeBus(heard);
+  TypeText(u"Pick in waves");
+  PressKey(vcl::VK_RETURN);
+  const int rows = setup.gvCandidates->RowCount();
+  EXPECT_EQ(e2e::Utf8(rows > 0 ? setup.gvCandidates->Cells(1, rows - 1) : u""), "Pick in waves");
+  PressKey(vcl::VK_TAB);
+  EXPECT_TRUE(bus.WaitForEvent(
+      [](const BusEvent& e) {
+        return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.name == "Choices per voter";
+      },
+      heard))
+      << "Tab past the candidates; heard:\n"
+      << DescribeBus(heard);
+}
+
 TEST_F(DialogsOnBus, ButtonsBoxesAndViewsLeftBehindAreToldAsAReaderNeeds) {
   Start();
   vcltest::ScreenReaderBus bus;

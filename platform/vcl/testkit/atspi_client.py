@@ -223,7 +223,8 @@ def command(request):
             on_event, "focus:", "object:state-changed:focused", "object:text-changed:insert",
             "object:text-changed:delete", "object:text-caret-moved",
             "object:state-changed:showing", "object:state-changed:expanded", "object:state-changed:checked",
-            "object:property-change:accessible-name", "window:create", "window:activate", "window:deactivate")
+            "object:property-change:accessible-name", "object:property-change:accessible-description",
+            "object:bounds-changed", "window:create", "window:activate", "window:deactivate")
         return {"ok": True}
     if cmd == "keys":
         pyatspi.Registry.registerKeystrokeListener(
