@@ -1369,7 +1369,9 @@ TEST_F(DialogsOnBus, TheBallotSetupsListsAreHeardByTheirColumnsAndLeftByKeys) {
   PressKey(vcl::VK_TAB);
   expectHeard("Tab", "combo box", "Can Abstain");
   for (const BusObject& o : bus.Walk()) {
-    if (o.role == "combo box") EXPECT_NE(o.name, "") << "an unnamed combo box: " << DescribeBus({o});
+    if (o.role == "combo box") {
+      EXPECT_NE(o.name, "") << "an unnamed combo box: " << DescribeBus({o});
+    }
   }
   PressKey(vcl::VK_TAB, vcl::ssCtrl);
   expectHeard("Ctrl+Tab", "push button", "Add all team members");
