@@ -16,7 +16,8 @@
 //   "layouts" counter gives the page's layouts per commit (none is needed: the chart's
 //   frame keeps its size), "boxes" the boxes laid out alone, "painted" the pixels painted
 //   again (a value among the others repaints its marker's old and new places; one that
-//   moves the chart's scale repaints the chart).
+//   moves the chart's scale repaints the chart), "painterBoxes" the boxes of the fields'
+//   painters asked of the layout (those of a page whose boxes stayed are not asked again).
 // - The view opened on a metric of n measurements, against litehtml alone parsing and
 //   laying out the markup of the page the open makes (its floor: the open also transforms
 //   the metric into the page, parses it, attaches the fields' behaviours, wires its controls,
@@ -202,15 +203,16 @@ void CommitCellsShown(benchmark::State& state, NextValue next) {
     state.SkipWithError("the page has no cells M2|V1 and M2|V2");
     return;
   }
-  html::LitehtmlLayout& layout =
-      vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument())->Layout();
+  vcl::PageLayout* page = vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument());
+  html::LitehtmlLayout& layout = page->Layout();
   gfx::ImageSurface screen(1000, 800);
   int layouts = 0, boxLayouts = 0;
-  double painted = 0;
+  double painted = 0, painterBoxes = 0;
   const auto typeAndLeave = [&](bool timed) {
     TypeIntoField(cell.get(), groundwork::FromUtf8(std::to_string(next())));
     view->wbBrowser->PaintTo(screen);
     const int before = layout.LayoutCount(), boxesBefore = layout.BoxLayoutCount();
+    const size_t painterBoxesBefore = page->Painter().PainterBoxesAsked();
     if (timed) state.ResumeTiming();
     // What the cell's blur and the next cell's focus do, then the paint.
     if (view->ValidateCell(cell.get()) && view->CommitCell(cell.get())) view->UpdateGraph();
@@ -220,6 +222,7 @@ void CommitCellsShown(benchmark::State& state, NextValue next) {
     if (timed) {
       layouts += layout.LayoutCount() - before;
       boxLayouts += layout.BoxLayoutCount() - boxesBefore;
+      painterBoxes += double(page->Painter().PainterBoxesAsked() - painterBoxesBefore);
       for (const vcl::TRect& part : view->wbBrowser->LastPaintedParts())
         painted += double(part.Width()) * part.Height();
     }
@@ -232,6 +235,8 @@ void CommitCellsShown(benchmark::State& state, NextValue next) {
   }
   state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
   state.counters["boxes"] = benchmark::Counter(boxLayouts, benchmark::Counter::kAvgIterations);
+  // The painters' boxes asked of the layout (the page holds a painter for each field).
+  state.counters["painterBoxes"] = benchmark::Counter(painterBoxes, benchmark::Counter::kAvgIterations);
   // The pixels painted again (the screen holds 800,000).
   state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));

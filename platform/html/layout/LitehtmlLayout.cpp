@@ -1588,6 +1588,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::vector<std::string> selectorAttributes;
   int boxLayouts = 0;                           // fields and held boxes laid out alone
   int boxMoves = 0;                             // rows moved below a cell laid out alone
+  size_t contentScrolls = 0;                    // elements' contents scrolled (boxes moved without a layout)
   bool mirrorsUnread = false;                   // the boxes hold the attributes no box reads (AttributesOf)
   size_t boxAttributes = 0;                     // the attributes the boxes were made with
   std::vector<Text*>* mirroredTexts = nullptr;  // while a hold is mirrored: the texts it holds
@@ -2716,6 +2717,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     const POINT now{std::clamp<LONG>(left, 0, std::max<LONG>(0, extent.width - clientW)),
                     std::clamp<LONG>(top, 0, std::max<LONG>(0, extent.height - clientH))};
     MoveContent(el, int(extent.left - now.x), int(extent.top - now.y));
+    ++contentScrolls;
     if (now.x == 0 && now.y == 0)
       scrolled.erase(&e);
     else
@@ -2910,6 +2912,10 @@ size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
 
 size_t LitehtmlLayout::CellLayoutCount() const { return impl_->container.cellLayouts; }
 size_t LitehtmlLayout::KeptBoxLayoutCount() const { return impl_->container.boxRenders; }
+
+size_t LitehtmlLayout::PlacementChanges() const {
+  return size_t(impl_->container.renderEpoch) + impl_->contentScrolls + size_t(impl_->boxMoves);
+}
 
 size_t LitehtmlLayout::RuleParseCount() const { return impl_->container.ruleParses; }
 

@@ -122,6 +122,10 @@ class LitehtmlLayout final : public ILayoutProvider {
   // the height it last was, in the same layout of the page, keeps its layout and is not
   // counted.
   size_t KeptBoxLayoutCount() const;
+  // A count that grows whenever boxes may have been placed anew (any layout, of the page or
+  // of a box or cell alone, and a scroll of an element's content); while it stays, every
+  // element's box in the unscrolled page stays where it was.
+  size_t PlacementChanges() const;
   // The number of times the declarations of a style sheet's rule were parsed so far for the
   // elements the rule applies to: once for each rule a page lays out with, however many
   // elements it styles.

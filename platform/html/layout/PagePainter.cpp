@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_set>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/html/browser/DocumentLayout.h"
@@ -93,13 +92,21 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
   // The view's background, then the page over it.
   PaintCanvas(target, request.viewToDevice, clip)
       .FillRect({0, 0, request.viewWidth, request.viewHeight}, gfx::Color(0xFF, 0xFF, 0xFF));
-  drawn_.clear();
   // A painter let go may leave its address to a new one, which must hear its size.
-  if (const size_t changes = BehaviorChanges(*doc_); changes != drawnAtChanges_) {
+  if (const size_t changes = BehaviorChanges(*doc_); changes != sizedAtChanges_) {
     sizes_.clear();
-    drawnAtChanges_ = changes;
+    sizedAtChanges_ = changes;
   }
-  PaintPainters(target, request, true);
+  gfx::Matrix deviceToView = request.viewToDevice;
+  gfx::RectD updateView{0, 0, request.viewWidth, request.viewHeight};
+  if (deviceToView.Invert()) updateView = deviceToView.MapBounds(clip);
+  const RECT update{LONG(std::floor(updateView.left)), LONG(std::floor(updateView.top)),
+                    LONG(std::ceil(updateView.right)), LONG(std::ceil(updateView.bottom))};
+  // The painters of both passes found at once; should a painter's Draw change the page,
+  // those over the content are found again.
+  std::vector<Drawn> painters = PaintersIn(update);
+  const std::optional<PlacedKey> placedBefore = placedAt_;
+  DrawPainters(target, request, update, painters, true);
   gfx::Matrix deviceToPage = pageToDevice;
   gfx::RectD area{0, 0, 0, 0};
   if (deviceToPage.Invert()) area = deviceToPage.MapBounds(clip);
@@ -109,7 +116,8 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
     PaintZeroBorders(client);
     PaintSelection(client, zoom);
   }
-  PaintPainters(target, request, false);
+  if (CurrentPlacedKey() != placedBefore) painters = PaintersIn(update);
+  DrawPainters(target, request, update, painters, false);
   if (request.overlays) {
     PaintFocus(client);
     PaintCaret(client, zoom, request.now);
@@ -119,53 +127,86 @@ void PagePainter::Paint(gfx::Surface& target, const PaintRequest& request) {
 const std::vector<ElementPainter>& PagePainter::OrderedPainters() {
   const OrderKey now{doc_->Generation(), BehaviorChanges(*doc_)};
   if (!orderedAt_ || *orderedAt_ != now) {
-    ordered_ = InDocumentOrder(*doc_);
+    std::vector<ElementPainter> ordered = InDocumentOrder(*doc_);
+    const auto same = [](const ElementPainter& a, const ElementPainter& b) {
+      return a.element == b.element && a.painter == b.painter;
+    };
+    if (!std::equal(ordered.begin(), ordered.end(), ordered_.begin(), ordered_.end(), same)) ++orderChanges_;
+    ordered_ = std::move(ordered);
     orderedAt_ = now;
     ++orderings_;
   }
   return ordered_;
 }
 
-void PagePainter::PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent) {
-  // A copy: a painter's Draw may change the page, and the next pass orders it again.
-  const std::vector<ElementPainter> painters = OrderedPainters();
-  if (painters.empty()) return;
-  double zoom = layout_.Zoom();
-  gfx::DeviceContext dc(target);
-  ViewContext(dc, request);
-  gfx::RectD viewDevice = request.viewToDevice.MapBounds({0, 0, request.viewWidth, request.viewHeight});
-  gfx::RectD clip = request.update ? request.update->Intersect(viewDevice) : viewDevice;
-  gfx::Matrix deviceToView = request.viewToDevice;
-  gfx::RectD updateView{0, 0, request.viewWidth, request.viewHeight};
-  if (deviceToView.Invert()) updateView = deviceToView.MapBounds(clip);
-  RECT update{LONG(std::floor(updateView.left)), LONG(std::floor(updateView.top)), LONG(std::ceil(updateView.right)),
-              LONG(std::ceil(updateView.bottom))};
-  for (const ElementPainter& p : painters) {
-    ILayoutProvider* provider = &layout_;
+PagePainter::PlacedKey PagePainter::CurrentPlacedKey() {
+  layout_.ensureLayout();
+  OrderedPainters();
+  return PlacedKey{orderChanges_, BehaviorChanges(*doc_), layout_.PlacementChanges()};
+}
+
+const std::vector<PagePainter::Placed>& PagePainter::PlacedPainters() {
+  const PlacedKey now = CurrentPlacedKey();
+  if (placedAt_ == now) return placed_;
+  placed_.clear();
+  const POINT scroll = layout_.ScrollPosition();
+  for (const ElementPainter& p : OrderedPainters()) {
     LayoutRect box;
-    if (!provider->BoundingBox(*p.element, box)) continue;
+    ++boxesAsked_;
+    if (!layout_.BoundingBox(*p.element, box)) continue;
+    box.left += scroll.x;
+    box.top += scroll.y;
     HTML_PAINTER_INFO info{};
     info.lZOrder = HTMLPAINT_ZORDER_ABOVE_CONTENT;
     if (FAILED(p.painter->GetPainterInfo(&info))) {
       info = HTML_PAINTER_INFO{};
       info.lZOrder = HTMLPAINT_ZORDER_ABOVE_CONTENT;
     }
-    if ((info.lZOrder == HTMLPAINT_ZORDER_BELOW_CONTENT) != belowContent) continue;
-    SIZE size{LONG(std::lround(box.width * zoom)), LONG(std::lround(box.height * zoom))};
-    auto known = sizes_.find(p.painter);
-    if (known == sizes_.end() || known->second.cx != size.cx || known->second.cy != size.cy) {
-      sizes_[p.painter] = size;
-      p.painter->OnResize(size);
-    }
-    LONG left = LONG(std::lround(box.left * zoom)), top = LONG(std::lround(box.top * zoom));
-    RECT bounds{left - info.rcExpand.left, top - info.rcExpand.top, left + size.cx + info.rcExpand.right,
-                top + size.cy + info.rcExpand.bottom};
-    drawn_.push_back({p.element, p.painter, bounds, info.lFlags});
+    placed_.push_back({p.element, p.painter, box, info});
+  }
+  placedAt_ = now;
+  return placed_;
+}
+
+RECT PagePainter::BoundsOf(const Placed& p, double zoom, POINT scroll) {
+  const LONG left = LONG(std::lround((p.box.left - scroll.x) * zoom)),
+             top = LONG(std::lround((p.box.top - scroll.y) * zoom));
+  const LONG width = LONG(std::lround(p.box.width * zoom)), height = LONG(std::lround(p.box.height * zoom));
+  const RECT& expand = p.info.rcExpand;
+  return RECT{left - expand.left, top - expand.top, left + width + expand.right, top + height + expand.bottom};
+}
+
+std::vector<PagePainter::Drawn> PagePainter::PaintersIn(const RECT& update) {
+  const std::vector<Placed>& placed = PlacedPainters();
+  const double zoom = layout_.Zoom();
+  const POINT scroll = layout_.ScrollPosition();
+  std::vector<Drawn> in;
+  for (const Placed& p : placed) {
+    const RECT bounds = BoundsOf(p, zoom, scroll);
     if (bounds.right <= update.left || bounds.left >= update.right || bounds.bottom <= update.top ||
         bounds.top >= update.bottom)
       continue;
+    const LONG width = LONG(std::lround(p.box.width * zoom)), height = LONG(std::lround(p.box.height * zoom));
+    in.push_back({p.element, p.painter, bounds, SIZE{width, height}, p.info.lZOrder == HTMLPAINT_ZORDER_BELOW_CONTENT});
+  }
+  return in;
+}
+
+void PagePainter::DrawPainters(gfx::Surface& target, const PaintRequest& request, const RECT& update,
+                               const std::vector<Drawn>& painters, bool belowContent) {
+  if (std::none_of(painters.begin(), painters.end(), [&](const Drawn& p) { return p.belowContent == belowContent; }))
+    return;
+  gfx::DeviceContext dc(target);
+  ViewContext(dc, request);
+  for (const Drawn& p : painters) {
+    if (p.belowContent != belowContent) continue;
+    auto known = sizes_.find(p.painter);
+    if (known == sizes_.end() || known->second.cx != p.size.cx || known->second.cy != p.size.cy) {
+      sizes_[p.painter] = p.size;
+      p.painter->OnResize(p.size);
+    }
     int saved = dc.SaveDC();
-    p.painter->Draw(bounds, update, 0, static_cast<HDC>(&dc), nullptr);
+    p.painter->Draw(p.bounds, update, 0, static_cast<HDC>(&dc), nullptr);
     dc.RestoreDC(saved);
   }
 }
@@ -175,23 +216,31 @@ bool PagePainter::HitTest(LONG x, LONG y, PainterHit& hit) {
   // painters of one field (its box and its calendar button) each learn where the point
   // lies in their own part; the topmost that answers a hit keeps it.
   // A behaviour taken off since the last paint (a table drawn again) has let its painter go:
-  // only the painters still attached are asked.
-  std::unordered_set<const IHTMLPainter*> attached;
-  const bool changed = BehaviorChanges(*doc_) != drawnAtChanges_;
-  if (changed) {
-    for (const ElementPainter& p : PaintersOf(*doc_)) attached.insert(p.painter);
-    if (lastHit_ && !attached.count(lastHit_->painter)) lastHit_.reset();
+  // only the painters still attached are asked, where the page now lays them out.
+  const std::vector<Placed>& placed = PlacedPainters();
+  if (lastHit_ &&
+      std::none_of(placed.begin(), placed.end(), [&](const Placed& p) { return p.painter == lastHit_->painter; }))
+    lastHit_.reset();
+  const double zoom = layout_.Zoom();
+  const POINT scroll = layout_.ScrollPosition();
+  // Those under the point first, topmost first: a painter's answer may change the page.
+  std::vector<std::pair<const Placed*, RECT>> under;
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    if (!(it->info.lFlags & HTMLPAINTER_HITTEST)) continue;
+    const RECT b = BoundsOf(*it, zoom, scroll);
+    if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) under.emplace_back(&*it, b);
+  }
+  std::vector<PainterHit> asked;
+  for (const auto& [p, b] : under) {
+    PainterHit h;
+    h.element = p->element;
+    h.painter = p->painter;
+    h.local = POINT{x - b.left, y - b.top};
+    asked.push_back(h);
   }
   std::optional<PainterHit> found;
-  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
-    if (!(it->flags & HTMLPAINTER_HITTEST)) continue;
-    if (changed && !attached.count(it->painter)) continue;
-    if (x < it->bounds.left || x >= it->bounds.right || y < it->bounds.top || y >= it->bounds.bottom) continue;
-    PainterHit h;
-    h.element = it->element;
-    h.painter = it->painter;
-    h.local = POINT{x - it->bounds.left, y - it->bounds.top};
-    h.result = it->painter->HitTestPoint(h.local, &h.hit, &h.part);
+  for (PainterHit& h : asked) {
+    h.result = h.painter->HitTestPoint(h.local, &h.hit, &h.part);
     if (h.hit && !found) found = h;
   }
   if (!found) return false;

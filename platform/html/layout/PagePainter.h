@@ -8,7 +8,8 @@
 //
 // Painting runs on the user-interface thread. The painter keeps what the next paint and
 // the hit testing need: the sizes painters were last told (OnResize comes when an element's
-// size changes), the bounds each painter drew in, the latest painter hit and the caret's
+// size changes), each painter's box as the page was last laid out (asked again only when the
+// page's boxes, its tree or its behaviours change), the latest painter hit and the caret's
 // blink phase on the timer clock.
 
 #include <cstdint>
@@ -73,18 +74,41 @@ class PagePainter {
   // How often the painters were put in the document's order: once for the paints between
   // two changes of the tree or of its behaviours, however many.
   size_t PainterOrderings() const { return orderings_; }
+  // How many painters' boxes were asked of the layout so far: each painter's once after the
+  // page's boxes, its tree or its behaviours change, none for paints and hit tests between.
+  size_t PainterBoxesAsked() const { return boxesAsked_; }
 
  private:
+  // A painter with its box in the unscrolled, unzoomed page and what it told of itself.
+  struct Placed {
+    Element* element;
+    IHTMLPainter* painter;
+    LayoutRect box;  // CSS pixels of the page, its scrolling aside
+    HTML_PAINTER_INFO info;
+  };
+  // A painter to draw in this paint.
   struct Drawn {
     Element* element;
     IHTMLPainter* painter;
     RECT bounds;  // view pixels
-    LONG flags;
+    SIZE size;    // its element's box in view pixels
+    bool belowContent;
   };
-  void PaintPainters(gfx::Surface& target, const PaintRequest& request, bool belowContent);
+  // The painters whose bounds meet `update` (view pixels), in the document's order.
+  std::vector<Drawn> PaintersIn(const RECT& update);
+  // Those of `painters` on the given side of the content, each told its size first when
+  // it changed.
+  void DrawPainters(gfx::Surface& target, const PaintRequest& request, const RECT& update,
+                    const std::vector<Drawn>& painters, bool belowContent);
   // The painters in the document's order, kept while neither the tree nor its behaviours
   // change (a caret's blink or a scroll of a page of thousands of fields walks none of it).
   const std::vector<ElementPainter>& OrderedPainters();
+  // The painters laid out with their boxes and information, kept while the page's boxes,
+  // its tree and its behaviours stay (a paint of a part of a page of thousands of fields
+  // asks none of their boxes again).
+  const std::vector<Placed>& PlacedPainters();
+  // A painter's bounds in view pixels at the page's zoom and scroll position.
+  static RECT BoundsOf(const Placed& p, double zoom, POINT scroll);
   // The pages of the document's frames, each through its own layout into its frame's box.
   void PaintFrames(gfx::Surface& target, const PaintRequest& request);
   void PaintSelection(const PaintCanvas& client, double zoom);
@@ -98,12 +122,25 @@ class PagePainter {
   Ref<Document> doc_;
   LitehtmlLayout& layout_;
   std::unordered_map<const IHTMLPainter*, SIZE> sizes_;
-  std::vector<Drawn> drawn_;
-  size_t drawnAtChanges_ = 0;                    // the document's behaviour changes when drawn_ was made
+  size_t sizedAtChanges_ = 0;                    // the document's behaviour changes when sizes_ was last kept
   using OrderKey = std::pair<uint64_t, size_t>;  // the tree's generation, the behaviour changes
   std::vector<ElementPainter> ordered_;
   std::optional<OrderKey> orderedAt_;
   size_t orderings_ = 0;
+  size_t orderChanges_ = 0;  // the orderings that came out otherwise than the one before
+  // A change of the tree that leaves the painters in their order and every box in its place
+  // (a chart's markers written anew inside its frame) keeps them.
+  struct PlacedKey {
+    size_t orderChanges;
+    size_t behaviorChanges;  // a painter let go may leave its address to a new one
+    size_t placements;       // the layout's placement changes
+    bool operator==(const PlacedKey&) const = default;
+  };
+  // The key after laying the page out when it changed.
+  PlacedKey CurrentPlacedKey();
+  std::vector<Placed> placed_;
+  std::optional<PlacedKey> placedAt_;
+  size_t boxesAsked_ = 0;
   std::optional<PainterHit> lastHit_;
   uint32_t blinkStart_ = 0;
   Point caretAt_{};

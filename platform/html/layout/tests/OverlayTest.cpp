@@ -159,6 +159,15 @@ gfx::RectD Bounds(const RecordedCommand& c) {
   return r;
 }
 
+// The painters drawn since the last call, by name; the log emptied.
+std::vector<std::string> TakeDraws(Log& log) {
+  std::vector<std::string> drawn;
+  for (const std::string& line : log.lines)
+    if (line.rfind("draw ", 0) == 0) drawn.push_back(line.substr(5));
+  log.lines.clear();
+  return drawn;
+}
+
 // Painters draw after the content in document order, their bounds the element's box
 // grown by their expansion, on a device context that the canvas's levels accept; they
 // hear OnResize first and again only when the size changes; their hit tests are kept.
@@ -213,13 +222,7 @@ TEST(Overlay, PaintersOrderedOnceBetweenChanges) {
   Log log;
   p.Attach(u"a", log, "a");
   p.Attach(u"b", log, "b");
-  auto draws = [&] {
-    std::vector<std::string> drawn;
-    for (const std::string& line : log.lines)
-      if (line.rfind("draw ", 0) == 0) drawn.push_back(line.substr(5));
-    log.lines.clear();
-    return drawn;
-  };
+  auto draws = [&] { return TakeDraws(log); };
   for (int paint = 0; paint < 3; ++paint) p.Paint();
   EXPECT_EQ(draws(), (std::vector<std::string>{"b", "a", "b", "a", "b", "a"}));
   EXPECT_EQ(p.painter.PainterOrderings(), 1u);
@@ -232,6 +235,56 @@ TEST(Overlay, PaintersOrderedOnceBetweenChanges) {
   p.Paint();
   EXPECT_EQ(draws(), (std::vector<std::string>{"c", "b", "a", "c", "b", "a"}));
   EXPECT_EQ(p.painter.PainterOrderings(), 2u);
+}
+
+// A page of many painters asks each painter's box once after its boxes are placed: paints
+// of a small part of it and hit tests ask none again and draw only the painters there; a
+// scroll of an element's content or a new layout moves them where the layout now puts them.
+TEST(Overlay, PainterBoxesAskedOncePerPlacement) {
+  constexpr int kRows = 60;
+  std::string markup =
+      "<body style='margin:0'><div id=box style='height:20px;overflow:hidden'><div style='height:100px'></div>"
+      "<div id=inner style='width:50px;height:20px'></div></div>";
+  for (int i = 0; i < kRows; ++i) markup += "<div id=r" + std::to_string(i) + " style='width:100px;height:20px'></div>";
+  Page p(markup + "</body>");
+  Log log;
+  p.Attach(u"inner", log, "inner");
+  for (int i = 0; i < kRows; ++i) {
+    const std::string id = "r" + std::to_string(i);
+    p.Attach(std::u16string(id.begin(), id.end()).c_str(), log, id);
+  }
+  constexpr size_t kPainters = kRows + 1;
+  p.Paint();
+  EXPECT_EQ(p.painter.PainterBoxesAsked(), kPainters);
+  log.lines.clear();
+  const gfx::RectD topRow{0, 0, 400, 20};
+  p.Paint(0, gfx::RectD{0, 40, 400, 60});
+  p.Paint(0, gfx::RectD{0, 40, 400, 60});
+  EXPECT_EQ(TakeDraws(log), (std::vector<std::string>{"r1", "r1"}));
+  lay::PainterHit hit;
+  ASSERT_TRUE(p.painter.HitTest(10, 45, hit));
+  EXPECT_EQ(hit.element, &p.Id(u"r1"));
+  EXPECT_EQ(hit.local.y, 5);
+  EXPECT_EQ(p.painter.PainterBoxesAsked(), kPainters);
+  // The page scrolled: the same boxes, drawn and hit where the view now shows them.
+  ASSERT_TRUE(p.layout.SetScroll(*p.doc->Body(), 0, 200));
+  p.Paint(0, topRow);
+  EXPECT_EQ(TakeDraws(log), (std::vector<std::string>{"r9"}));
+  ASSERT_TRUE(p.painter.HitTest(10, 5, hit));
+  EXPECT_EQ(hit.element, &p.Id(u"r9"));
+  EXPECT_EQ(p.painter.PainterBoxesAsked(), kPainters);
+  // The box's content scrolled: its field comes to its top, each box asked once more.
+  ASSERT_TRUE(p.layout.SetScroll(*p.doc->Body(), 0, 0));
+  ASSERT_TRUE(p.layout.SetScroll(p.Id(u"box"), 0, 100));
+  p.Paint(0, topRow);
+  EXPECT_EQ(TakeDraws(log), (std::vector<std::string>{"inner"}));
+  EXPECT_EQ(p.painter.PainterBoxesAsked(), 2 * kPainters);
+  // A row grown: the page laid out again, the rows below it lower.
+  p.Id(u"r0").SetRuntimeStyle(u"height", u"40px");
+  ASSERT_TRUE(p.layout.SetScroll(*p.doc->Body(), 0, 200));
+  p.Paint(0, topRow);
+  EXPECT_EQ(TakeDraws(log), (std::vector<std::string>{"r8"}));
+  EXPECT_EQ(p.painter.PainterBoxesAsked(), 3 * kPainters);
 }
 
 // A painter below the content draws before it; InvalidateRect reaches the document's
