@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Has Orca, Debian's screen reader, read the program as a blind user meets it: on a private
 # display and accessibility bus (scripts/on_bus.sh) Orca starts with its speech written to a
-# debug file, the program opens a copy of the sample project, the keys open the Project
-# Charter from the project tree and Tab through its fields, then go back to the tree and open
-# Tasks and move in its grid with the arrow keys, down to its input row, where a key opens the
-# editor of the current column, then open File > New > Project... and move in its template
-# list with Down and a letter, and Tools > Options and change its Display units with the
-# arrows. In the charter the keys also go down the Problem statement's lines and type a date
-# the Start date refuses. Then Y Metrics is opened and Tabbed through, the process map opened,
-# a shape selected by Tab and moved by the arrows, and a new multi-vote ballot set up by keys
-# alone (its issue, a voter typed, Ctrl+Tab and two Escapes out of the voter list, Add all
-# team members, a candidate typed, Tab out of the list, Finish) and voted by keys (a voter's
-# link, three boxes ticked by Space, Cast ballot). Prints what Orca spoke and fails when the
-# charter's labels and values, the Problem statement's lines, the refused date's reason, the
-# tree's current node as the keys come back to it, the grid's cells, the input row's editor by
-# its column's name, the New dialog's list and items (the one the letter went to among them),
-# the Display units box's choices, a Y Metrics value by its row and column, the map's shape
-# and its new place after a nudge, the set-up's list cells by their columns and the controls
-# the keys leave them for, or the ballot's boxes ticked and cast are not in it. Needs orca
-# (apt-get install orca); not part of the test suite, which installs no screen reader.
+# debug file, the program opens a copy of the sample project, the keys open the Project Charter
+# from the project tree and Tab through its fields, then go back to the tree and open Tasks and
+# move in its grid with the arrow keys, down to its input row, where a key opens the editor of
+# the current column, then open File > New > Project... and move in its template list with Down
+# and a letter, and Tools > Options and change its Display units with the arrows. In the
+# charter the keys also go down the Problem statement's lines and type a date the Start date
+# refuses. Then Y Metrics is opened and Tabbed through, the process map opened, a shape
+# selected by Tab and moved by the arrows, and a new multi-vote ballot set up by keys alone
+# (its issue, a voter typed, Ctrl+Tab and two Escapes out of the voter list, Add all team
+# members, a candidate typed, Tab out of the list, Finish) and voted by keys (a voter's link,
+# three boxes ticked by Space, Cast ballot, the next voter's link). Prints what Orca spoke and
+# fails when the charter's labels and values, the Problem statement's lines, the refused date's
+# reason, the tree's current node as the keys come back to it, the grid's cells, the input
+# row's editor by its column's name, the New dialog's list and items (the one the letter went
+# to among them), the Display units box's choices, a Y Metrics value by its row and column, the
+# map's shape and its new place after a nudge, the set-up's list cells by their columns and the
+# controls the keys leave them for, the ballot's boxes ticked and cast, or the next voter's
+# link heard after the cast are not in it. Needs orca (apt-get install orca); not part of the
+# test suite, which installs no screen reader.
 #
 #   scripts/orca_reads.sh [--bin DIR] [--keep DIR]
 #     --bin DIR   the build's bin folder (default: build/bin)
@@ -150,9 +151,9 @@ sleep 1
 key Tab
 key alt+h
 sleep 3
-# The ballot voted by keys: the first voter's link, three boxes ticked by Space (three
-# choices a voter), Tab past the other three to Cast ballot and Return.
-key Tab
+# The ballot voted by keys: the voter list opens on its first voter, Return opens that
+# voter's ballot, three boxes ticked by Space (three choices a voter), Tab past the other
+# three to Cast ballot and Return; the list comes back on the next voter still to vote.
 key Return
 sleep 3
 key space
@@ -290,4 +291,8 @@ grep -q "^Choose Voter" <<<"$setup" || { echo "the set-up: Finish did not end it
 vote=$(sed -n '/^Choose Voter/,$p' <<<"$heard")
 [ "$(grep -cx "checked" <<<"$vote")" -ge 3 ] || { echo "the vote: fewer than three boxes heard ticked" >&2; fail=1; }
 grep -q "^Cast ballot" <<<"$vote" || { echo "the vote: Cast ballot was not reached" >&2; fail=1; }
+# After Return on Cast ballot the keys are on the next voter's link, and Orca says so.
+cast=$(sed -n '/^Cast ballot/,$p' <<<"$vote" | sed 1d)
+grep -q " link\.$" <<<"$cast" || { echo "the vote: nothing was heard after Cast ballot" >&2; fail=1; }
+grep -qx "panel\." <<<"$cast" && { echo "the vote: Orca read an unnamed panel after Cast ballot" >&2; fail=1; }
 exit $fail

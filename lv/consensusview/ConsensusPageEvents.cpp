@@ -114,7 +114,7 @@ void TConsensusView::FocusCommentsPane() {
 // command number.
 void TConsensusView::WndProc(vcl::TMessage& message) {
   if (message.Msg == kFocusCommentsMessage && message.WParam == kFocusCommentsCommand) return FocusCommentsPane();
-  if (message.Msg == kFocusCommentsMessage && message.WParam == kFocusBallotCommand) return FocusFirstBallotInput();
+  if (message.Msg == kFocusCommentsMessage && message.WParam == kFocusBallotCommand) return FocusPageStart();
   THtmlView::WndProc(message);
 }
 

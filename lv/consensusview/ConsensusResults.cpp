@@ -153,7 +153,7 @@ void TConsensusView::ShowElementById(const std::u16string& id, bool show) {
 void TConsensusView::OnPageLoaded() {
   RefreshAllComments();
   // Once the page has settled (its handlers hooked, its parts told to a screen reader).
-  if (m_document && m_document->GetVotingState() == vsVoting)
+  if (m_document && (m_document->GetVotingState() == vsVoting || m_document->GetVotingState() == vsVoterSelection))
     vcl::PostMessage(Handle(), kFocusCommentsMessage, kFocusBallotCommand, 0);
   if (!m_document || !IsShowingResults()) return;
   RebuildResultGraphs();
@@ -161,12 +161,21 @@ void TConsensusView::OnPageLoaded() {
 }
 
 // A voter's ballot opens with the keys in its first box or field, as a form opens: the
-// voter can vote at once, and a screen reader tells where the voter is.
-void TConsensusView::FocusFirstBallotInput() {
-  if (!m_document || m_document->GetVotingState() != vsVoting) return;
+// voter can vote at once, and a screen reader tells where the voter is. The voter list opens
+// with them on the first voter still to vote (a ballot just cast hands on to the next voter).
+void TConsensusView::FocusPageStart() {
+  if (!m_document || !wbBrowser) return;
+  if (m_document->GetVotingState() == vsVoterSelection) {
+    for (uint32_t i = 0; CRespondent* voter = m_document->GetRespondents()->GetAt(i); ++i)
+      if (!voter->GetFinished())
+        if (platform::ComPtr<IHTMLElement> link = PageElement(BallotGuidText(voter->GetPersistID())))
+          return wbBrowser->Browser().Focus(link.get());
+    return;
+  }
+  if (m_document->GetVotingState() != vsVoting) return;
   for (const auto& element : SelfAndDescendants(PageElement(u"ballot").get())) {
     if (TagOf(element.get()) != u"INPUT") continue;
-    if (wbBrowser) wbBrowser->Browser().Focus(element.get());
+    wbBrowser->Browser().Focus(element.get());
     return;
   }
 }

@@ -235,7 +235,9 @@ class TConsensusView : public THtmlView,
   // After every page load: the comment icons; on a results page the graphs and the
   // threshold colouring.
   void OnPageLoaded();
-  void FocusFirstBallotInput();
+  // The keys to where a page starts: a ballot's first box or field, the voter list's first
+  // voter still to vote.
+  void FocusPageStart();
   // A click that patches the page rather than answering: a graph tab ("tab:" n), a graph
   // (selected) or a comment icon (an IMG whose parent is "img_comments_" GUID). True when
   // it was one.

@@ -1,6 +1,7 @@
 #include "platform/webctl/BrowserWindows.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/base/ComPtr.h"
 #include "platform/base/DataObject.h"
@@ -333,11 +334,13 @@ void TBrowserServer::FollowAccessible() {
   const int focused = Focused() ? parts.FocusedPart() : -1;
   const TPartKey key = focused >= 0 ? parts.PartKey(focused) : nullptr;
   const bool checked = focused >= 0 && (parts.Part(focused).states & asChecked) != 0;
-  if (key != m_toldFocus) {
+  const bool newPage = std::exchange(m_pageShown, false);
+  if (key != m_toldFocus || newPage) {
     m_toldFocus = key;
     m_toldChecked = checked;
     m_textFollower.Forget();
     if (key) NotifyAccessible(*this, aeFocus, focused);
+    if (!key && newPage && Focused()) NotifyAccessible(*this, aeFocus);
   }
   if (focused < 0) return;
   // A check box or option button checked by a key or a click is heard checked or not.
@@ -346,6 +349,11 @@ void TBrowserServer::FollowAccessible() {
     NotifyAccessible(*this, aeStateChanged, focused);
   }
   if (std::optional<TAccessibleText> text = parts.PartText(focused)) m_textFollower.Follow(*this, focused, key, *text);
+}
+
+void TBrowserServer::PageShown() {
+  m_pageShown = true;
+  if (AccessibilityActive() && !Destroying()) PostMessage(Handle(), kFollowAccessibleMessage, 0, 0);
 }
 
 void TBrowserServer::FollowNames() {

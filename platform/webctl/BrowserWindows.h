@@ -75,6 +75,9 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   // elements and of the focused field's text and caret changing (the page's input calls
   // this after each change it makes).
   void FollowAccessible();
+  // A new page has been shown: when the keys are in it with no element of it focused, a
+  // listening client hears the page itself take the focus (its old element is gone).
+  void PageShown();
   // Tells a listening client of the page's controls renamed since it last heard of them.
   void FollowNames();
   // A page with a caret takes composition: the committed text is typed into the page as
@@ -112,6 +115,7 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   // the new one are painted again.
   void FollowFocusMark();
   std::unique_ptr<TPageParts> m_pageParts;            // made when first asked for
+  bool m_pageShown = false;                           // a page came since a client was last told
   std::optional<TRect> m_focusMark;                   // where the mark was last asked for
   TPartKey m_toldFocus = nullptr;                     // the element a client was told has the focus
   bool m_toldChecked = false;                         // whether a client knows that element checked

@@ -61,7 +61,9 @@ VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
 
 TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     : TWinControl(AOwner), m_browser(std::make_unique<html::browser::HtmlBrowser>()) {
-  SetTabStop(true);
+  // Only a frame for the page's windows: Tab goes to the page itself (the server), never to
+  // this unnamed container on its way there.
+  SetTabStop(false);
   // The control paints all it shows (its colour, then the page's buffer over it): what lies
   // beneath it is not painted first for a repaint of a part of the page.
   peer::WidgetOf(*this)->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -116,6 +118,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     UpdateScrollBars();
     Invalidate();
     ArmScriptTimer();
+    m_server->PageShown();
     if (!OnDocumentComplete) return;
     TextVariant u(url);
     OnDocumentComplete(this, ControlInterface(), u.get());

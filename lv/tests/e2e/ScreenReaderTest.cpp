@@ -1507,4 +1507,49 @@ TEST_F(ScreenReaderOnBus, AMultiVoteBallotOpensOnItsFirstBoxAndEachBoxTickedIsHe
       << DescribeBus(heard);
 }
 
+// A ballot cast by Return leaves the keys on what the voter needs next, and the reader hears
+// it: the next voter's name on the voter list, then, the last voter's ballot cast, the
+// results page. Tab goes on from there through no unnamed part.
+TEST_F(ScreenReaderOnBus, ACastBallotLeavesTheKeysOnWhatComesNextAndIsHeard) {
+  Start();
+  TConsensusView& view = OpenMultiVoteBallot(3);
+  CRespondents* voters = view.PaneBallot()->GetRespondents();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  auto focused = [](const BusEvent& e) { return e.type == "object:state-changed:focused" && e.detail1 == 1; };
+  // Three boxes ticked by Space, Tab to Cast ballot and Return: what is heard then, and on
+  // two Tabs after.
+  auto castAndHear = [&](const std::string& role, const std::string& name) {
+    SCOPED_TRACE(name);
+    std::vector<BusEvent> heard;
+    for (WORD key : {vcl::VK_SPACE, vcl::VK_TAB, vcl::VK_SPACE, vcl::VK_TAB, vcl::VK_SPACE, vcl::VK_TAB}) PressKey(key);
+    bus.Events();
+    PressKey(vcl::VK_RETURN);
+    EXPECT_TRUE(
+        bus.WaitForEvent([&](const BusEvent& e) { return focused(e) && e.role == role && e.name == name; }, heard))
+        << "the cast ballot left the keys unheard:\n"
+        << DescribeBus(heard);
+    for (int tab = 1; tab <= 2; ++tab) {
+      heard.clear();
+      PressKey(vcl::VK_TAB);
+      bus.WaitForEvent(focused, heard, 3000);
+      for (const BusEvent& e : heard)
+        if (focused(e)) {
+          EXPECT_FALSE(e.name.empty()) << "Tab " << tab << " reached an unnamed " << e.role << ":\n"
+                                       << DescribeBus(heard);
+        }
+    }
+  };
+  ClickPageElement(*view.wbBrowser, u"Ann Lee");
+  Wait(100);
+  castAndHear("link", "Ben Ode");
+  ASSERT_TRUE(voters->GetAt(0)->GetFinished()) << "the ballot was not cast";
+  for (uint32_t i = 2; CRespondent* voter = voters->GetAt(i); ++i) voter->SetFinished(true);
+  ClickPageElement(*view.wbBrowser, u"Ben Ode");
+  Wait(100);
+  castAndHear("document frame", "Ballot Results");
+  EXPECT_TRUE(voters->GetAt(1)->GetFinished()) << "the last ballot was not cast";
+}
+
 }  // namespace
