@@ -73,7 +73,7 @@ groundwork::XmlDocHandle MakeCountTable(int values) {
 
 std::string IsoDate(int day) {
   // Days from 2020-01-01 within a year of 12 months of 28 days: valid dates all.
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2020 + day / 336, 1 + day % 336 / 28, 1 + day % 28);
   return text;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,9 @@ TEST(ObjectCollection, RemoveReportsThenDestroysPerPolicy) {
     CCollectionWatcher<Owning> watcher(log);
     owning.Attach(&watcher);
     auto* a = new Item(1, &log);
-    Item stranger(9, nullptr);
+    auto stranger = std::make_unique<Item>(9, nullptr);
     owning.Add(a);
-    EXPECT_FALSE(owning.Remove(&stranger));
+    EXPECT_FALSE(owning.Remove(stranger.get()));
     EXPECT_TRUE(owning.Remove(a));
     EXPECT_EQ(log, (Log{"kind 2 item 1 inside", "kind 3 item 1 outside", "delete 1"}));
   }
