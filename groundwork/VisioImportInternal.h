@@ -253,6 +253,9 @@ struct DispatchedShape {
   // a text area of its own at its member's place, so the node shows none, and the shape
   // stays for them.
   bool MembersApart = false;
+  // Node of a group that draws nothing itself: the member that draws its body, whose line
+  // and fill the node takes (the group's outline is that member's too). Null otherwise.
+  _xmlNode* Body = nullptr;
   VisioExtent GroupExtent;             // GroupEnd: the group's extent
   std::vector<std::string> MemberIds;  // GroupEnd: the "ID" texts of the group's shapes
 };

@@ -121,10 +121,12 @@ xmlNode* WriteItem(const VisioPageWriting& page, const DispatchedShape& shape, c
     // No line, fill or shadow: what the map draws for an item without them is a framed box.
     AddUnfilledFormat(item, {"0", "5", "0"}, "536870911", "536870911");
   } else {
-    AddVisioLineFormat(item, shape.Shape, index, false);
-    if (xmlNode* fill = ResolveSection(shape.Shape, index, VisioSection::Fill)) {
-      AddVisioFillFormat(item, fill, shape.Shape, index);
-      AddVisioShadowFormat(item, fill, shape.Shape, index);
+    // A group that draws nothing itself looks as the member that draws its body.
+    xmlNode* drawn = shape.Body ? shape.Body : shape.Shape;
+    AddVisioLineFormat(item, drawn, index, false);
+    if (xmlNode* fill = ResolveSection(drawn, index, VisioSection::Fill)) {
+      AddVisioFillFormat(item, fill, drawn, index);
+      AddVisioShadowFormat(item, fill, drawn, index);
     }
   }
   AddVisioShapeText(item, shape.Shape, index, subShapeText, "0");

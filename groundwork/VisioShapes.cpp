@@ -822,6 +822,36 @@ Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
   }
 }
 
+// Whether the shape draws a geometry section, its own or its master's (one too long to read
+// counts as drawn).
+bool DrawsGeometry(xmlNode* shape, const VisioIndex& index) {
+  std::vector<Inherited> sections;
+  if (!MergeByIx(shape, MasterShape(shape, index), index, "Geom", sections)) return true;
+  return std::any_of(sections.begin(), sections.end(),
+                     [&](const Inherited& section) { return IsShown(section, index); });
+}
+
+// The member that draws the body of a group which draws nothing itself (a timeline's bar, a
+// milestone's marker): the largest of the group's own shapes that draws a closed outline,
+// the first of equals; null when the group draws geometry of its own or no member does.
+xmlNode* GroupBody(xmlNode* group, const VisioIndex& index) {
+  if (DrawsGeometry(group, index)) return nullptr;
+  xmlNode* body = nullptr;
+  double largest = 0;
+  for (xmlNode* list = group->children; list; list = list->next) {
+    if (!index.Is(list, "Shapes")) continue;
+    for (xmlNode* member = list->children; member; member = member->next) {
+      if (!index.Is(member, "Shape") || VisioAttribute(member, "Type") != "Shape") continue;
+      const double area = std::fabs(XFormCell(member, index, "Width") * XFormCell(member, index, "Height"));
+      if (!(area > largest) || !DrawsGeometry(member, index) || ShapeOutline(member, index) == Outline::kOpenPath)
+        continue;
+      body = member;
+      largest = area;
+    }
+  }
+  return body;
+}
+
 // A member's box made as wide and high as its text takes at the map's text size, about
 // the same centre, so that a date under a small marker stands on one line rather than a
 // letter a line.
@@ -928,6 +958,8 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
   item.OriginY = m_originY;
   const auto known = m_table.find(name);
   item.NodeType = known == m_table.end() ? 0 : known->second;
+  // A named group is one node; an unnamed one is entered.
+  xmlNode* const body = type == "Group" && !name.empty() ? GroupBody(shape, index) : nullptr;
 
   if (item.NodeType == 0) {
     if (IsConnectorName(name)) {
@@ -959,9 +991,10 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
       }
       return;
     } else {
-      // Any other shape takes the map's shape closest to its outline; a line drawn as a
+      // Any other shape takes the map's shape closest to its outline (a group that draws
+      // nothing itself, the outline of the member that draws its body); a line drawn as a
       // 1-D shape becomes a connector that is glued to nothing.
-      switch (ShapeOutline(shape, index)) {
+      switch (ShapeOutline(body ? body : shape, index)) {
         case Outline::kEllipse: item.NodeType = 2; break;
         case Outline::kTriangleTop: item.NodeType = 4; break;
         case Outline::kTriangleBottom: item.NodeType = 5; break;
@@ -983,6 +1016,7 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
       }
     }
   }
+  if (item.Kind == VisioShapeKind::Node) item.Body = body;
   const bool textBlock = item.Kind == VisioShapeKind::TextBlock;
   const bool band = item.Kind == VisioShapeKind::FunctionalBand;
   if (!GetShapeRect(shape, index, m_inGroup, m_originX, m_originY, m_pageId, textBlock, band, name, state.TopAdjust,

@@ -761,6 +761,83 @@ TEST(VisioImport, TimelineTextsStandAtTheirMembersPlaces) {
     EXPECT_GE(placed.width, static_cast<long long>(std::string(words).size()) * 80) << words;
 }
 
+// The "Type", the "Background" colour and the "Pen" colour of the item with that PageID
+// ("(none)" when there is no such item, an empty colour when it has no such child).
+std::string ItemLook(const std::string& diagramXml, const std::string& pageId) {
+  xmlDoc* doc = ::ParseXML(diagramXml.c_str(), -1);
+  std::string look = "(none)";
+  for (xmlNode* item = doc ? xmlFirstElementChild(::GetXMLRoot(doc)) : nullptr; item;
+       item = xmlNextElementSibling(item)) {
+    if (::GetNodeAttrib(item, "PageID") != pageId || ::GetNodeName(item) != "Shape") continue;
+    std::string fill, pen;
+    for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child)) {
+      if (::GetNodeName(child) == "Background") fill = ::GetNodeAttrib(child, "Color");
+      if (::GetNodeName(child) == "Pen") pen = ::GetNodeAttrib(child, "Color");
+    }
+    look = ::GetNodeAttrib(item, "Type") + " fill " + fill + " pen " + pen;
+    break;
+  }
+  ::FreeXMLDoc(doc);
+  return look;
+}
+
+// A group that draws nothing itself (a timeline's bar, a milestone's marker) comes in as the
+// member that draws its body: the map's shape of that member's outline, with its line and
+// its fill (its own, its style's or, for a member of an instanced group, its master's). A
+// member that draws nothing is not the body, however large; a group that draws its own
+// outline keeps its own look.
+TEST(VisioImport, AGroupThatDrawsNothingItselfLooksAsTheMemberThatDrawsItsBody) {
+  const std::string diamond = Polygon({{0.1, 0}, {0.2, 0.1}, {0.1, 0.2}, {0, 0.1}});
+  const auto solid = [](const char* color) {
+    return std::string("<Fill><FillForegnd>") + color + "</FillForegnd><FillPattern>1</FillPattern></Fill>";
+  };
+  const std::string label =
+      "<Shape ID='9' Type='Shape'>" + Pin(0.1, -0.3, 0.6, 0.25) + "<Text>5/15/2015</Text></Shape>";
+  const std::string masters =
+      "<Master ID='1' NameU='Milestone'><Shapes><Shape ID='5' Type='Group'><Shapes><Shape ID='6' Type='Shape'>" +
+      diamond + solid("#0000FF") + "</Shape></Shapes></Shape></Shapes></Master>";
+  const std::string styles =
+      "<StyleSheet ID='3'><Fill><FillForegnd>#4F81BD</FillForegnd><FillPattern>1</FillPattern></Fill></StyleSheet>";
+  struct Case {
+    const char* what;
+    std::string group;
+    const char* look;
+  };
+  const Case cases[] = {
+      {"a milestone: its marker's diamond, line and fill",
+       "<Shape ID='1' Type='Group' NameU='Milestone'>" + Pin(5, 5, 0.2, 0.2) + "<Shapes><Shape ID='8' Type='Shape'>" +
+           Pin(0.1, 0.1, 0.2, 0.2) + diamond + solid("#FF0000") +
+           "<Line><LineColor>#00FF00</LineColor></Line></Shape>" + label + "</Shapes></Shape>",
+       "8 fill 255 pen 65280"},
+      {"a timeline: its bar's box and its style's fill, not a larger member that draws nothing",
+       "<Shape ID='1' Type='Group' NameU='Timeline'>" + Pin(4, 6, 6, 0.5) + "<Shapes><Shape ID='7' Type='Shape'>" +
+           Pin(3, 0.25, 7, 1) + solid("#00FF00") + "</Shape><Shape ID='8' Type='Shape' FillStyle='3'>" +
+           Pin(3, 0.25, 6, 0.5) + Polygon({{0, 0}, {6, 0}, {6, 0.5}, {0, 0.5}}) + "</Shape>" + label +
+           "</Shapes></Shape>",
+       "1 fill 12419407 pen "},
+      {"an instance of a milestone master: the outline and fill of its member's master shape",
+       "<Shape ID='1' Type='Group' Master='1'>" + Pin(5, 5, 0.2, 0.2) +
+           "<Shapes><Shape ID='8' Type='Shape' MasterShape='6'>" + Pin(0.1, 0.1, 0.2, 0.2) + "</Shape>" + label +
+           "</Shapes></Shape>",
+       "8 fill 16711680 pen "},
+      {"a group that draws its own circle",
+       "<Shape ID='1' Type='Group' NameU='Badge'>" + Pin(5, 5, 1, 1) + Ellipse(0, 0.5) + solid("#FF0000") +
+           "<Shapes><Shape ID='8' Type='Shape'>" + Pin(0.5, 0.5, 1, 1) + diamond + solid("#0000FF") + "</Shape>" +
+           label + "</Shapes></Shape>",
+       "2 fill 255 pen "},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> diagrams =
+        Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Masters>" + masters +
+                "</Masters><StyleSheets>" + styles +
+                "</StyleSheets><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps>"
+                "</PageSheet><Shapes>" +
+                c.group + "</Shapes></Page></Pages></VisioDocument>");
+    ASSERT_EQ(diagrams.size(), 1u) << c.what;
+    EXPECT_EQ(ItemLook(diagrams[0], "1"), c.look) << c.what;
+  }
+}
+
 TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
   const std::string holder = "<Shape ID='2' Type='Shape' NameU='Horizontal holder'>" + User("Lwidth", "1.25") +
                              User("RY", "7.5") + "<Shapes><Shape ID='20' Type='Shape' MasterShape='17'>" +

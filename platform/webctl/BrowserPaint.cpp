@@ -40,6 +40,7 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
       html::SetPaintInvalidation(*doc, nullptr);
     }
     doc = html::Ref<html::Document>(d);
+    focusShown.Reset();
     allDirty = true;
     if (!doc) return;
     doc->AddObserver(this);
@@ -149,14 +150,27 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
     Add({double(bar->left), double(bar->top), double(bar->right), double(bar->bottom)});
   }
 
-  // A caret that moved, and a text selection that changed, are painted away from where
+  // A caret that moved, a text selection that changed and the focus that went to another
+  // element (the dotted frame round a page's button or box) are painted away from where
   // they were and shown where they are now.
   void FollowCaret(PageLayout* page) {
+    FollowFocus(page);
     Follow(page ? page->Painter().SelectionRect() : std::nullopt, selectionShown);
     if (!Follow(page ? page->Painter().CaretRect() : std::nullopt, caretShown)) return;
     // However the caret came or went (a click, a key, a script, another page), the input
     // method hears of it: it lets itself in only while there is a caret to type at.
     if (TBrowserServer* server = owner.ServerWindow()) server->CompositionChanged();
+  }
+
+  // The frame is painted into the buffer with its element, so the element the focus left
+  // is painted again too: a box ticked by Space (its change painted with the frame round
+  // it) would keep the frame after the focus went on.
+  void FollowFocus(PageLayout* page) {
+    html::Element* now = page && doc ? html::FocusedElementOf(*doc) : nullptr;
+    if (now == focusShown.get()) return;
+    for (html::Element* e : {focusShown.get(), now})
+      if (e) Invalidated(*e, nullptr);
+    focusShown = html::Ref<html::Element>(now);
   }
 
   // Marks where an overlay was and where it is now when it moved; true then.
@@ -176,9 +190,10 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
 
   TCppWebBrowser& owner;
   html::Ref<html::Document> doc;
-  std::optional<RECT> caretShown;      // the caret's bar as last painted
-  std::optional<RECT> selectionShown;  // what the selection's highlight covered as last painted
-  TTimer* caret;                       // owned by the control as a component
+  std::optional<RECT> caretShown;       // the caret's bar as last painted
+  std::optional<RECT> selectionShown;   // what the selection's highlight covered as last painted
+  html::Ref<html::Element> focusShown;  // the page's focused element as last painted
+  TTimer* caret;                        // owned by the control as a component
   // The back buffer holds the shown part of the control only (device pixels, `shown`),
   // painted with the page at `scrolled` and `zoom`: a page as wide as a long word costs
   // no more than the panel that shows it.
