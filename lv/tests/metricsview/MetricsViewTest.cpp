@@ -177,7 +177,8 @@ TEST_F(MetricsViewTest, OpeningMakesNoObjectsForAFieldsNameNorANewTextForAShownV
   VARIANT name;
   ById(view.get(), u"M2|V1")->getAttribute(ATL::CComBSTR(u"aria-label"), 0, &name);
   label.m_str = name.vt == VT_BSTR ? name.bstrVal : nullptr;
-  EXPECT_EQ(label.m_str ? std::u16string(label.m_str) : u"", u"1/2/2011, Defects");
+  // Named by its measurement's date as the user's settings show it.
+  EXPECT_EQ(label.m_str ? std::u16string(label.m_str) : u"", Section(view.get(), u"date|M2") + u", Defects");
 }
 
 TEST_F(MetricsViewTest, TheMenusAreAsKept) {
