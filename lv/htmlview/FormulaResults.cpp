@@ -270,7 +270,8 @@ std::u16string FormatDateForDisplay(IHTMLElement* dateControl, const char16_t* t
 void ApplyDateFormat(IHTMLElement* dateControl) {
   const std::u16string text = NodeText(dateControl);
   if (text.empty()) return;
-  SetHTMLNodeText(dateControl, FormatDateForDisplay(dateControl, text.c_str()).c_str());
+  const std::u16string shown = FormatDateForDisplay(dateControl, text.c_str());
+  if (!HTMLNodeHoldsOnlyText(dateControl, shown)) SetHTMLNodeText(dateControl, shown.c_str());
 }
 
 // A control as one walk learnt it. A formula control's path is parsed once: `parts` holds
@@ -403,7 +404,11 @@ void CHtmlApplyCtrlDataFormat::FormatText(IHTMLElement* element) {
       validation.GetDataType() != eCtrlDataTypeDecimal)
     return;
   const std::u16string text = NodeText(element);
-  if (!text.empty()) SetHTMLNodeText(element, validation.Format(text.c_str(), /*userForm=*/false).c_str());
+  if (text.empty()) return;
+  // A value already shown as its format gives it keeps its text: the thousands of fields of
+  // a long table are not emptied and filled again as the page opens.
+  const std::u16string shown = validation.Format(text.c_str(), /*userForm=*/false);
+  if (!HTMLNodeHoldsOnlyText(element, shown)) SetHTMLNodeText(element, shown.c_str());
 }
 
 void CHtmlApplyCtrlDataFormat::FormatRotatedText(IHTMLElement* element) {

@@ -2,7 +2,7 @@
 // clearing the measurements, rebuilding the table from the page markup, and undo.
 #include <libxml/tree.h>
 
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,6 +50,17 @@
 using namespace vcl;
 
 namespace {
+
+// The field's name for a screen reader, set on the field itself: no attribute node (and
+// no interface object for one) is made for each of a table's thousands of fields.
+void NameForReaders(IHTMLElement* field, const std::u16string& name) {
+  ATL::CComBSTR text(name.c_str());
+  VARIANT value;
+  platform::VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = text.m_str;
+  field->setAttribute(ATL::CComBSTR(u"aria-label"), value, 0);
+}
 
 std::u16string InnerText(IHTMLElement* element) {
   ATL::CComBSTR text;
@@ -216,12 +227,13 @@ void TMetricsView::NameFieldsForReaders() {
   // The table's fields by id, found in one walk: a look-up of each by id in the page would
   // walk the page once a field.
   std::vector<std::pair<std::u16string, platform::ComPtr<IHTMLElement>>> inOrder;
-  std::map<std::u16string, IHTMLElement*> fields;
+  std::unordered_map<std::u16string, IHTMLElement*> fields;
   for (int i = 0; i < controls.GetNumberOfElements(); ++i) {
     platform::ComPtr<IHTMLElement> control;
     controls.GetElement(ComOut(control), i);
     if (control) inOrder.emplace_back(webtext::ElementId(control.get()), control);
   }
+  fields.reserve(inOrder.size());
   for (const auto& [id, control] : inOrder) fields.emplace(id, control.get());
   const auto shown = [&fields](const std::u16string& id) {
     // The model's text: reading it lays nothing out.
@@ -229,7 +241,7 @@ void TMetricsView::NameFieldsForReaders() {
     if (auto field = fields.find(id); field != fields.end()) GetHTMLNodeText(field->second, text);
     return groundwork::Trim(text.c_str());
   };
-  std::map<std::string, int> measurements;  // id to its place among the measurement rows
+  std::unordered_map<std::string, int> measurements;  // id to its place among the measurement rows
   for (const auto& [id, control] : inOrder) {
     metricsview::SCellId cell;
     if (!metricsview::ParseCellId(id, cell)) continue;
@@ -250,7 +262,7 @@ void TMetricsView::NameFieldsForReaders() {
         break;
       }
     }
-    SetHTMLNodeAttribute(control.get(), u"aria-label", name.c_str());
+    NameForReaders(control.get(), name);
   }
   NameChartForReaders();
 }

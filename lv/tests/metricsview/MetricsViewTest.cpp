@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,6 +128,57 @@ TEST_F(MetricsViewTest, TheViewOpensOnItsPageLaidOutOnce) {
   view->wbBrowser->PaintTo(screen);
   EXPECT_EQ(layout.LayoutCount(), 1);
   EXPECT_EQ(layout.BoxLayoutCount(), 0) << "cells laid out again alone";
+}
+
+// A long table opens without making anything for each field beyond its nodes: the reader
+// names are set on the fields themselves (no attribute node gets an interface object), and
+// a value already shown as its format keeps the text it was parsed with (only the dates,
+// which the formats pass rewrites, get new texts).
+TEST_F(MetricsViewTest, OpeningMakesNoObjectsForAFieldsNameNorANewTextForAShownValue) {
+  html::ResetSerialNumbers(1);
+  Fill(metricstest::MetricXml(30));
+  std::unique_ptr<TMetricsView> view(OpenView());
+  html::Document& page = html::NodeFromInterface(view->Document().get())->OwnerDocument();
+  const html::Element* table = page.FindById(TMetricsView::kMetricTableId);
+  ASSERT_TRUE(table);
+  // The page was parsed before the formats pass made any node.
+  uint32_t parsed = 0;
+  int attributeObjects = 0;
+  html::ForEachDescendant(*table, [&](const html::Node& n) {
+    const auto* e = n.IsElement() ? static_cast<const html::Element*>(&n) : nullptr;
+    if (!e) return;
+    parsed = std::max(parsed, e->Serial());
+    for (const auto& a : e->Attributes()) attributeObjects += a->extension ? 1 : 0;
+  });
+  int values = 0, valuesKept = 0, dates = 0, datesNew = 0, named = 0;
+  html::ForEachDescendant(*table, [&](const html::Node& n) {
+    const auto* e = n.IsElement() ? static_cast<const html::Element*>(&n) : nullptr;
+    const html::Node* text = e ? e->FirstChild() : nullptr;
+    if (!text || text->Type() != html::NodeType::Text) return;
+    // The empty fields hold the markup's white space.
+    if (static_cast<const html::Text*>(text)->Data().find_first_not_of(u" \n") == std::u16string::npos) return;
+    named += e->GetAttribute(u"aria-label") ? 1 : 0;
+    if (const std::u16string* type = e->GetAttribute(u"clv:datatype"); type && *type == u"decimal") {
+      ++values;
+      valuesKept += text->Serial() < parsed ? 1 : 0;
+    } else if (e->GetAttribute(u"clv:date-format")) {
+      ++dates;
+      datesNew += text->Serial() > parsed ? 1 : 0;
+    }
+  });
+  EXPECT_EQ(attributeObjects, 0);
+  EXPECT_EQ(values, 33);  // V1 of the 3 reference rows and the 30 measurements
+  EXPECT_EQ(valuesKept, values);
+  EXPECT_EQ(dates, 30);
+  EXPECT_EQ(datesNew, dates) << "the dates are written in their display format";
+  EXPECT_EQ(named, values + dates + 5);  // with the 3 reference rows' and the 2 variables' names
+  EXPECT_EQ(Section(view.get(), u"M2|V1"), u"11");
+  ATL::CComBSTR label;
+  VARIANT name;
+  ById(view.get(), u"M2|V1")->getAttribute(ATL::CComBSTR(u"aria-label"), 0, &name);
+  label.m_str = name.vt == VT_BSTR ? name.bstrVal : nullptr;
+  // Named by its measurement's date as the user's settings show it.
+  EXPECT_EQ(label.m_str ? std::u16string(label.m_str) : u"", Section(view.get(), u"date|M2") + u", Defects");
 }
 
 TEST_F(MetricsViewTest, TheMenusAreAsKept) {

@@ -284,11 +284,11 @@ void ReplaceContent(Document& doc, std::string_view bytes) {
   ForgetFrames(doc);
   detail::Binding& b = detail::BindingOf(doc);
   ReleaseAll(b.listeners);
-  ReleaseAll(b.windowListeners);
+  ReleaseAll(b.Doc().windowListeners);
   for (auto& [name, h] : b.propertyHandlers) h->Release();
   b.propertyHandlers.clear();
-  b.inlineHandler = nullptr;
-  b.activeElement = nullptr;
+  b.Doc().inlineHandler = nullptr;
+  b.Doc().activeElement = nullptr;
   ParseInto(doc, bytes);
   // A new page has no history and no selection: the old page's nodes go with them.
   detail::EditOf(doc).Undo().Clear();

@@ -28,11 +28,11 @@ void EditController::SetFocus(Element* element) {
   if (!Doc()) return;
   Ref<Document> keep(m_doc);
   detail::Binding& b = BindingOf(*m_doc);
-  Ref<Element> old = b.activeElement;
+  Ref<Element> old = b.Doc().activeElement;
   if (old.get() == element) return;
   EndTypingRun();
   CloseList();
-  b.activeElement = nullptr;
+  b.Doc().activeElement = nullptr;
   EventInfo info;
   info.bubbles = false;
   if (old) {
@@ -40,13 +40,13 @@ void EditController::SetFocus(Element* element) {
     Fire(*old, info);
     // A blur handler that gave the focus to an element (back to a field whose value it
     // refused) has the last word: the focus does not go on to `element`.
-    if (b.activeElement) return;
+    if (b.Doc().activeElement) return;
   }
   if (!element || !m_doc->Contains(element)) return;
-  b.activeElement = element;
+  b.Doc().activeElement = element;
   info.type = u"onfocus";
   Fire(*element, info);
-  if (IsTextControl(*element) && BindingOf(*m_doc).activeElement.get() == element) {
+  if (IsTextControl(*element) && BindingOf(*m_doc).Doc().activeElement.get() == element) {
     EditContext& ctx = EditOf(*m_doc);
     Point end = EndOf(*element);
     ctx.SelectText(end, end);
@@ -142,7 +142,7 @@ bool EditController::MoveFocus(bool forward) {
   // Tab into an editable field puts the caret in it with its text selected, as into a
   // text box, unless the field's own focus handler placed it there already: what is
   // typed next goes into the field, also into an empty one.
-  if (BindingOf(*m_doc).activeElement.get() != next || !TakesCaretOnTab(*m_doc, *next)) return true;
+  if (BindingOf(*m_doc).Doc().activeElement.get() != next || !TakesCaretOnTab(*m_doc, *next)) return true;
   EditContext& ctx = EditOf(*m_doc);
   ctx.SelectText(StartOf(*next), EndOf(*next));
   ctx.Caret().Set(EndOf(*next));

@@ -44,7 +44,7 @@ EditContext& EditController::Editing() {
 
 Element* EditController::FocusedElement() {
   if (!Doc()) return nullptr;
-  return BindingOf(*m_doc).activeElement.get();
+  return BindingOf(*m_doc).Doc().activeElement.get();
 }
 
 bool EditController::KeyDown(WORD key, unsigned modifiers) {
@@ -173,7 +173,7 @@ void EditController::TypeText(std::u16string_view text) {
 }
 
 Node& EditController::KeyTarget() {
-  if (Element* f = BindingOf(*m_doc).activeElement.get(); f && m_doc->Contains(f)) return *f;
+  if (Element* f = BindingOf(*m_doc).Doc().activeElement.get(); f && m_doc->Contains(f)) return *f;
   Point caret = EditOf(*m_doc).Caret().Get();
   if (caret.node && m_doc->Contains(caret.node) && EditableAt(caret.node)) {
     for (Node* n = caret.node; n; n = n->Parent())
@@ -184,7 +184,7 @@ Node& EditController::KeyTarget() {
 }
 
 bool EditController::EditingHere() {
-  Element* f = BindingOf(*m_doc).activeElement.get();
+  Element* f = BindingOf(*m_doc).Doc().activeElement.get();
   if (f && IsTextControl(*f) && !Disabled(*f) && !f->HasAttribute(u"readonly")) return true;
   Point caret = EditOf(*m_doc).Caret().Get();
   if (caret.node && m_doc->Contains(caret.node)) return EditableAt(caret.node);
@@ -252,7 +252,7 @@ void EditController::Move(WORD key, unsigned modifiers) {
   EndTypingRun();
   EditContext& ctx = EditOf(*m_doc);
   bool extend = Has(modifiers, kShiftKey), ctrl = Has(modifiers, kCtrlKey);
-  Element* focused = BindingOf(*m_doc).activeElement.get();
+  Element* focused = BindingOf(*m_doc).Doc().activeElement.get();
   Point caret = ctx.Caret().Get();
   if (!caret.node || !m_doc->Contains(caret.node)) {
     Node* scope = focused && IsTextControl(*focused) ? focused : ctx.TextScope();
@@ -404,7 +404,7 @@ void EditController::TypeCharacter(char16_t c) {
     at = DeleteBetween(a, b);
   }
   if (!at.node) {
-    Element* f = BindingOf(*m_doc).activeElement.get();
+    Element* f = BindingOf(*m_doc).Doc().activeElement.get();
     Node* scope = f && IsTextControl(*f) ? f : ctx.TextScope();
     if (scope) at = EndOf(*scope);
   }

@@ -63,7 +63,7 @@ bool IsVoidElement(Tag t) {
 
 // ---- Node ----------------------------------------------------------------------------
 
-Node::Node(NodeType type, Document* doc) : type_(type), serial_(NextSerial()), doc_(doc) {
+Node::Node(NodeType type, Document* doc) : serial_(NextSerial()), doc_(doc), type_(type) {
   if (type != NodeType::Document) doc_->NodeCreated();
 }
 
@@ -110,7 +110,7 @@ Node* Node::PreviousSibling() const {
   int i = IndexInParent();
   if (i <= 0) return nullptr;
   Node* before = parent_->children_[i - 1].get();
-  before->indexHint_ = size_t(i - 1);
+  before->indexHint_ = uint32_t(i - 1);
   return before;
 }
 
@@ -118,7 +118,7 @@ Node* Node::NextSibling() const {
   int i = IndexInParent();
   if (i < 0 || size_t(i + 1) >= parent_->children_.size()) return nullptr;
   Node* next = parent_->children_[i + 1].get();
-  next->indexHint_ = size_t(i + 1);
+  next->indexHint_ = uint32_t(i + 1);
   return next;
 }
 
@@ -154,7 +154,7 @@ bool Node::InsertBefore(Node& child, Node* before) {
   Ref<Node> keep(&child);
   if (child.parent_) child.parent_->RemoveChild(child);
   auto pos = before ? children_.begin() + before->IndexInParent() : children_.end();
-  child.indexHint_ = size_t(pos - children_.begin());
+  child.indexHint_ = uint32_t(pos - children_.begin());
   children_.insert(pos, keep);
   child.parent_ = this;
   doc_->TreeChanged();
@@ -174,7 +174,7 @@ bool Node::RemoveChild(Node& child) {
 
 void Node::BuildAppend(Ref<Node> child) {
   child->parent_ = this;
-  child->indexHint_ = children_.size();
+  child->indexHint_ = uint32_t(children_.size());
   children_.push_back(std::move(child));
   doc_->TreeChanged();
 }
@@ -206,7 +206,7 @@ Ref<Node> Node::Clone(bool deep) const {
     for (const auto& c : from->children_) {
       Ref<Node> cc = c->CloneSelf();
       cc->parent_ = to;
-      cc->indexHint_ = to->children_.size();
+      cc->indexHint_ = uint32_t(to->children_.size());
       to->children_.push_back(cc);
       if (!c->children_.empty()) work.emplace_back(c.get(), cc.get());
     }
@@ -259,22 +259,22 @@ Ref<Node> Comment::CloneSelf() const { return MakeRef<Comment>(&OwnerDocument(),
 // ---- Attr ----------------------------------------------------------------------------
 
 Attr::Attr(Document* doc, std::u16string name, std::u16string value)
-    : Node(NodeType::Attribute, doc), name_(AsciiLower(name)), value_(std::move(value)) {}
+    : Node(NodeType::Attribute, doc), name_(&doc->NameOf(AsciiLower(name))), value_(std::move(value)) {}
 
 void Attr::SetValue(std::u16string value) {
   std::u16string old = std::exchange(value_, std::move(value));
-  if (owner_) OwnerDocument().Notify({Mutation::Attribute, owner_, nullptr, name_, &old});
+  if (owner_) OwnerDocument().Notify({Mutation::Attribute, owner_, nullptr, *name_, &old});
 }
 
-Ref<Node> Attr::CloneSelf() const { return MakeRef<Attr>(&OwnerDocument(), name_, value_); }
+Ref<Node> Attr::CloneSelf() const { return MakeRef<Attr>(&OwnerDocument(), *name_, value_); }
 
 // ---- Element -------------------------------------------------------------------------
 
 Element::Element(Document* doc, std::u16string name)
     : Node(NodeType::Element, doc),
-      name_(std::move(name)),
-      kind_(TagFromName(name_)),
-      prefixed_(name_.find(u':') != std::u16string::npos) {}
+      name_(&doc->NameOf(std::move(name))),
+      kind_(TagFromName(*name_)),
+      prefixed_(name_->find(u':') != std::u16string::npos) {}
 
 size_t Element::FindAttr(std::u16string_view name) const {
   for (size_t i = 0; i < attrs_.size(); ++i)
@@ -379,7 +379,7 @@ Element* Node::FindById(std::u16string_view id) const {
 }
 
 Ref<Node> Element::CloneSelf() const {
-  Ref<Element> e = MakeRef<Element>(&OwnerDocument(), name_);
+  Ref<Element> e = MakeRef<Element>(&OwnerDocument(), *name_);
   for (const auto& a : attrs_) {
     Ref<Attr> c = MakeRef<Attr>(&OwnerDocument(), a->Name(), a->Value());
     c->owner_ = e.get();
@@ -437,6 +437,11 @@ Ref<Element> Document::CreateElement(std::u16string_view name) {
 
 Ref<Text> Document::CreateText(std::u16string data) { return MakeRef<Text>(this, std::move(data)); }
 Ref<Comment> Document::CreateComment(std::u16string data) { return MakeRef<Comment>(this, std::move(data)); }
+const std::u16string& Document::NameOf(std::u16string name) {
+  auto it = names_.find(name);
+  return it != names_.end() ? *it : *names_.insert(std::move(name)).first;
+}
+
 Ref<Attr> Document::CreateAttribute(std::u16string_view name, std::u16string value) {
   return MakeRef<Attr>(this, std::u16string(name), std::move(value));
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,10 +35,10 @@ Ref<T> MakeRef(Args&&... args) {
   return Ref<T>(new T(std::forward<Args>(args)...));
 }
 
-enum class NodeType { Element = 1, Attribute = 2, Text = 3, Comment = 8, Document = 9 };
+enum class NodeType : uint8_t { Element = 1, Attribute = 2, Text = 3, Comment = 8, Document = 9 };
 
 // The element kinds the engine gives behaviour to; everything else is Other.
-enum class Tag {
+enum class Tag : uint8_t {
   // clang-format off
   Other, Html, Head, Body, Title, Meta, Link, Style, Script, Div, Span, P, Br, Hr, Img,
   Input, Select, Option, TextArea, Button, Form, Label, A, Table, Caption, ColGroup, Col,
@@ -122,8 +123,8 @@ class Node {
   friend class Document;
   void DetachChildren();
 
+  // Laid out small: a long page holds hundreds of thousands of nodes.
   std::atomic<ULONG> refs_{0};
-  NodeType type_;
   uint32_t serial_;
   Document* doc_;
   Node* parent_ = nullptr;
@@ -131,7 +132,8 @@ class Node {
   // Where the node last stood among its siblings: looked at first, then outward from it (the
   // insertions and removals before it shift it by their number), so that walking siblings
   // stays linear.
-  mutable size_t indexHint_ = 0;
+  mutable uint32_t indexHint_ = 0;
+  NodeType type_;
 };
 
 // Character data: text and comments.
@@ -166,11 +168,12 @@ class Comment final : public CharacterData {
   Ref<Node> CloneSelf() const override;
 };
 
-// An attribute node: a name (lower case) and a value, attached to at most one element.
+// An attribute node: a name (lower case) and a value, attached to at most one element. The
+// name is the document's one copy of it (Document::NameOf).
 class Attr final : public Node {
  public:
   Attr(Document* doc, std::u16string name, std::u16string value);
-  const std::u16string& Name() const { return name_; }
+  const std::u16string& Name() const { return *name_; }
   const std::u16string& Value() const { return value_; }
   // Sets the value, reported as an attribute change of the owning element.
   void SetValue(std::u16string value);
@@ -179,7 +182,7 @@ class Attr final : public Node {
  private:
   friend class Element;
   Ref<Node> CloneSelf() const override;
-  std::u16string name_;
+  const std::u16string* name_;  // the document's
   std::u16string value_;
   Element* owner_ = nullptr;
 };
@@ -190,7 +193,7 @@ class Element final : public Node {
   // written.
   Element(Document* doc, std::u16string name);
 
-  const std::u16string& TagName() const { return name_; }
+  const std::u16string& TagName() const { return *name_; }
   Tag Kind() const { return kind_; }
   bool Is(Tag t) const { return kind_ == t; }
   // True for a name with a namespace prefix ("v:group").
@@ -221,7 +224,7 @@ class Element final : public Node {
   friend class Attr;
   Ref<Node> CloneSelf() const override;
   size_t FindAttr(std::u16string_view name) const;
-  std::u16string name_;
+  const std::u16string* name_;  // the document's (Document::NameOf)
   Tag kind_;
   bool prefixed_;
   std::vector<Ref<Attr>> attrs_;
@@ -276,6 +279,12 @@ class Document final : public Node {
   Ref<Comment> CreateComment(std::u16string data);
   Ref<Attr> CreateAttribute(std::u16string_view name, std::u16string value = {});
 
+  // The document's one copy of a tag or attribute name, as given: the thousands of elements
+  // and attributes of a long page share a few names. Kept for the document's life, which
+  // lasts as long as any of its nodes.
+  const std::u16string& NameOf(std::u16string name);
+  size_t NamesHeld() const { return names_.size(); }
+
   // Design mode makes every element of the body editable.
   bool DesignMode() const { return designMode_; }
   void SetDesignMode(bool on) { designMode_ = on; }
@@ -309,6 +318,7 @@ class Document final : public Node {
   bool released_ = false;
   bool designMode_ = false;
   std::vector<MutationObserver*> observers_;
+  std::unordered_set<std::u16string> names_;
   mutable std::vector<Element*> all_;
   uint64_t generation_ = 1;
   mutable uint64_t allGeneration_ = 0;

@@ -1761,6 +1761,13 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (!root || !html) return;
     root->clearRecursive();
     for (const auto& [name, value] : AttributesOf(*html)) root->set_attr(name.c_str(), value.c_str());
+    // The maps of boxes are made at the page's size at once, not grown by rehashing them
+    // again and again over thousands of elements.
+    const size_t elements = doc->AllElements().size();
+    boxOf.reserve(elements);
+    elementOf.reserve(elements);
+    piecesOfText.reserve(elements);
+    pieceOf.reserve(elements);
     boxOf[html] = root.get();
     elementOf[root.get()] = html;
 

@@ -202,10 +202,16 @@ namespace detail {
 
 Binding::~Binding() {
   for (auto& l : listeners) l.handler->Release();
-  for (auto& l : windowListeners) l.handler->Release();
+  if (document)
+    for (auto& l : document->windowListeners) l.handler->Release();
   for (auto& [name, h] : propertyHandlers) h->Release();
-  if (currentEvent) currentEvent->Release();
-  if (script) script->Release();
+  if (document && document->currentEvent) document->currentEvent->Release();
+  if (document && document->script) document->script->Release();
+}
+
+DocumentBinding& Binding::Doc() {
+  if (!document) document = std::make_unique<DocumentBinding>();
+  return *document;
 }
 
 void Binding::AddListener(std::vector<Listener>& list, std::u16string_view name, IDispatch* handler) {

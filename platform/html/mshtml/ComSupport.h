@@ -133,19 +133,9 @@ struct Listener {
   IDispatch* handler;   // holds a reference
 };
 
-class Binding : public NodeExtension {
- public:
-  ~Binding() override;
-  // The tear-offs made so far, in the order they were first asked for. A node is asked for
-  // a few of its interfaces, and every node that a walk reaches gets a binding, so the
-  // binding holds only those rather than a place for each slot.
-  std::vector<std::pair<Slot, std::unique_ptr<IDispatch>>> tearOffs;
-  std::vector<Listener> listeners;
-  std::vector<Listener> windowListeners;                  // the document's window
-  std::map<std::u16string, IDispatch*> propertyHandlers;  // onclick = handler
-  StyleObject* inlineStyle = nullptr;                     // not owned; the style object clears it
-  StyleObject* runtimeStyle = nullptr;
-  // Document only:
+// What only a document's binding holds.
+struct DocumentBinding {
+  std::vector<Listener> windowListeners;  // the document's window
   WindowObject* window = nullptr;         // not owned
   IHTMLEventObj* currentEvent = nullptr;  // the event being dispatched (one reference)
   Ref<Element> activeElement;
@@ -156,6 +146,22 @@ class Binding : public NodeExtension {
   // The page's script object (one reference), set by its script engine for as long as it
   // lives.
   IDispatch* script = nullptr;
+};
+
+class Binding : public NodeExtension {
+ public:
+  ~Binding() override;
+  // The tear-offs made so far, in the order they were first asked for. A node is asked for
+  // a few of its interfaces, and every node that a walk reaches gets a binding, so the
+  // binding holds only those rather than a place for each slot.
+  std::vector<std::pair<Slot, std::unique_ptr<IDispatch>>> tearOffs;
+  std::vector<Listener> listeners;
+  std::map<std::u16string, IDispatch*> propertyHandlers;  // onclick = handler
+  StyleObject* inlineStyle = nullptr;                     // not owned; the style object clears it
+  StyleObject* runtimeStyle = nullptr;
+  // Document only, made on first use: the elements of a long page each have a binding.
+  DocumentBinding& Doc();
+  std::unique_ptr<DocumentBinding> document;
   // The editing layer's state of the node (EditServices.cpp).
   std::unique_ptr<NodeExtension> edit;
   // The browser layer's state of a document (browser/DocHost.cpp).

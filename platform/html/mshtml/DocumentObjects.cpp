@@ -11,21 +11,21 @@ HRESULT NewEventObject(VARIANT* from, IHTMLEventObj** p);
 class WindowObject final : public ComObject<IHTMLWindow2, IHTMLWindow3> {
  public:
   explicit WindowObject(Document& doc) : doc_(&doc) {}
-  ~WindowObject() override { BindingOf(*doc_).window = nullptr; }
+  ~WindowObject() override { BindingOf(*doc_).Doc().window = nullptr; }
 
   HRESULT get_document(IHTMLDocument2** p) override { return OutNodeAs(doc_.get(), IID_IHTMLDocument2, p); }
-  HRESULT get_event(IHTMLEventObj** p) override { return OutInterface(BindingOf(*doc_).currentEvent, p); }
+  HRESULT get_event(IHTMLEventObj** p) override { return OutInterface(BindingOf(*doc_).Doc().currentEvent, p); }
   HRESULT focus() override { return S_OK; }
   HRESULT blur() override { return S_OK; }
   HRESULT get_screenLeft(LONG* p) override { return OutLong(ScreenOrigin().first, p); }
   HRESULT get_screenTop(LONG* p) override { return OutLong(ScreenOrigin().second, p); }
   HRESULT attachEvent(BSTR event, IDispatch* handler, VARIANT_BOOL* result) override {
     Binding& b = BindingOf(*doc_);
-    return AttachEvent(b.windowListeners, b, event, handler, result);
+    return AttachEvent(b.Doc().windowListeners, b, event, handler, result);
   }
   HRESULT detachEvent(BSTR event, IDispatch* handler) override {
     Binding& b = BindingOf(*doc_);
-    b.RemoveListener(b.windowListeners, View(event), handler);
+    b.RemoveListener(b.Doc().windowListeners, View(event), handler);
     return S_OK;
   }
 
@@ -46,8 +46,8 @@ class WindowObject final : public ComObject<IHTMLWindow2, IHTMLWindow3> {
 
 IHTMLWindow2* WindowOf(Document& doc) {
   Binding& b = BindingOf(doc);
-  if (!b.window) b.window = new WindowObject(doc);
-  IHTMLWindow2* w = b.window;
+  if (!b.Doc().window) b.Doc().window = new WindowObject(doc);
+  IHTMLWindow2* w = b.Doc().window;
   w->AddRef();
   return w;
 }
@@ -131,7 +131,7 @@ class FramesCollection final : public ComObject<IHTMLFramesCollection2> {
 class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
  public:
   using DocumentTearOff::DocumentTearOff;
-  HRESULT get_Script(IDispatch** p) override { return OutInterface(BindingOf(D()).script, p); }
+  HRESULT get_Script(IDispatch** p) override { return OutInterface(BindingOf(D()).Doc().script, p); }
   HRESULT get_all(IHTMLElementCollection** p) override {
     if (!p) return E_POINTER;
     *p = NewElementCollection(D(), AllDescendants);
@@ -139,7 +139,7 @@ class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
   }
   HRESULT get_body(IHTMLElement** p) override { return OutNodeAs(D().Body(), IID_IHTMLElement, p); }
   HRESULT get_activeElement(IHTMLElement** p) override {
-    Element* active = BindingOf(D()).activeElement.get();
+    Element* active = BindingOf(D()).Doc().activeElement.get();
     if (!active || !D().Contains(active)) active = D().Body();
     return OutNodeAs(active, IID_IHTMLElement, p);
   }
@@ -178,10 +178,10 @@ class Document2Impl final : public DocumentTearOff<IHTMLDocument2> {
     return OutBstr(title ? title->TextContent() : std::u16string(), p);
   }
   HRESULT put_charset(BSTR v) override {
-    BindingOf(D()).charset = std::u16string(View(v));
+    BindingOf(D()).Doc().charset = std::u16string(View(v));
     return S_OK;
   }
-  HRESULT get_charset(BSTR* p) override { return OutBstr(BindingOf(D()).charset, p); }
+  HRESULT get_charset(BSTR* p) override { return OutBstr(BindingOf(D()).Doc().charset, p); }
   HRESULT get_parentWindow(IHTMLWindow2** p) override {
     if (!p) return E_POINTER;
     *p = WindowOf(D());

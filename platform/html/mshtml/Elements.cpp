@@ -40,13 +40,13 @@ bool ContentEditable(const Element& start) {
 HRESULT Focus(Element& e) {
   ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
   if (layout && layout->Undisplayed(e)) return S_OK;
-  BindingOf(e.OwnerDocument()).activeElement = Ref<Element>(&e);
+  BindingOf(e.OwnerDocument()).Doc().activeElement = Ref<Element>(&e);
   return S_OK;
 }
 
 HRESULT Blur(Element& e) {
   Binding& b = BindingOf(e.OwnerDocument());
-  if (b.activeElement.get() == &e) b.activeElement = Ref<Element>();
+  if (b.Doc().activeElement.get() == &e) b.Doc().activeElement = Ref<Element>();
   return S_OK;
 }
 

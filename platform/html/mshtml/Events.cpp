@@ -113,11 +113,11 @@ bool Run(Document& doc, EventObject* ev, Steps steps) {
   Ref<IHTMLEventObj> keep(ev);
   Ref<Document> keepDoc(&doc);  // a handler may let go of the last outside reference
   Binding& db = BindingOf(doc);
-  IHTMLEventObj* previous = db.currentEvent;  // a dispatch inside a handler nests
+  IHTMLEventObj* previous = db.Doc().currentEvent;  // a dispatch inside a handler nests
   ev->AddRef();
-  db.currentEvent = ev;
+  db.Doc().currentEvent = ev;
   steps();
-  db.currentEvent = previous;
+  db.Doc().currentEvent = previous;
   ev->Release();
   return ev->ReturnValue();
 }
@@ -168,13 +168,13 @@ bool DispatchEvent(Node& target, const EventInfo& info, IHTMLEventObj** dispatch
   Ref<Document> keep(&doc);
   bool proceed = Run(doc, ev, [&] {
     for (const auto& n : path) {
-      if (!n->extension && !(BindingOf(doc).inlineHandler && n->IsElement())) continue;
+      if (!n->extension && !(BindingOf(doc).Doc().inlineHandler && n->IsElement())) continue;
       Binding& b = BindingOf(*n);
       std::vector<Ref<IDispatch>> handlers;
       auto prop = b.propertyHandlers.find(name);
       if (prop != b.propertyHandlers.end()) {
         handlers.emplace_back(prop->second);
-      } else if (auto& inline_ = BindingOf(doc).inlineHandler; inline_ && n->IsElement()) {
+      } else if (auto& inline_ = BindingOf(doc).Doc().inlineHandler; inline_ && n->IsElement()) {
         if (IDispatch* h = inline_(static_cast<Element&>(*n), name)) {
           handlers.emplace_back(h);
           h->Release();
@@ -198,7 +198,7 @@ bool DispatchWindowEvent(Document& doc, const EventInfo& info) {
   std::u16string name = AsciiLower(info.type);
   auto* ev = new EventObject(info, nullptr);
   return Run(doc, ev, [&] {
-    for (const auto& h : Handlers(BindingOf(doc).windowListeners, name)) Invoke(h.get(), ev);
+    for (const auto& h : Handlers(BindingOf(doc).Doc().windowListeners, name)) Invoke(h.get(), ev);
   });
 }
 

@@ -4,6 +4,6 @@
 
 namespace html {
 
-Element* FocusedElementOf(Document& doc) { return detail::BindingOf(doc).activeElement.get(); }
+Element* FocusedElementOf(Document& doc) { return detail::BindingOf(doc).Doc().activeElement.get(); }
 
 }  // namespace html

@@ -339,7 +339,7 @@ HRESULT ScriptFunction::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
   } else {
     // A handler that returns false cancels the event's default action.
     if (handler_ && duk_is_boolean(ctx, -1) && !duk_get_boolean(ctx, -1) && core_->documentNode)
-      if (IHTMLEventObj* ev = detail::BindingOf(*core_->documentNode).currentEvent) {
+      if (IHTMLEventObj* ev = detail::BindingOf(*core_->documentNode).Doc().currentEvent) {
         VARIANT f;
         platform::VariantInit(&f);
         f.vt = VT_BOOL;
@@ -902,7 +902,7 @@ duk_ret_t GetExternal(duk_context* ctx) {
 
 duk_ret_t GetEvent(duk_context* ctx) {
   Core& core = CoreOf(ctx);
-  IHTMLEventObj* ev = core.documentNode ? detail::BindingOf(*core.documentNode).currentEvent : nullptr;
+  IHTMLEventObj* ev = core.documentNode ? detail::BindingOf(*core.documentNode).Doc().currentEvent : nullptr;
   if (ev)
     PushObject(ctx, ev, /*strict=*/false);
   else
@@ -1154,11 +1154,11 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
 
   if (core.documentNode) {
     detail::Binding& binding = detail::BindingOf(*core.documentNode);
-    if (binding.script) binding.script->Release();
-    binding.script = new ScriptObject(core_);
-    binding.script->AddRef();
+    if (binding.Doc().script) binding.Doc().script->Release();
+    binding.Doc().script = new ScriptObject(core_);
+    binding.Doc().script->AddRef();
     std::weak_ptr<Core> weak = core_;
-    binding.inlineHandler = [weak](Element& element, const std::u16string& name) -> IDispatch* {
+    binding.Doc().inlineHandler = [weak](Element& element, const std::u16string& name) -> IDispatch* {
       auto c = weak.lock();
       if (!c || !c->ctx) return nullptr;
       const std::u16string* code = element.GetAttribute(name);
@@ -1194,9 +1194,9 @@ ScriptEngine::~ScriptEngine() {
   // The document may take another engine at once (content loaded in place).
   if (core.documentNode) {
     detail::Binding& binding = detail::BindingOf(*core.documentNode);
-    binding.inlineHandler = nullptr;
-    if (binding.script) binding.script->Release();  // callers still holding it now fail
-    binding.script = nullptr;
+    binding.Doc().inlineHandler = nullptr;
+    if (binding.Doc().script) binding.Doc().script->Release();  // callers still holding it now fail
+    binding.Doc().script = nullptr;
   }
   // A page replaced by its own handler (a link that changes the pane or the project): the
   // heap stays until the running script's outermost call has returned.
@@ -1319,7 +1319,7 @@ void ScriptEngine::FireWindowEvent(std::u16string_view name) {
   if (core.document && core.document->get_body(reinterpret_cast<IHTMLElement**>(&body)) == S_OK && body) {
     Node* node = NodeFromInterface(body.get());
     if (node && node->IsElement() && !core.closeRequested)
-      if (auto& compile = detail::BindingOf(*core.documentNode).inlineHandler)
+      if (auto& compile = detail::BindingOf(*core.documentNode).Doc().inlineHandler)
         if (IDispatch* h = compile(static_cast<Element&>(*node), platform::AsciiLower(name))) {
           DISPPARAMS none{nullptr, nullptr, 0, 0};
           h->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);

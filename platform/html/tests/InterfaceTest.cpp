@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/html/dom/Style.h"
+#include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/tests/HtmlTestSupport.h"
 
 namespace {
@@ -615,6 +616,26 @@ TEST(HtmlInterfaces, DocumentProperties) {
   one->focus();
   doc->get_activeElement(active.Out());
   EXPECT_EQ(Outer(active.get()), u"<P name=\"n\" id=\"one\"></P>");
+}
+
+// Every node a walk of the page reaches keeps its interface state, so that state is small:
+// what only a document has (its window, focus, current event, charset and script) is made
+// for the document alone, never for an element focused and blurred.
+TEST(HtmlInterfaces, AnElementKeepsNoneOfTheDocumentsState) {
+  auto doc = Load("<p id=one></p>");
+  Com<IHTMLElement2> one;
+  ById(doc, u"one").Query(IID_IHTMLElement2, one);
+  one->focus();
+  one->blur();
+  Com<IHTMLElement> active;
+  doc->get_activeElement(active.Out());
+  EXPECT_EQ(Outer(active.get()).substr(0, 5), u"<BODY");
+  auto* element = dynamic_cast<html::detail::Binding*>(html::NodeFromInterface(one.get())->extension.get());
+  auto* document = dynamic_cast<html::detail::Binding*>(html::NodeFromInterface(doc.get())->extension.get());
+  ASSERT_TRUE(element && document);
+  EXPECT_FALSE(element->document);
+  EXPECT_TRUE(document->document);
+  EXPECT_LE(sizeof(html::detail::Binding), 176u) << "on 64-bit Linux";
 }
 
 }  // namespace

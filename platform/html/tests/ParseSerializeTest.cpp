@@ -2,6 +2,7 @@
 // search for in the text, and round trips that keep them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/base/Utf.h"
@@ -161,6 +162,41 @@ TEST(HtmlDocumentModel, SerialNumbersNeverZero) {
   Ref<html::Element> next = doc->CreateElement(u"div");
   EXPECT_EQ(next->Serial(), 1u);  // the counter wraps past 0
   EXPECT_EQ(next->TagName(), u"DIV");
+}
+
+// A long table's thousands of elements and attributes hold each of their few names once, in
+// their document, whichever way they were made: parsed, set in another case, cloned,
+// created. The nodes stay small: a page of a few thousand rows holds hundreds of thousands.
+TEST(HtmlDocumentModel, ElementsAndAttributesShareTheirNamesInTheirDocument) {
+  std::string rows;
+  for (int i = 0; i < 500; ++i)
+    rows += "<tr clv:repeatrowindex=" + std::to_string(i) + "><td clv:repeatcolindex=1><span id=s" + std::to_string(i) +
+            " class=textbox clv:datatype=decimal contenteditable=true>1</span></td></tr>";
+  Ref<Document> doc = html::ParseDocument("<table>" + rows + "</table>");
+  // HTML HEAD BODY TABLE TBODY TR TD SPAN; clv:repeatrowindex clv:repeatcolindex id class
+  // clv:datatype contenteditable.
+  EXPECT_EQ(doc->NamesHeld(), 14u);
+  html::Element* first = doc->Body()->FindById(u"s1");
+  html::Element* last = doc->Body()->FindById(u"s499");
+  ASSERT_TRUE(first && last);
+  EXPECT_EQ(&first->TagName(), &last->TagName());
+  EXPECT_EQ(&first->Attributes()[3]->Name(), &last->Attributes()[3]->Name());
+  EXPECT_EQ(first->Attributes()[3]->Name(), u"contenteditable");
+
+  last->SetAttribute(u"CONTENTEDITABLE", u"false");
+  last->SetAttribute(u"Aria-Label", u"Value");
+  Ref<html::Node> copy = first->Clone(/*deep=*/false);
+  Ref<html::Attr> made = doc->CreateAttribute(u"aria-label", u"x");
+  EXPECT_EQ(last->Attributes().size(), 5u);
+  EXPECT_EQ(*last->GetAttribute(u"contenteditable"), u"false");
+  EXPECT_EQ(&last->Attributes()[4]->Name(), &made->Name());
+  EXPECT_EQ(&static_cast<html::Element&>(*copy).Attributes()[0]->Name(), &first->Attributes()[0]->Name());
+  EXPECT_EQ(doc->NamesHeld(), 15u);
+
+  // What each node costs on 64-bit Linux: no copy of a name, no room left between members.
+  EXPECT_LE(sizeof(html::Text), 104u);
+  EXPECT_LE(sizeof(html::Attr), 120u);
+  EXPECT_LE(sizeof(html::Element), 160u);
 }
 
 }  // namespace
