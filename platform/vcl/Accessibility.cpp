@@ -17,6 +17,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/MdiChildFrame.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StatusBar.h"
@@ -702,6 +703,8 @@ TAccessibleInfo DescribeControl(const TControl& control) {
 }
 
 std::unique_ptr<IAccessibleParts> MakeParts(TControl& control) {
+  if (auto* form = dynamic_cast<TCustomForm*>(&control); form && form->MDIChildFrame())
+    return form->MDIChildFrame()->AccessibleParts();
   if (auto* bar = dynamic_cast<TTBXToolbar*>(&control))
     return std::make_unique<BarParts>(
         control, [bar] { return bar->Items()->ShownItems(); },

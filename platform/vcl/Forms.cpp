@@ -11,8 +11,10 @@
 #include "platform/base/AutoReset.h"
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/LoopWakeUp.h"
+#include "platform/vcl/MdiChildFrame.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/PeerApi.h"
@@ -72,6 +74,7 @@ TCustomForm::~TCustomForm() {
     if (child == this || child->MDIFrame() != this) continue;
     child->m_formStyle = fsNormal;
     child->m_mdiFrame = nullptr;
+    child->m_childFrame.reset();
     peer::SetParent(*child->Peer(), nullptr);
   }
   m_mdiChildren.clear();
@@ -91,7 +94,33 @@ void TCustomForm::SetParent(TWinControl* parent) {
   ApplyWindowFrame();
 }
 
-void TCustomForm::TextChanged() { peer::SetWindowTitle(*Peer(), Caption()); }
+void TCustomForm::TextChanged() {
+  peer::SetWindowTitle(*Peer(), Caption());
+  if (m_childFrame) Invalidate();  // the caption bar shows it
+}
+
+TRect TCustomForm::ClientRect() const {
+  return m_childFrame && m_childFrame->Shown() ? m_childFrame->ClientArea() : TWinControl::ClientRect();
+}
+
+void TCustomForm::Paint() {
+  if (m_childFrame) m_childFrame->Paint(ControlCanvas());
+}
+
+void TCustomForm::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (m_childFrame && m_childFrame->MouseDown(Button, Shift, {X, Y})) return;
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomForm::MouseMove(TShiftState Shift, int X, int Y) {
+  if (m_childFrame && m_childFrame->MouseMove({X, Y})) return;
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomForm::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (m_childFrame && m_childFrame->MouseUp(Button, {X, Y})) return;
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
 
 void TCustomForm::ApplyWindowFrame() {
   if (!Parent() && m_formStyle != fsMDIChild)
@@ -112,6 +141,11 @@ void TCustomForm::SetFormStyle(TFormStyle style) {
   if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
   m_formStyle = style;
   m_mdiFrame = style == fsMDIChild ? Application->MainForm() : nullptr;
+  if (style == fsMDIChild)
+    m_childFrame = std::make_unique<TMdiChildFrame>(*this);
+  else
+    m_childFrame.reset();
+  Realign();
   if (TCustomForm* frame = MDIFrame()) {
     peer::SetParent(*Peer(), frame->Peer());
     if (Visible()) frame->MDIChildActivated(this);
@@ -578,6 +612,9 @@ void TCustomForm::MDIChildActivated(TCustomForm* child) {
   m_focusInFrame = false;
   if (previous == child) return;
   if (previous && previous->m_windowState == wsMaximized) ChangeMDIChildState(child, wsMaximized);
+  // The caption bars show which child is active.
+  if (previous) previous->Invalidate();
+  child->Invalidate();
   peer::Raise(*child->Peer());
   if (previous && previous->OnDeactivate) previous->OnDeactivate(previous);
   if (child->OnActivate) child->OnActivate(child);
@@ -616,9 +653,8 @@ void TCustomForm::Tile() {
     int h = vertical ? m_mdiClient.Height() / inLine : m_mdiClient.Height() / lines;
     int x = vertical ? line * w : place * w, y = vertical ? place * h : line * h;
     TCustomForm* c = list[static_cast<size_t>(i)];
-    c->m_windowState = wsNormal;
-    peer::SetWindowState(*c->Peer(), static_cast<int>(wsNormal));
     c->SetBoundsFromAlign(m_mdiClient.Left + x, m_mdiClient.Top + y, w, h);
+    c->MDIChildStateSet(wsNormal);
   }
 }
 
@@ -630,9 +666,8 @@ void TCustomForm::Cascade() {
   int h = std::max(m_mdiClient.Height() - (n - 1) * step, m_mdiClient.Height() / 2);
   for (int i = 0; i < n; ++i) {
     TCustomForm* c = list[static_cast<size_t>(i)];
-    c->m_windowState = wsNormal;
-    peer::SetWindowState(*c->Peer(), static_cast<int>(wsNormal));
     c->SetBoundsFromAlign(m_mdiClient.Left + i * step, m_mdiClient.Top + i * step, w, h);
+    c->MDIChildStateSet(wsNormal);
     peer::Raise(*c->Peer());
   }
 }
@@ -668,7 +703,17 @@ bool TCustomForm::ChangeMDIChildState(TCustomForm* child, TWindowState state) {
       break;
     }
   }
+  // Placed, then the client area inside the frame the new state shows (or none).
+  child->MDIChildStateSet(state);
   return true;
+}
+
+void TCustomForm::MDIChildStateSet(TWindowState state) {
+  m_windowState = state;
+  Realign();
+  Invalidate();
+  // The caption bar's buttons come, go or change their names.
+  if (AccessibilityActive()) NotifyAccessible(*this, aeChildrenChanged);
 }
 
 TRect TCustomForm::NormalPlace(const TRect& bounds) const {
@@ -1208,11 +1253,20 @@ TMsg KeyMessage(TWinControl& control, UINT msg, WORD key, TShiftState shift) {
 
 // The MDI keys of the window system, taken after the child's own shortcuts and before its
 // frame's while an MDI child has the keys: Ctrl+F4 closes it, Ctrl+F6 and Ctrl+Tab go to the next child (with Shift
-// the previous one).
+// the previous one), Alt+Minus opens its window menu, and a Move or Size chosen there takes
+// the keys until it is done.
 bool MDISystemKey(TCustomForm* form, WORD key, TShiftState shift) {
-  if (!form || form->FormStyle() != fsMDIChild || (shift & (ssCtrl | ssAlt)) != ssCtrl) return false;
+  if (!form || form->FormStyle() != fsMDIChild) return false;
   TCustomForm* frame = Application->MainForm();
   if (!frame || frame->FormStyle() != fsMDIForm) return false;
+  if (TMdiChildFrame* childFrame = form->MDIChildFrame()) {
+    if (childFrame->TrackKey(key)) return true;
+    if (key == VK_SUBTRACT && (shift & (ssCtrl | ssAlt | ssShift)) == ssAlt) {
+      childFrame->ShowSystemMenu();
+      return true;
+    }
+  }
+  if ((shift & (ssCtrl | ssAlt)) != ssCtrl) return false;
   if (key == VK_F4 && !(shift & ssShift)) {
     form->Close();
     return true;

@@ -18,6 +18,7 @@ namespace vcl {
 class TApplication;
 class TScreen;
 class TCustomForm;
+class TMdiChildFrame;
 class TTimer;
 struct TCursorImage;
 
@@ -198,6 +199,15 @@ class TCustomForm : public TWinControl {
   // settings are the window manager's business and stay as they are.
   bool FullScreen() const { return m_fullScreen; }
   void SetFullScreen(bool fullScreen);
+  // Of an MDI child: the frame it lives in (null for other forms), and the caption bar and
+  // border it shows while it is not maximised (null for other forms).
+  TCustomForm* MDIFrame() const;
+  TMdiChildFrame* MDIChildFrame() const { return m_childFrame.get(); }
+  // Inside the caption bar and border of an MDI child that shows them.
+  TRect ClientRect() const override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -213,6 +223,7 @@ class TCustomForm : public TWinControl {
   void TextChanged() override;
   bool RenamesOnClash() const override { return true; }
   void AlignControls(TControl* AControl, TRect& Rect) override;
+  void Paint() override;
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
@@ -226,7 +237,8 @@ class TCustomForm : public TWinControl {
   bool OfferToControls(const std::function<bool(TControl&)>& offer);
   // Places the form as Position asks, each time it is shown.
   void PlaceByPosition();
-  TCustomForm* MDIFrame() const;
+  // An MDI child's state changed: its client area and caption bar follow.
+  void MDIChildStateSet(TWindowState state);
   void MDIChildActivated(TCustomForm* child);
   void MDIChildGone(TCustomForm* child);
   void LayoutMaximizedChild(TCustomForm* child);
@@ -259,7 +271,8 @@ class TCustomForm : public TWinControl {
   int m_alphaBlendValue = 255;
   IShortCutHandler* m_menuShortCuts = nullptr;
   std::vector<TCustomForm*> m_mdiChildren;
-  TCustomForm* m_mdiFrame = nullptr;  // of an MDI child: the frame it lives in
+  TCustomForm* m_mdiFrame = nullptr;             // of an MDI child: the frame it lives in
+  std::unique_ptr<TMdiChildFrame> m_childFrame;  // of an MDI child
   TRect m_mdiClient;
   TRect m_restoreBounds;
   TTileMode m_tileMode = tbHorizontal;
@@ -587,8 +600,8 @@ DWORD GetTickCount();
 // The key pipeline, as the widgets and the test kit's actions deliver keys to the focused
 // control: the application's OnMessage, then the form's IsShortCut (OnShortCut, the menu
 // bar), then the MDI keys in an MDI child (Ctrl+F4 closes it, Ctrl+F6 or Ctrl+Tab
-// activates the next child, with Shift the previous one), then for an MDI child its
-// frame's IsShortCut, then KeyPreview of the form, then the control's
+// activates the next child, with Shift the previous one, Alt+Minus opens its window menu),
+// then for an MDI child its frame's IsShortCut, then KeyPreview of the form, then the control's
 // KeyDown, KeyPress and KeyUp. After KeyDown, Alt with a letter or digit offers the mnemonic
 // to the form's controls; F1 that nobody took asks for help on the control's help
 // context, else its parents', else the active form's.

@@ -30,6 +30,7 @@
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/DesktopFont.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/MdiChildFrame.h"
 #include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/WindowActivation.h"
@@ -252,12 +253,17 @@ void ControlPeer::wheelEvent(QWheelEvent* e) {
 void ControlPeer::enterEvent(QEnterEvent*) {
   if (!m_control || Freeing()) return;
   EventScope scope(m_eventDepth);
+  // The sizing cursor of a view's frame stays on the frame: the view's controls inherit it.
+  if (TCustomForm* form = GetParentForm(m_control); form && form != m_control && form->MDIChildFrame())
+    form->MDIChildFrame()->MouseLeft();
   m_control->MouseEnter();
 }
 
 void ControlPeer::leaveEvent(QEvent*) {
   if (!m_control || Freeing()) return;
   EventScope scope(m_eventDepth);
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control); form && form->MDIChildFrame())
+    form->MDIChildFrame()->MouseLeft();
   m_control->MouseLeave();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/MdiChildFrame.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/StdCtrls.h"
@@ -706,34 +707,18 @@ void TTBXMDIHandler::MakeItems() {
   m_restore = MakeItem(nullptr, u"mdiRestore", u"Restore", restore);
   m_close = MakeItem(nullptr, u"mdiClose", u"Close", close);
   // The buttons draw the window system's glyphs in their image rectangle.
-  auto glyph = [](std::function<void(TCanvas&, int l, int t, int r, int b)> draw) {
-    return [draw](TObject*, TCanvas& c, TRect r, TPoint o, unsigned state) {
+  auto glyph = [](TWindowGlyph picture) {
+    return [picture](TObject*, TCanvas& c, TRect r, TPoint o, unsigned state) {
       c.Pen().SetColor((state & isDisabled) ? clGrayText : clBtnText);
       c.Brush().SetStyle(bsClear);
-      draw(c, r.Left + 4 + o.X, r.Top + 4 + o.Y, r.Right - 4 + o.X, r.Bottom - 4 + o.Y);
+      DrawWindowGlyph(c, picture, r.Left + 4 + o.X, r.Top + 4 + o.Y, r.Right - 4 + o.X, r.Bottom - 4 + o.Y);
       c.Brush().SetStyle(bsSolid);
     };
   };
-  m_minimize->OnDrawImage = glyph([](TCanvas& c, int l, int, int r, int b) {
-    c.MoveTo(l, b - 1);
-    c.LineTo(r, b - 1);
-  });
-  m_restore->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
-    c.Rectangle(l + 3, t, r, b - 3);
-    c.Rectangle(l, t + 3, r - 3, b);
-  });
-  m_close->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
-    c.MoveTo(l, t);
-    c.LineTo(r, b);
-    c.MoveTo(r - 1, t);
-    c.LineTo(l - 1, b);
-  });
-  // The system menu shows a small window: a frame under its title bar.
-  m_system->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
-    c.Rectangle(l, t, r, b);
-    c.MoveTo(l, t + 2);
-    c.LineTo(r, t + 2);
-  });
+  m_minimize->OnDrawImage = glyph(TWindowGlyph::kMinimize);
+  m_restore->OnDrawImage = glyph(TWindowGlyph::kRestore);
+  m_close->OnDrawImage = glyph(TWindowGlyph::kClose);
+  m_system->OnDrawImage = glyph(TWindowGlyph::kSystemMenu);
 }
 
 void TTBXMDIHandler::ShowButtons(bool show) {

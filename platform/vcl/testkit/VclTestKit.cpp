@@ -629,6 +629,25 @@ void WindowClick(TControl& control, TPoint at, TShiftState shift) {
   QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
+void WindowDrag(TControl& control, TPoint from, TPoint to, int steps) {
+  QPoint offset;
+  QPointer<QWindow> window(&EntryWindow(control, offset));
+  auto send = [&](TPoint at, Qt::MouseButtons buttons, Qt::MouseButton button, QEvent::Type type) {
+    if (!window) return;
+    const QPointF local(offset + Pixels(at));
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), buttons, button, type, Qt::NoModifier,
+                        ++QTest::lastMouseTimestamp);
+  };
+  send(from, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+  send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i)
+    send({from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps}, Qt::LeftButton, Qt::NoButton,
+         QEvent::MouseMove);
+  send(to, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+  QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 namespace {
 
 // What the window system's focus is, for a key that went astray.

@@ -191,6 +191,9 @@ void WindowKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
 void WindowKeyPress(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
 void WindowChar(vcl::TWinControl& control, char16_t c);
 void WindowClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// The same for a drag of the left button from `from` to `to` in `steps` (both points of the
+// control where it was at the press: the pointer moves on the screen, whatever moves under it).
+void WindowDrag(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, int steps = 6);
 // Keys as the window system hands them over to the program: at the window that has the
 // keyboard focus, where Qt takes each to QApplication::focusWidget() (shortcuts, the
 // application's filters and a focus moved by the key before included). `meant` is the

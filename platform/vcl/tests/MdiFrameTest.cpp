@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/MdiChildFrame.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/StdActns.h"
@@ -488,4 +490,100 @@ TEST_F(MdiFrame, AClickIntoTheFramesOwnControlTakesTheFocusFromTheActiveChild) {
   frame->Next();  // Ctrl+Tab brings the first view up with its control
   EXPECT_EQ(Screen->ActiveControl(), field);
   EXPECT_TRUE(field->Focused());
+}
+
+namespace {
+
+// The caption text a child's frame paints (empty: none), and its colour.
+gfx::RecordedCommand CaptionTextPainted(TForm& child) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(child.Width(), child.Height(), 96, 96));
+  child.PaintTo(surface);
+  for (const gfx::RecordedCommand& c : surface.Commands())
+    if (c.kind == gfx::CommandKind::Text) return c;
+  return {};
+}
+
+}  // namespace
+
+// A child that is not maximised has a frame: where a press lands on it, its client area
+// within it (none while maximised), and its caption shown cut to fit and marked while active.
+TEST_F(MdiFrame, ANormalChildsFrameHasACaptionBarButtonsAndBorders) {
+  TForm* view = Child(u"Project Today", Rect(10, 40, 310, 240));
+  auto* panel = new TPanel(view);
+  panel->SetParent(view);
+  panel->SetAlign(alClient);
+  TMdiChildFrame& f = *view->MDIChildFrame();
+  ASSERT_TRUE(f.Shown());
+  constexpr int b = TMdiChildFrame::kBorder, top = b + TMdiChildFrame::kCaptionHeight;
+  EXPECT_EQ(view->ClientRect(), Rect(b, top, 300 - b, 200 - b));
+  EXPECT_EQ(panel->BoundsRect(), view->ClientRect()) << "aligned controls fill what the frame leaves";
+
+  const auto centre = [](TRect r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  struct Case {
+    TPoint at;
+    TFrameHit hit;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{1, 100}, TFrameHit::kLeft},          {{298, 100}, TFrameHit::kRight},
+      {{150, 1}, TFrameHit::kTop},           {{150, 198}, TFrameHit::kBottom},
+      {{1, 1}, TFrameHit::kTopLeft},         {{1, 8}, TFrameHit::kTopLeft},
+      {{298, 1}, TFrameHit::kTopRight},      {{2, 198}, TFrameHit::kBottomLeft},
+      {{298, 198}, TFrameHit::kBottomRight}, {{290, 198}, TFrameHit::kBottomRight},
+      {{40, 10}, TFrameHit::kCaption},       {{150, 100}, TFrameHit::kNothing},
+      {{300, 100}, TFrameHit::kNothing},
+      {centre(f.ButtonRect(TCaptionButton::kMinimizeOrRestore)), TFrameHit::kButtonMinimizeOrRestore},
+      {centre(f.ButtonRect(TCaptionButton::kMaximize)), TFrameHit::kButtonMaximize},
+      {centre(f.ButtonRect(TCaptionButton::kClose)), TFrameHit::kButtonClose},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(f.HitTest(c.at), c.hit) << c.at.X << "," << c.at.Y;
+  EXPECT_LE(f.ButtonRect(TCaptionButton::kMinimizeOrRestore).Right, f.ButtonRect(TCaptionButton::kMaximize).Left);
+  EXPECT_LE(f.ButtonRect(TCaptionButton::kClose).Right, view->Width() - b);
+
+  // Active, the caption is in the highlight colours; behind another child, in the plain ones.
+  const gfx::RecordedCommand active = CaptionTextPainted(*view);
+  EXPECT_EQ(active.text.text, u"Project Today");
+  EXPECT_EQ(active.text.color.ToCOLORREF(), ColorToRGB(clHighlightText));
+  TForm* other = Child(u"Other");
+  const gfx::RecordedCommand behind = CaptionTextPainted(*view);
+  EXPECT_EQ(behind.text.color.ToCOLORREF(), ColorToRGB(clBtnFace));
+  // A caption too long for the bar ends in an ellipsis before the buttons.
+  view->SetCaption(u"A caption far too long to be shown whole in a bar this narrow");
+  view->SetWidth(160);
+  const std::u16string cut = CaptionTextPainted(*view).text.text;
+  ASSERT_FALSE(cut.empty());
+  EXPECT_EQ(cut.back(), u'\u2026');
+  other->Activate();
+
+  // Minimised it is a caption bar alone, all of it caption but its buttons; maximised it
+  // has no frame and its controls take the whole child.
+  view->SetWindowState(wsMinimized);
+  EXPECT_EQ(view->Height(), 24);
+  EXPECT_EQ(f.HitTest({1, 1}), TFrameHit::kCaption);
+  EXPECT_EQ(f.ButtonName(TCaptionButton::kMinimizeOrRestore), u"Restore");
+  view->SetWindowState(wsMaximized);
+  EXPECT_FALSE(f.Shown());
+  EXPECT_EQ(f.HitTest({1, 1}), TFrameHit::kNothing);
+  EXPECT_EQ(panel->BoundsRect(), Rect(0, 0, view->Width(), view->Height()));
+  view->SetWindowState(wsNormal);
+  EXPECT_EQ(panel->BoundsRect(), view->ClientRect()) << "restored, the frame is back round the controls";
+}
+
+// Its buttons are told to assistive technologies by the window system's words, and pressing
+// them there does what a click does.
+TEST_F(MdiFrame, AChildsCaptionButtonsAreAccessiblePushButtons) {
+  TForm* view = Child(u"Map");
+  std::unique_ptr<IAccessibleParts> parts = MakeParts(*view);
+  ASSERT_NE(parts, nullptr);
+  ASSERT_EQ(parts->PartCount(), 3);
+  std::vector<std::u16string> names;
+  for (int i = 0; i < parts->PartCount(); ++i) {
+    EXPECT_EQ(parts->Part(i).role, arPushButton);
+    names.push_back(parts->Part(i).name);
+  }
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Minimize", u"Maximize", u"Close"}));
+  EXPECT_TRUE(parts->DoPartAction(1, aaPress));
+  EXPECT_EQ(view->WindowState(), wsMaximized);
+  EXPECT_EQ(MakeParts(*view), nullptr) << "a maximised child's buttons are the menu bar's";
 }
