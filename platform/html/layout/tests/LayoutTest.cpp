@@ -1395,19 +1395,21 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
   };
   for (bool twoCells : {false, true}) {
     SCOPED_TRACE(twoCells ? "two cells a level" : "one cell a level");
-    // Each level of tables that size to their cell lays out at a width of its own: the work
-    // grows with the depth times the widths met, far below the power of three a level.
+    // A cell measured at a width its content does not reach reports what it reported at
+    // the widths met before, and a table only measured leaves its cells unplaced: the work
+    // grows with the depth, not with the widths each level of tables around measures at.
     size_t work[3] = {};
     for (int i : {0, 1, 2}) {
-      Page p(nested(5 << i, twoCells));
+      Page p(nested(10 << i, twoCells));
+      // Forty levels pass the depth the page is laid out to (kMaxLayoutDepth).
       LayoutRect leaf;
-      ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
-      EXPECT_EQ(leaf.width, 32);  // four characters
+      EXPECT_EQ(p.layout.BoundingBox(p.Id(u"leaf"), leaf), i < 2);
+      if (i < 2) EXPECT_EQ(leaf.width, 32);  // four characters
       work[i] = p.layout.CellLayoutCount();
     }
     for (int i : {1, 2})
-      EXPECT_LT(work[i], 9 * work[i - 1])
-          << work[i - 1] << " cell layouts at depth " << (5 << (i - 1)) << ", " << work[i] << " at " << (5 << i);
+      EXPECT_LE(work[i], 5 * work[i - 1] / 2)
+          << work[i - 1] << " cell layouts at depth " << (10 << (i - 1)) << ", " << work[i] << " at " << (10 << i);
   }
   for (int depth : {5, 8}) {
     SCOPED_TRACE(depth);
