@@ -133,6 +133,7 @@ struct TagAccess : lh::html_tag {
   using lh::html_tag::m_css_padding;
   using lh::html_tag::m_css_text_indent;
   using lh::html_tag::m_css_width;
+  using lh::html_tag::m_pos;
   using lh::html_tag::m_text_align;
 };
 bool WidthFollowsTheWidthOffered(const lh::element& el) {
@@ -244,6 +245,8 @@ class Container final : public lh::document_container {
   }
   // While a cell is measured and laid out by itself, not by its table.
   bool cellAlone = false;
+  // The root's box as its last layout left it, before litehtml makes it cover the view.
+  std::optional<lh::position> rootLaidOut;
   // How many cells are being measured for their tables, one inside the other; and the
   // placings of cells skipped while so (MayLeaveHeights).
   int measuring = 0;
@@ -781,6 +784,11 @@ class RulesParsedOnce : public Base, public KeptLayout {
     auto* container = static_cast<Container*>(this->get_document()->container());
     // litehtml's second pass of a box that shrinks to fit comes from its first.
     if (rendering_ && second_pass) shrunk_ = true;
+    if (!this->have_parent()) {
+      const int width = Base::render(x, y, max_width, second_pass);
+      container->rootLaidOut = this->m_pos;
+      return width;
+    }
     lastSpan_.reset();
     lastOffered_ = max_width;
     const Role role = NextRole();
@@ -1869,6 +1877,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   Container container;
   lh::context context;
   lh::document::ptr page;
+  lh::size extent;  // the page's content with the body's margins (ExtentWidth)
   bool dirty = true;
   bool resized = false;  // the view's size changed since the last layout, the page did not
   int layouts = 0;
@@ -2196,6 +2205,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       ++container.renderEpoch;
       page->render(container.viewWidth);
       container.Settle();
+      ReckonExtent();
     }
     ++layouts;
     ++container.layoutSerial;
@@ -2226,6 +2236,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     ++container.renderEpoch;
     page->render(container.viewWidth);
     container.Settle();
+    ReckonExtent();
     ++layouts;
     ++container.layoutSerial;
     resized = false;
@@ -2441,6 +2452,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     table.ForgetBands();
     ++boxMoves;
     if (!layout::GrowAround(table, *dy, *page)) return false;
+    extent.width = page->width();
+    extent.height = page->height();
     ClampScroll();
     return true;
   }
@@ -2800,8 +2813,18 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
 
   // The page's extent: its content with the body's margins, which may be smaller than the
   // view (a short page's scroll height is its own).
-  int ExtentWidth() const { return page ? page->width() : 0; }
-  int ExtentHeight() const { return page ? page->height() : 0; }
+  int ExtentWidth() const { return page ? extent.width : 0; }
+  int ExtentHeight() const { return page ? extent.height : 0; }
+  // litehtml reckons the page's extent (and makes its root cover the view) at the end of its
+  // layout, before the boxes that show a kept layout lay their content out as they show
+  // (Container::Settle): reckoned again from the root as laid out.
+  void ReckonExtent() {
+    extent = lh::size{};
+    lh::element::ptr root = page->root();
+    if (!root) return;
+    if (container.rootLaidOut) (*root).*(&TagAccess::m_pos) = *container.rootLaidOut;
+    root->calc_document_size(extent);
+  }
   void ClampScroll() {
     scrollLeft = std::clamp(scrollLeft, 0, std::max(0, ExtentWidth() - container.viewWidth));
     scrollTop = std::clamp(scrollTop, 0, std::max(0, ExtentHeight() - container.viewHeight));

@@ -1423,6 +1423,23 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
   }
 }
 
+// The page's extent is reckoned from its boxes as they show: a box that shows a layout it
+// kept from earlier in the page's layout lays its content out again, and the content it
+// held at a later, wider measure no longer widens the page.
+TEST(Layout, ThePageReachesAsFarAsItsBoxesShow) {
+  Page p(
+      "<body><form><table width='50%'><tr><td><table width='100%' cellspacing=0 cellpadding=0><tr>"
+      "<td style='padding:0'><div style='float:left;width:40px'></div><table width='100%' align=center><tr>"
+      "<td valign=top><table width='100%' cellspacing=0 cellpadding=0><tr><td width=60><table><tr><td>"
+      "<table width=300><tr><td style='padding:0'><div style='margin-left:-5px'>ccc project eeeee ccc value "
+      "ccc value</div></td></tr></table></td></tr><tr><td style='padding:0'></td><td style='padding:0'>"
+      "<table width='100%'><tr><td>project</td></tr></table></td></tr></table></td></tr></table></td>"
+      "<td width='30%'>project field eeeee name dddd eeeee name label field</td></tr></table></td></tr>"
+      "<tr><td style='padding:0'></td><td align=right></td></tr></table></td></tr></table></form></body>");
+  EXPECT_EQ(p.layout.PageWidth(), 800);
+  EXPECT_EQ(p.layout.PageHeight(), 186);
+}
+
 // Boxes that shrink to fit what they hold (inline-blocks, floats, also as unknown elements)
 // nested in each other, a word beside each: litehtml measures each before it places it, and
 // then each level is offered one more width than the level around it; the work grows with
