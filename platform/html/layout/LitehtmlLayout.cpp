@@ -289,9 +289,10 @@ class Container final : public lh::document_container {
   }
   // Over which widths offered to `cell` (laid out at `offered`) its layout reports the
   // same width: from where its own lines reach, each unchanged as the width narrows down
-  // to it, to the width it was laid out at; or, laid out with no room at all, every width
-  // that leaves none. Each table in it narrows that to the widths its own report holds
-  // over. None when anything in it follows the width offered.
+  // to it, to the width it was laid out at (or any wider, when none of its lines broke for
+  // want of room); or, laid out with no room at all, every width that leaves none. Each
+  // table in it narrows that to the widths its own report holds over. None when anything
+  // in it follows the width offered.
   std::optional<ReportSpan> SpanOfCell(const lh::element& cell, int offered) {
     if (WidthFollowsTheWidthOffered(cell) || !AlignsLeft(cell)) return std::nullopt;
     SpanWalk walk{cell.get_placement().x, offered,
@@ -303,7 +304,8 @@ class Container final : public lh::document_container {
       if (walk.negative) return std::nullopt;
       span.Meet({std::numeric_limits<int>::min(), margins - 1});
     } else {
-      span.Meet({walk.reach + margins + 1, offered});
+      // Its lines unbroken, a wider width leaves each where it lies.
+      span.Meet({walk.reach + margins + 1, walk.wraps ? offered : std::numeric_limits<int>::max()});
     }
     if (!span.Holds(offered)) return std::nullopt;
     return span;
@@ -528,6 +530,12 @@ class Container final : public lh::document_container {
     ReportSpan span;
     long long reach = 0;  // the furthest its content reaches right, with the room right of it
     bool negative = false;
+    // The line of the block being walked; whether a line of its was broken for want of room.
+    struct Line {
+      bool open = false, afterBreak = false;
+      int bottom = 0;
+    } line;
+    bool wraps = false;
   };
   static bool AlignsLeft(const lh::element& el) {
     const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
@@ -540,6 +548,16 @@ class Container final : public lh::document_container {
     return m.left.val() < 0 || m.right.val() < 0 || (tag->*(&TagAccess::m_css_text_indent)).val() < 0;
   }
   bool Walk(const lh::element& el, int rightRoom, SpanWalk& walk);
+  // A piece of a line at `at`: a piece below the line before it, not after a line break,
+  // starts a line its block broke for want of room.
+  static void NoteLine(const lh::element& piece, const lh::position& at, SpanWalk& walk) {
+    SpanWalk::Line& line = walk.line;
+    if (line.open && at.y >= line.bottom && !line.afterBreak) walk.wraps = true;
+    if (!line.open || at.y >= line.bottom) line = {true, false, at.bottom()};
+    line.bottom = std::max(line.bottom, at.bottom());
+    const auto* tag = dynamic_cast<const lh::html_tag*>(&piece);
+    if (tag && tag->get_tagName() && std::string_view(tag->get_tagName()) == "br") line.afterBreak = true;
+  }
   unsigned shrinkAlikeEpoch_ = ~0u;
 
  public:
@@ -747,11 +765,18 @@ bool Container::Walk(const lh::element& el, int rightRoom, SpanWalk& walk) {
       return false;
     walk.negative = walk.negative || Negative(*child);
     const int room = rightRoom + child->content_margins_right();
+    const bool block = display == lh::display_block || display == lh::display_list_item;
+    // A piece moved from its place in the line would hide where the lines break.
+    if (position == lh::element_position_relative) walk.wraps = true;
     if (child->get_children_count() == 0 || child->is_replaced() || display == lh::display_inline_block) {
       const lh::position at = child->get_placement();
       walk.reach = std::max<long long>(walk.reach, (long long)at.right() + room - walk.left);
+      NoteLine(*child, at, walk);
+      if (display == lh::display_inline_block && !child->is_replaced()) walk.wraps = true;  // its lines unseen
     }
+    if (block) walk.line = {};
     if (!child->is_replaced() && !Walk(*child, room, walk)) return false;
+    if (block) walk.line = {};
   }
   return true;
 }

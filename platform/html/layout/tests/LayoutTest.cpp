@@ -1408,7 +1408,7 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
       work[i] = p.layout.CellLayoutCount();
     }
     for (int i : {1, 2})
-      EXPECT_LE(work[i], 5 * work[i - 1] / 2)
+      EXPECT_LE(work[i], 11 * work[i - 1] / 5)
           << work[i - 1] << " cell layouts at depth " << (10 << (i - 1)) << ", " << work[i] << " at " << (10 << i);
   }
   for (int depth : {5, 8}) {
