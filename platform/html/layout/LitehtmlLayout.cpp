@@ -133,6 +133,8 @@ struct TagAccess : lh::html_tag {
   using lh::html_tag::m_css_padding;
   using lh::html_tag::m_css_text_indent;
   using lh::html_tag::m_css_width;
+  using lh::html_tag::m_pos;
+  using lh::html_tag::m_text_align;
 };
 bool WidthFollowsTheWidthOffered(const lh::element& el) {
   const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
@@ -156,12 +158,37 @@ bool WidthFollowsTheWidthOffered(const lh::element& el) {
          (right.style != lh::border_style_none && right.style != lh::border_style_hidden && right.width.val() != 0);
 }
 
+// The widths offered to a box over which a layout of it reports the same width.
+struct ReportSpan {
+  long long from = 0, to = -1;
+  bool Holds(int width) const { return from <= width && width <= to; }
+  ReportSpan Shifted(long long by) const { return {from + by, to + by}; }
+  void Meet(const ReportSpan& o) {
+    from = std::max(from, o.from);
+    to = std::min(to, o.to);
+  }
+  bool Empty() const { return from > to; }
+};
+
 // A box that keeps its layouts (RulesParsedOnce), asked to lay its content out as it shows.
 class KeptLayout {
  public:
   virtual void Settle() = 0;
   // After each layout made (not kept) of the box.
   virtual void LaidOut() {}
+  // How a table cell's next layouts serve its table (TableBox::MarkRenders): `measures`
+  // layouts that only measure it (`sizing` when they also place it), then those that
+  // place it; `measures` -1 once its table's layout is over.
+  virtual void TableRenders(int measures, bool sizing) = 0;
+  // `measures` for a cell whose table lays it out as litehtml does, measures and all.
+  static constexpr int kMeasuresAlone = -2;
+  // Over which widths the box's last layout reports the same, and the width it was
+  // offered; none when unknown.
+  virtual std::optional<ReportSpan> LastSpan(int& offered) const = 0;
+  // The same for the last layout that measured a cell for its table.
+  virtual std::optional<ReportSpan> MeasuredSpan(int& offered) const = 0;
+  // Whether the box is a table with a caption (placed from its rows' heights).
+  virtual bool HasCaption() const { return false; }
 
  protected:
   ~KeptLayout() = default;
@@ -218,6 +245,71 @@ class Container final : public lh::document_container {
   }
   // While a cell is measured and laid out by itself, not by its table.
   bool cellAlone = false;
+  // The root's box as its last layout left it, before litehtml makes it cover the view.
+  std::optional<lh::position> rootLaidOut;
+  // How many cells are being measured for their tables, one inside the other; and the
+  // placings of cells skipped while so (MayLeaveHeights).
+  int measuring = 0;
+  size_t placingsSkipped = 0;
+  // Whether a cell placed by its table while a cell around it is measured may be left
+  // as it lies: the measure takes widths alone, no cell around it has boxes beside its
+  // flow (floats, positioned) that its heights would move, and no table around it a
+  // caption, nor any inside it (litehtml places a caption's table from the caption's last
+  // height).
+  bool MayLeaveHeights(const lh::element& cell) {
+    if (HoldsCaption(cell)) return false;
+    for (lh::element::ptr p = cell.parent(); p; p = p->parent()) {
+      if (p->get_display() == lh::display_table_cell && FlowHasBoxesBeside(*p)) return false;
+      const auto* box = dynamic_cast<const KeptLayout*>(p.get());
+      if (box && box->HasCaption()) return false;
+    }
+    return true;
+  }
+  bool HoldsCaption(const lh::element& el) {
+    if (const bool* known = captions_.Find(el, renderEpoch)) return *known;
+    const auto* box = dynamic_cast<const KeptLayout*>(&el);
+    bool found = box && box->HasCaption();
+    for (size_t i = 0; !found && i < el.get_children_count(); ++i)
+      if (const lh::element::ptr child = el.get_child(int(i))) found = HoldsCaption(*child);
+    return captions_.Note(el, found);
+  }
+  bool FlowHasBoxesBeside(const lh::element& el) {
+    if (const bool* known = beside_.Find(el, renderEpoch)) return *known;
+    bool found = false;
+    for (size_t i = 0; !found && i < el.get_children_count(); ++i) {
+      const lh::element::ptr child = el.get_child(int(i));
+      if (!child || child->get_display() == lh::display_none) continue;
+      const lh::element_position position = child->get_element_position();
+      found = child->get_float() != lh::float_none || position == lh::element_position_absolute ||
+              position == lh::element_position_fixed;
+      if (!found && child->get_display() != lh::display_table && child->get_display() != lh::display_inline_table)
+        found = FlowHasBoxesBeside(*child);
+    }
+    return beside_.Note(el, found);
+  }
+  // Over which widths offered to `cell` (laid out at `offered`) its layout reports the
+  // same width: from where its own lines reach, each unchanged as the width narrows down
+  // to it, to the width it was laid out at (or any wider, when none of its lines broke for
+  // want of room); or, laid out with no room at all, every width that leaves none. Each
+  // table in it narrows that to the widths its own report holds over. None when anything
+  // in it follows the width offered.
+  std::optional<ReportSpan> SpanOfCell(const lh::element& cell, int offered) {
+    if (WidthFollowsTheWidthOffered(cell) || !AlignsLeft(cell)) return std::nullopt;
+    SpanWalk walk{cell.get_placement().x, offered,
+                  ReportSpan{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+    if (!Walk(cell, 0, walk)) return std::nullopt;
+    const int margins = cell.content_margins_left() + cell.content_margins_right();
+    ReportSpan span = walk.span;
+    if (offered - margins <= -1) {
+      if (walk.negative) return std::nullopt;
+      span.Meet({std::numeric_limits<int>::min(), margins - 1});
+    } else {
+      // Its lines unbroken, a wider width leaves each where it lies.
+      span.Meet({walk.reach + margins + 1, walk.wraps ? offered : std::numeric_limits<int>::max()});
+    }
+    if (!span.Holds(offered)) return std::nullopt;
+    return span;
+  }
   void Settle() {
     while (!unsettled.empty()) {
       KeptLayout* box = unsettled.back();
@@ -417,6 +509,55 @@ class Container final : public lh::document_container {
   static constexpr size_t kMaxParsedRules = 4096;
   std::unordered_map<std::string, lh::style> parsedRules_;
   std::unordered_map<const lh::element*, bool> shrinkAlike_;
+  // What was found of each element in one layout of the page.
+  struct FoundInLayout {
+    std::unordered_map<const lh::element*, bool> found;
+    unsigned epoch = ~0u;
+    const bool* Find(const lh::element& el, unsigned now) {
+      if (epoch != now) {
+        found.clear();
+        epoch = now;
+      }
+      auto it = found.find(&el);
+      return it == found.end() ? nullptr : &it->second;
+    }
+    bool Note(const lh::element& el, bool value) { return found[&el] = value; }
+  };
+  FoundInLayout beside_, captions_;
+  struct SpanWalk {
+    int left;     // the cell's content box
+    int offered;  // the width the cell was offered
+    ReportSpan span;
+    long long reach = 0;  // the furthest its content reaches right, with the room right of it
+    bool negative = false;
+    // The line of the block being walked; whether a line of its was broken for want of room.
+    struct Line {
+      bool open = false, afterBreak = false;
+      int bottom = 0;
+    } line;
+    bool wraps = false;
+  };
+  static bool AlignsLeft(const lh::element& el) {
+    const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
+    return !tag || tag->*(&TagAccess::m_text_align) == lh::text_align_left;
+  }
+  static bool Negative(const lh::element& el) {
+    const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
+    if (!tag) return false;
+    const lh::css_margins& m = tag->*(&TagAccess::m_css_margins);
+    return m.left.val() < 0 || m.right.val() < 0 || (tag->*(&TagAccess::m_css_text_indent)).val() < 0;
+  }
+  bool Walk(const lh::element& el, int rightRoom, SpanWalk& walk);
+  // A piece of a line at `at`: a piece below the line before it, not after a line break,
+  // starts a line its block broke for want of room.
+  static void NoteLine(const lh::element& piece, const lh::position& at, SpanWalk& walk) {
+    SpanWalk::Line& line = walk.line;
+    if (line.open && at.y >= line.bottom && !line.afterBreak) walk.wraps = true;
+    if (!line.open || at.y >= line.bottom) line = {true, false, at.bottom()};
+    line.bottom = std::max(line.bottom, at.bottom());
+    const auto* tag = dynamic_cast<const lh::html_tag*>(&piece);
+    if (tag && tag->get_tagName() && std::string_view(tag->get_tagName()) == "br") line.afterBreak = true;
+  }
   unsigned shrinkAlikeEpoch_ = ~0u;
 
  public:
@@ -603,6 +744,43 @@ int CountOf(const std::string& text, int fallback, int limit) {
   return any && n > 0 ? int(n) : fallback;
 }
 
+// The content of a cell for SpanOfCell: each box of its flow, a table as what it reports.
+bool Container::Walk(const lh::element& el, int rightRoom, SpanWalk& walk) {
+  for (size_t i = 0; i < el.get_children_count(); ++i) {
+    const lh::element::ptr child = el.get_child(int(i));
+    if (!child || child->get_display() == lh::display_none) continue;
+    const lh::style_display display = child->get_display();
+    if (display == lh::display_table) {
+      const auto* table = dynamic_cast<const KeptLayout*>(child.get());
+      int at = 0;
+      const std::optional<ReportSpan> span = table ? table->LastSpan(at) : std::nullopt;
+      if (!span) return false;
+      walk.span.Meet(span->Shifted((long long)walk.offered - at));
+      continue;
+    }
+    const lh::element_position position = child->get_element_position();
+    if (display == lh::display_inline_table || child->get_float() != lh::float_none ||
+        position == lh::element_position_absolute || position == lh::element_position_fixed ||
+        WidthFollowsTheWidthOffered(*child) || !AlignsLeft(*child))
+      return false;
+    walk.negative = walk.negative || Negative(*child);
+    const int room = rightRoom + child->content_margins_right();
+    const bool block = display == lh::display_block || display == lh::display_list_item;
+    // A piece moved from its place in the line would hide where the lines break.
+    if (position == lh::element_position_relative) walk.wraps = true;
+    if (child->get_children_count() == 0 || child->is_replaced() || display == lh::display_inline_block) {
+      const lh::position at = child->get_placement();
+      walk.reach = std::max<long long>(walk.reach, (long long)at.right() + room - walk.left);
+      NoteLine(*child, at, walk);
+      if (display == lh::display_inline_block && !child->is_replaced()) walk.wraps = true;  // its lines unseen
+    }
+    if (block) walk.line = {};
+    if (!child->is_replaced() && !Walk(*child, room, walk)) return false;
+    if (block) walk.line = {};
+  }
+  return true;
+}
+
 // An element that takes the style sheets' rules as parsed once for the page: litehtml
 // parses a rule's declarations again for every element it applies to (a page's "TD { ... }"
 // for each of its table's thousands of cells). Parsed alike, a rule combines into the
@@ -616,8 +794,13 @@ int CountOf(const std::string& text, int fallback, int limit) {
 // measure it, and so each such box around doubles the work of those inside; kept, and a
 // layout at a width the box did not fill standing for the widths down to the one it
 // shrinks to (ShrinksAlikeFrom), the work grows with the page, however deep they nest. A
-// table cell is laid out afresh each time: its table moves and aligns its content after
-// laying it out.
+// table cell is laid out afresh each time its table places it: its table moves and aligns
+// its content after laying it out. litehtml measures a cell of a column of no length at
+// width 1 and at its table's width before it places it, each a layout of the tables inside
+// at a width of its own; a measure at a width over which the cell's last measure holds
+// (SpanOfCell) reports that measure, and a cell placed while one around it is only
+// measured is left unplaced (Container::MayLeaveHeights), so that nested tables too take
+// work that grows with their depth.
 template <class Base>
 class RulesParsedOnce : public Base, public KeptLayout {
  public:
@@ -626,24 +809,56 @@ class RulesParsedOnce : public Base, public KeptLayout {
     auto* container = static_cast<Container*>(this->get_document()->container());
     // litehtml's second pass of a box that shrinks to fit comes from its first.
     if (rendering_ && second_pass) shrunk_ = true;
+    if (!this->have_parent()) {
+      const int width = Base::render(x, y, max_width, second_pass);
+      container->rootLaidOut = this->m_pos;
+      return width;
+    }
+    lastSpan_.reset();
+    lastOffered_ = max_width;
+    const Role role = NextRole();
     if (rendering_ || !KeepsItsLayout()) return Base::render(x, y, max_width, second_pass);
     const lh::element::ptr parent = this->parent();
     if (!parent) return Base::render(x, y, max_width, second_pass);
     const Key key{container->renderEpoch, max_width, second_pass, parent->get_position().height};
     if (!outcomes_.empty() && outcomes_.front().key.epoch != key.epoch) outcomes_.clear();
-    for (size_t i = 0; i < outcomes_.size(); ++i) {
-      if (!Serves(outcomes_[i], key) || (i != laidOut_ && !container->layoutsKeptAhead)) continue;
-      Show(i, x, y);
-      if (i != laidOut_) container->unsettled.push_back(this);
-      return outcomes_[i].width;
+    if (!measured_.empty() && measured_.front().key.epoch != key.epoch) measured_.clear();
+    // Placed while a cell around it is only measured: its heights count for nothing.
+    if (role == Role::Places && container->measuring > 0 && container->MayLeaveHeights(*this)) {
+      ++container->placingsSkipped;
+      return 0;
     }
-    if (outcomes_.size() >= kMaxKept) outcomes_.clear();
-    shrunk_ = false;
-    const int width = LayOut(x, y, max_width, second_pass);
-    outcomes_.push_back(Outcome{key, x, y, this->m_pos, this->m_margins, this->m_padding, this->m_borders, width,
-                                Base::get_base_line(), ShrinksAlikeFrom(width, second_pass)});
-    laidOut_ = shown_ = outcomes_.size() - 1;
+    if (role == Role::Measures && !second_pass)
+      for (const Measured& m : measured_)
+        if (m.key.epoch == key.epoch && m.key.around == key.around && !m.key.secondPass && m.span.Holds(max_width)) {
+          NoteMeasure(m.span, max_width);
+          // The table places the cell at a width of its own: it lays it out there.
+          this->m_pos.width = kNotLaidOut;
+          return m.width;
+        }
+    const bool measures = role == Role::Measures || role == Role::Sizes;
+    if (role == Role::Measures) ++container->measuring;
+    const int width = MadeOrKept(key, x, y, max_width, second_pass, measures);
+    if (role == Role::Measures) --container->measuring;
+    if (measures) NoteMeasure(lastSpan_, max_width);
+    if (role == Role::Measures) {
+      if (!second_pass) measured_.push_back(Measured{key, width, lastSpan_.value_or(ReportSpan{max_width, max_width})});
+      this->m_pos.width = kNotLaidOut;
+    }
     return width;
+  }
+  void TableRenders(int measures, bool sizing) override {
+    rendersLeft_ = std::max(measures, -1);
+    sizing_ = sizing;
+    if (measures != -1) measuredSpan_.reset();
+  }
+  std::optional<ReportSpan> LastSpan(int& offered) const override {
+    offered = lastOffered_;
+    return lastSpan_;
+  }
+  std::optional<ReportSpan> MeasuredSpan(int& offered) const override {
+    offered = measuredAt_;
+    return measuredSpan_;
   }
   int get_base_line() override { return shown_ != laidOut_ ? outcomes_[shown_].baseline : Base::get_base_line(); }
 
@@ -718,7 +933,64 @@ class RulesParsedOnce : public Base, public KeptLayout {
     // The smallest width of a first pass this layout also stands for (ShrinksAlikeFrom),
     // up to the width it was laid out at.
     int alikeFrom;
+    bool partial;  // made with cells inside left unplaced (Container::MayLeaveHeights)
+    std::optional<ReportSpan> span;
   };
+  // A width a cell reported to its table's measure, and over which widths it holds.
+  struct Measured {
+    Key key;
+    int width;
+    ReportSpan span;
+  };
+  // A kept layout of the same key, or one made now; `span` whether to find over which
+  // widths it reports alike.
+  int MadeOrKept(const Key& key, int x, int y, int max_width, bool second_pass, bool span) {
+    auto* container = static_cast<Container*>(this->get_document()->container());
+    for (size_t i = 0; i < outcomes_.size(); ++i) {
+      if (!Serves(outcomes_[i], key) || (i != laidOut_ && !container->layoutsKeptAhead)) continue;
+      if (outcomes_[i].partial && container->measuring == 0) continue;
+      Show(i, x, y);
+      if (i != laidOut_) container->unsettled.push_back(this);
+      lastSpan_ = outcomes_[i].key == key ? outcomes_[i].span : std::nullopt;
+      return outcomes_[i].width;
+    }
+    if (outcomes_.size() >= kMaxKept) outcomes_.clear();
+    shrunk_ = false;
+    const size_t skipped = container->placingsSkipped;
+    const int width = LayOut(x, y, max_width, second_pass);
+    if (span || this->get_display() == lh::display_table) lastSpan_ = SpanOfLayout(max_width);
+    outcomes_.push_back(Outcome{key, x, y, this->m_pos, this->m_margins, this->m_padding, this->m_borders, width,
+                                Base::get_base_line(), ShrinksAlikeFrom(width, second_pass),
+                                container->placingsSkipped != skipped, lastSpan_});
+    laidOut_ = shown_ = outcomes_.size() - 1;
+    return width;
+  }
+  // Over which widths offered a layout just made reports the same (Container::SpanOfCell).
+  virtual std::optional<ReportSpan> SpanOfLayout(int offered) {
+    if (this->get_display() != lh::display_table_cell) return std::nullopt;
+    return static_cast<Container*>(this->get_document()->container())->SpanOfCell(*this, offered);
+  }
+  // What a layout of a cell serves its table as: one of those that measure it, the one
+  // that measures and places it, one that places it, or none of its table's.
+  enum class Role { Measures, Sizes, Places, Alone };
+  Role NextRole() {
+    if (rendersLeft_ < 0) return Role::Alone;
+    if (rendersLeft_ == 0) return Role::Places;
+    --rendersLeft_;
+    return sizing_ ? Role::Sizes : Role::Measures;
+  }
+  void NoteMeasure(const std::optional<ReportSpan>& span, int offered) {
+    measuredSpan_ = span;
+    measuredAt_ = offered;
+  }
+  struct Measured;
+  std::vector<Measured> measured_;
+  std::optional<ReportSpan> lastSpan_, measuredSpan_;
+  int lastOffered_ = 0, measuredAt_ = 0;
+  int rendersLeft_ = -1;
+  bool sizing_ = false;
+  static constexpr int kNotLaidOut = std::numeric_limits<int>::min();
+
   static constexpr int kNoWidth = std::numeric_limits<int>::max();
   static bool Serves(const Outcome& o, const Key& key) {
     if (o.key == key) return true;
@@ -1158,6 +1430,13 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
   explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
+  int render(int x, int y, int max_width, bool second_pass = false) override {
+    MarkRenders(true);
+    const int width = RulesParsedOnce::render(x, y, max_width, second_pass);
+    MarkRenders(false);
+    return width;
+  }
+
   // After each layout of the table: what it measured its cells with is theirs, and its
   // columns' widest cells are noted.
   void LaidOut() override {
@@ -1175,6 +1454,16 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
       }
   }
   lh::table_grid* Grid() { return m_grid.get(); }
+  bool HasCaption() const override { return m_grid && !m_grid->captions().empty(); }
+  // Whether a caption's table holds the table, lies in it or is it: litehtml places its
+  // rows from the caption's height of an earlier layout, so its cells are measured as
+  // litehtml measures them.
+  bool CaptionNear() {
+    if (static_cast<Container*>(get_document()->container())->HoldsCaption(*this)) return true;
+    for (lh::element::ptr p = parent(); p; p = p->parent())
+      if (const auto* box = dynamic_cast<const KeptLayout*>(p.get()); box && box->HasCaption()) return true;
+    return false;
+  }
   layout::TableSizing& Sizing() { return sizing_; }
   // How the table measures the cells of a column: at one width the cell's least and
   // greatest width (a table of one column that sizes its width), at the column's width
@@ -1265,6 +1554,63 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
       if (cell && cell->el && !static_cast<CellBox*>(cell->el.get())->ContentInside(serial)) return false;
     }
     return true;
+  }
+
+  // Tells each cell how the layout of the table about to be made lays it out: litehtml
+  // measures a cell of a column of no length twice (at width 1 and at the table's width)
+  // before it places it, and one of a column of a length (or of the one column of a table
+  // of a width) once, placing it there. A cell met twice in the grid is told nothing.
+  void MarkRenders(bool on) {
+    if (!m_grid || (m_display != lh::display_table && m_display != lh::display_inline_table)) return;
+    std::vector<const lh::element*> seen;
+    const bool plain = on && CaptionNear();
+    ForEachCell([&](KeptLayout& box, lh::element& el, int col) {
+      if (!on) return box.TableRenders(-1, false);
+      const bool twice = std::find(seen.begin(), seen.end(), &el) != seen.end();
+      seen.push_back(&el);
+      if (twice || plain) return box.TableRenders(kMeasuresAlone, false);
+      const bool measured = MeasureOf(col) == CellMeasure::LeastAndMost;
+      box.TableRenders(measured ? 2 : 1, !measured);
+    });
+  }
+  template <class F>
+  void ForEachCell(F&& f) {
+    for (int row = 0; row < m_grid->rows_count(); ++row)
+      for (int col = 0; col < m_grid->cols_count(); ++col) {
+        lh::table_cell* cell = m_grid->cell(col, row);
+        auto* box = cell && cell->el ? dynamic_cast<KeptLayout*>(cell->el.get()) : nullptr;
+        if (box) f(*box, *cell->el, col);
+      }
+  }
+  // The table reports the sum of its columns' widest measures: over the widths its cells'
+  // measures hold over, with a width of its own that is none, all or a length of what it is
+  // offered, and no caption.
+  std::optional<ReportSpan> SpanOfLayout(int offered) override {
+    if (!m_grid || m_display != lh::display_table || !m_grid->captions().empty() || !WidthAlikeOverOffers())
+      return std::nullopt;
+    ReportSpan span{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    bool known = true;
+    ForEachCell([&](KeptLayout& box, lh::element&, int col) {
+      const CellMeasure measure = MeasureOf(col);
+      if (measure == CellMeasure::ColumnWidth) return;
+      const lh::css_length& width = m_grid->column(col).css_width;
+      int at = 0;
+      const std::optional<ReportSpan> cell = box.MeasuredSpan(at);
+      if (!cell || (measure == CellMeasure::LeastAndMost && !width.is_predefined())) {
+        known = false;
+        return;
+      }
+      span.Meet(cell->Shifted((long long)offered - at));
+    });
+    if (!known || !span.Holds(offered)) return std::nullopt;
+    return span;
+  }
+  bool WidthAlikeOverOffers() const {
+    const auto percent = [](const lh::css_length& l) { return l.units() == lh::css_units_percentage; };
+    if (percent(m_css_margins.left) || percent(m_css_margins.right) || percent(m_css_padding.left) ||
+        percent(m_css_padding.right) || percent(m_css_min_width) || percent(m_css_max_width))
+      return false;
+    return m_css_width.is_predefined() || !percent(m_css_width) || m_css_width.val() == 100;
   }
 
   std::vector<Band> bands_;
@@ -1556,6 +1902,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   Container container;
   lh::context context;
   lh::document::ptr page;
+  lh::size extent;  // the page's content with the body's margins (ExtentWidth)
   bool dirty = true;
   bool resized = false;  // the view's size changed since the last layout, the page did not
   int layouts = 0;
@@ -1890,6 +2237,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       ++container.renderEpoch;
       page->render(container.viewWidth);
       container.Settle();
+      ReckonExtent();
     }
     ++layouts;
     ++container.layoutSerial;
@@ -1920,6 +2268,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     ++container.renderEpoch;
     page->render(container.viewWidth);
     container.Settle();
+    ReckonExtent();
     ++layouts;
     ++container.layoutSerial;
     resized = false;
@@ -2135,6 +2484,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     table.ForgetBands();
     ++boxMoves;
     if (!layout::GrowAround(table, *dy, *page)) return false;
+    extent.width = page->width();
+    extent.height = page->height();
     ClampScroll();
     return true;
   }
@@ -2494,8 +2845,18 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
 
   // The page's extent: its content with the body's margins, which may be smaller than the
   // view (a short page's scroll height is its own).
-  int ExtentWidth() const { return page ? page->width() : 0; }
-  int ExtentHeight() const { return page ? page->height() : 0; }
+  int ExtentWidth() const { return page ? extent.width : 0; }
+  int ExtentHeight() const { return page ? extent.height : 0; }
+  // litehtml reckons the page's extent (and makes its root cover the view) at the end of its
+  // layout, before the boxes that show a kept layout lay their content out as they show
+  // (Container::Settle): reckoned again from the root as laid out.
+  void ReckonExtent() {
+    extent = lh::size{};
+    lh::element::ptr root = page->root();
+    if (!root) return;
+    if (container.rootLaidOut) (*root).*(&TagAccess::m_pos) = *container.rootLaidOut;
+    root->calc_document_size(extent);
+  }
   void ClampScroll() {
     scrollLeft = std::clamp(scrollLeft, 0, std::max(0, ExtentWidth() - container.viewWidth));
     scrollTop = std::clamp(scrollTop, 0, std::max(0, ExtentHeight() - container.viewHeight));

@@ -1395,19 +1395,21 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
   };
   for (bool twoCells : {false, true}) {
     SCOPED_TRACE(twoCells ? "two cells a level" : "one cell a level");
-    // Each level of tables that size to their cell lays out at a width of its own: the work
-    // grows with the depth times the widths met, far below the power of three a level.
+    // A cell measured at a width its content does not reach reports what it reported at
+    // the widths met before, and a table only measured leaves its cells unplaced: the work
+    // grows with the depth, not with the widths each level of tables around measures at.
     size_t work[3] = {};
     for (int i : {0, 1, 2}) {
-      Page p(nested(5 << i, twoCells));
+      Page p(nested(10 << i, twoCells));
+      // Forty levels pass the depth the page is laid out to (kMaxLayoutDepth).
       LayoutRect leaf;
-      ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"leaf"), leaf));
-      EXPECT_EQ(leaf.width, 32);  // four characters
+      EXPECT_EQ(p.layout.BoundingBox(p.Id(u"leaf"), leaf), i < 2);
+      if (i < 2) EXPECT_EQ(leaf.width, 32);  // four characters
       work[i] = p.layout.CellLayoutCount();
     }
     for (int i : {1, 2})
-      EXPECT_LT(work[i], 9 * work[i - 1])
-          << work[i - 1] << " cell layouts at depth " << (5 << (i - 1)) << ", " << work[i] << " at " << (5 << i);
+      EXPECT_LE(work[i], 11 * work[i - 1] / 5)
+          << work[i - 1] << " cell layouts at depth " << (10 << (i - 1)) << ", " << work[i] << " at " << (10 << i);
   }
   for (int depth : {5, 8}) {
     SCOPED_TRACE(depth);
@@ -1419,6 +1421,23 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
       EXPECT_LT(label.left + label.width, field.left) << i;
     }
   }
+}
+
+// The page's extent is reckoned from its boxes as they show: a box that shows a layout it
+// kept from earlier in the page's layout lays its content out again, and the content it
+// held at a later, wider measure no longer widens the page.
+TEST(Layout, ThePageReachesAsFarAsItsBoxesShow) {
+  Page p(
+      "<body><form><table width='50%'><tr><td><table width='100%' cellspacing=0 cellpadding=0><tr>"
+      "<td style='padding:0'><div style='float:left;width:40px'></div><table width='100%' align=center><tr>"
+      "<td valign=top><table width='100%' cellspacing=0 cellpadding=0><tr><td width=60><table><tr><td>"
+      "<table width=300><tr><td style='padding:0'><div style='margin-left:-5px'>ccc project eeeee ccc value "
+      "ccc value</div></td></tr></table></td></tr><tr><td style='padding:0'></td><td style='padding:0'>"
+      "<table width='100%'><tr><td>project</td></tr></table></td></tr></table></td></tr></table></td>"
+      "<td width='30%'>project field eeeee name dddd eeeee name label field</td></tr></table></td></tr>"
+      "<tr><td style='padding:0'></td><td align=right></td></tr></table></td></tr></table></form></body>");
+  EXPECT_EQ(p.layout.PageWidth(), 800);
+  EXPECT_EQ(p.layout.PageHeight(), 186);
 }
 
 // Boxes that shrink to fit what they hold (inline-blocks, floats, also as unknown elements)
