@@ -15,8 +15,9 @@
 
 namespace {
 
-// The heap blocks this thread takes and gives back while counting is on: every allocation
-// of the binary goes through the two operators below, which only forward to the C library.
+// The heap blocks this thread takes and gives back while counting is on: every plain new
+// and delete of the binary goes through the two operators below, which only forward to the
+// C library (an arena's large blocks, aligned, go past them: the count is of small blocks).
 thread_local bool t_counting = false;
 thread_local long t_news = 0, t_deletes = 0;
 
