@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <new>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/CodePage.h"
@@ -130,7 +131,7 @@ class TReader {
  private:
   bool Fail(std::string* error, const char* message) {
     if (error) *error = message;
-    m_root = TDiagramElement();
+    m_root.Clear();
     return false;
   }
 
@@ -181,7 +182,7 @@ class TReader {
     if (++m_elements > m_maxElements) return Fail(error, "too many elements");
     TDiagramElement* element;
     if (m_open.empty()) {
-      m_root = TDiagramElement(std::string(name));
+      m_root.Name = name;
       element = &m_root;
     } else {
       element = m_open.back()->AddChild(std::string(name));
@@ -275,8 +276,34 @@ void WriteElement(std::string& out, const TDiagramElement& element, int depth) {
 
 }  // namespace
 
+TDiagramElement::TDiagramElement() : TDiagramElement(std::string()) {}
+
+TDiagramElement::TDiagramElement(std::string name)
+    : m_arena(std::make_unique<std::pmr::monotonic_buffer_resource>()),
+      Name(std::move(name)),
+      Attributes(m_arena.get()),
+      Children(m_arena.get()) {}
+
+TDiagramElement::TDiagramElement(std::string name, std::pmr::memory_resource* arena)
+    : Name(std::move(name)), Attributes(arena), Children(arena) {}
+
+TDiagramElement::~TDiagramElement() = default;
+
+void TDiagramElement::Clear() {
+  Name.clear();
+  Text.clear();
+  // The lists give their storage back before the arena lets it go.
+  std::pmr::memory_resource* arena = Children.get_allocator().resource();
+  decltype(Attributes)(arena).swap(Attributes);
+  decltype(Children)(arena).swap(Children);
+  if (m_arena) m_arena->release();
+}
+
 TDiagramElement* TDiagramElement::AddChild(std::string name) {
-  Children.push_back(std::make_unique<TDiagramElement>(std::move(name)));
+  std::pmr::memory_resource* arena = Children.get_allocator().resource();
+  void* storage = arena->allocate(sizeof(TDiagramElement), alignof(TDiagramElement));
+  std::unique_ptr<TDiagramElement, TArenaDelete> child(new (storage) TDiagramElement(std::move(name), arena));
+  Children.push_back(std::move(child));
   return Children.back().get();
 }
 
@@ -334,7 +361,7 @@ std::u16string TDiagramElement::GetText(std::string_view name) const {
 }
 
 bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error, std::size_t maxElements) {
-  root = TDiagramElement();
+  root.Clear();
   return TReader(text, root, maxElements).Run(error);
 }
 

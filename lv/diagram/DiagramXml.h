@@ -5,21 +5,47 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+// A tree lives in the arena of its root: the elements, their children's lists and their
+// attributes' lists are drawn from it and given back whole when the root goes or is
+// cleared, so a parsed diagram of thousands of elements is freed as a few blocks, not one
+// by one (texts longer than a short string's room still come from the heap). Elements are
+// neither copied nor moved; a root is cleared with Clear().
 class TDiagramElement {
  public:
-  TDiagramElement() = default;
-  explicit TDiagramElement(std::string name) : Name(std::move(name)) {}
+  struct TArenaDelete {
+    // The storage goes back with the arena; only what the element holds outside it goes now.
+    void operator()(TDiagramElement* element) const { element->~TDiagramElement(); }
+  };
+  using TChildList = std::pmr::vector<std::unique_ptr<TDiagramElement, TArenaDelete>>;
 
+  // A root, with an arena of its own.
+  TDiagramElement();
+  explicit TDiagramElement(std::string name);
+  // A child in its root's arena (AddChild makes them).
+  TDiagramElement(std::string name, std::pmr::memory_resource* arena);
+  TDiagramElement(const TDiagramElement&) = delete;
+  TDiagramElement& operator=(const TDiagramElement&) = delete;
+  ~TDiagramElement();
+
+ private:
+  // Declared first: it outlives the lists below, which draw on it. Null in a child.
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> m_arena;
+
+ public:
   std::string Name;
   std::string Text;
-  std::vector<std::pair<std::string, std::string>> Attributes;
-  std::vector<std::unique_ptr<TDiagramElement>> Children;
+  std::pmr::vector<std::pair<std::string, std::string>> Attributes;
+  TChildList Children;
 
+  // Empties the element: no name, text, attributes or children; a root's arena is given
+  // back whole.
+  void Clear();
   TDiagramElement* AddChild(std::string name);
   // Lookups compare names without regard to ASCII case; the first match wins.
   const TDiagramElement* Child(std::string_view name) const;

@@ -391,13 +391,12 @@ class TFlowItems : public vcl::TPersistent {
   // changes: false, with the collection untouched, when it does not parse or the
   // collection is not owning.
   bool LoadFromXml(std::string_view text, bool paste);
-  // The lanes of a pasted document join the chart's lanes before the other items are
-  // read: departments below the chart's lowest one (at the top of a chart without lanes),
+  // The lanes of a pasted document (the children of its root) join the chart's lanes
+  // before the other items are read: departments below the chart's lowest one (at the top of a chart without lanes),
   // with the shift each member id is to move by; phases to the right of the chart's.
-  void PasteDepartments(const std::vector<std::unique_ptr<TDiagramElement>>& children,
-                        std::unordered_map<int, int>& offsets, std::vector<int>& memberIds);
-  void PastePhases(const std::vector<std::unique_ptr<TDiagramElement>>& children,
-                   std::unordered_map<int, int>& offsets);
+  void PasteDepartments(const TDiagramElement& root, std::unordered_map<int, int>& offsets,
+                        std::vector<int>& memberIds);
+  void PastePhases(const TDiagramElement& root, std::unordered_map<int, int>& offsets);
 
   // Kinds of item from outside the library, asked for element names the library does not
   // know. It answers a new item or none.

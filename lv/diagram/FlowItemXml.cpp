@@ -227,8 +227,8 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   std::vector<int> laneMembers;
   const bool lanes = m_chart && &m_chart->Items() == this;
   if (paste && lanes) {
-    PasteDepartments(root.Children, laneShifts, laneMembers);
-    PastePhases(root.Children, laneShifts);
+    PasteDepartments(root, laneShifts, laneMembers);
+    PastePhases(root, laneShifts);
   }
   // Square connectors are routed once every item is read and joined, each once.
   std::optional<TFlowChart::TRouteHold> routes;

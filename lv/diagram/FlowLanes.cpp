@@ -757,8 +757,9 @@ Lane* ReadPastedLane(TFlowChart* chart, const TDiagramElement& element) {
 
 }  // namespace
 
-void TFlowItems::PasteDepartments(const std::vector<std::unique_ptr<TDiagramElement>>& children,
-                                  std::unordered_map<int, int>& offsets, std::vector<int>& memberIds) {
+void TFlowItems::PasteDepartments(const TDiagramElement& root, std::unordered_map<int, int>& offsets,
+                                  std::vector<int>& memberIds) {
+  const auto& children = root.Children;
   if (children.empty() || !m_chart) return;
   struct TNoted {
     TFlowDepartment* lane;
@@ -796,8 +797,8 @@ void TFlowItems::PasteDepartments(const std::vector<std::unique_ptr<TDiagramElem
   }
 }
 
-void TFlowItems::PastePhases(const std::vector<std::unique_ptr<TDiagramElement>>& children,
-                             std::unordered_map<int, int>& offsets) {
+void TFlowItems::PastePhases(const TDiagramElement& root, std::unordered_map<int, int>& offsets) {
+  const auto& children = root.Children;
   if (children.empty() || !m_chart) return;
   TFlowCrossFunction& lanes = m_chart->CrossFunction();
   if (lanes.Departments().GetCount() == 0) return;

@@ -2,6 +2,8 @@
 // and typed values, its bounds and errors, and outside readers of what the writer writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +14,37 @@
 #include "testkit/TestFiles.h"
 
 namespace {
+
+// The heap blocks this thread takes and gives back while counting is on: every plain new
+// and delete of the binary goes through the two operators below, which only forward to the
+// C library (an arena's large blocks, aligned, go past them: the count is of small blocks).
+thread_local bool t_counting = false;
+thread_local long t_news = 0, t_deletes = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (t_counting) ++t_news;
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+  if (t_counting && block) ++t_deletes;
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
+namespace {
+
+// The blocks `work` takes and gives back.
+template <typename Work>
+std::pair<long, long> HeapBlocksOf(const Work& work) {
+  t_news = t_deletes = 0;
+  t_counting = true;
+  work();
+  t_counting = false;
+  return {t_news, t_deletes};
+}
 
 TEST(DiagramXml, WritesTheTextForm) {
   TDiagramElement root("Diagram");
@@ -189,6 +222,41 @@ TEST(DiagramXml, TextOfNulBytesOnlyWritesAsAnEmptyElement) {
   TDiagramElement again;
   ASSERT_TRUE(ParseDiagramXml(written, again));
   EXPECT_EQ(WriteDiagramXml(again), written);
+}
+
+// A parsed diagram is read into a few blocks and freed as them: a map of thousands of shapes
+// no longer leaves tens of thousands of small frees for the heap to merge on the next
+// large allocation (a third of a large map's open was that).
+TEST(DiagramXml, ParsedTreeTakesAndFreesFewHeapBlocks) {
+  constexpr int kItems = 2000, kElementsPerItem = 6;
+  std::string text = "<Diagram Version=\"2\" NextID=\"9\">";
+  for (int i = 0; i < kItems; ++i)
+    text += "<Item Type=\"Shape\" PageID=\"" + std::to_string(i) +
+            "\"><Shape Left=\"1\" Top=\"2\"/><TextArea A=\"1\"><Font Name=\"Arial\"/></TextArea>"
+            "<Points><Point X=\"1\" Y=\"2\"/></Points></Item>";
+  text += "</Diagram>";
+  constexpr long kElements = kItems * kElementsPerItem;
+  auto root = std::make_unique<TDiagramElement>();
+  const long parseNews = HeapBlocksOf([&] { ASSERT_TRUE(ParseDiagramXml(text, *root)); }).first;
+  ASSERT_EQ(root->Children.size(), static_cast<size_t>(kItems));
+  EXPECT_EQ(root->Children[7]->GetInt("PageID", 0), 7);
+  EXPECT_EQ(root->Children[7]->Child("TextArea")->Child("Font")->GetText("Name"), u"Arial");
+  EXPECT_LT(parseNews, kElements / 50);
+  const auto [freeNews, freeDeletes] = HeapBlocksOf([&] { root.reset(); });
+  EXPECT_EQ(freeNews, 0);
+  EXPECT_LT(freeDeletes, kElements / 50);
+}
+
+// Clearing a root gives its arena back and leaves it ready for another document.
+TEST(DiagramXml, ClearedRootReadsAgain) {
+  TDiagramElement root;
+  ASSERT_TRUE(ParseDiagramXml("<A x='1'><B/><C>t</C></A>", root));
+  ASSERT_TRUE(ParseDiagramXml("<D y='2'><E/></D>", root));
+  EXPECT_EQ(WriteDiagramXml(root), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<D y=\"2\">\r\n <E/>\r\n</D>\r\n");
+  EXPECT_FALSE(ParseDiagramXml("<F><G></F>", root));
+  EXPECT_TRUE(root.Name.empty());
+  EXPECT_TRUE(root.Children.empty());
+  EXPECT_TRUE(root.Attributes.empty());
 }
 
 }  // namespace
