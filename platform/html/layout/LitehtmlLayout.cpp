@@ -534,7 +534,7 @@ class Container final : public lh::document_container {
     struct Line {
       bool open = false, afterBreak = false;
       int bottom = 0;
-    } line;
+    } line = {};
     bool wraps = false;
   };
   static bool AlignsLeft(const lh::element& el) {

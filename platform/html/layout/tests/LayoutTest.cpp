@@ -1404,7 +1404,9 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
       // Forty levels pass the depth the page is laid out to (kMaxLayoutDepth).
       LayoutRect leaf;
       EXPECT_EQ(p.layout.BoundingBox(p.Id(u"leaf"), leaf), i < 2);
-      if (i < 2) EXPECT_EQ(leaf.width, 32);  // four characters
+      if (i < 2) {
+        EXPECT_EQ(leaf.width, 32);  // four characters
+      }
       work[i] = p.layout.CellLayoutCount();
     }
     for (int i : {1, 2})
