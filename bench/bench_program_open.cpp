@@ -21,7 +21,9 @@
 // start must; the aim is a start within 1.5 times the baseline at 10,000 tasks, that is one
 // that grows with what the first screen shows, not with the tasks. What reading the
 // records costs at the least shows in BM_UnzipAndParseTasksPackage (the same package
-// unzipped and parsed by outside libraries, without making the task objects).
+// unzipped and parsed by outside libraries, without making the task objects); what the
+// records cost when they are scanned for Project Today's fields without a tree shows in
+// BM_UnzipAndScanTaskRecords.
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -35,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +52,7 @@
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "core/tasks/TaskRecordScan.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -265,8 +269,9 @@ void BM_ModalBoxAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_ModalBoxAtRest)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The baseline: every entry of the same package unzipped and parsed as XML.
-void UnzipAndParse(benchmark::State& state, const std::string& path) {
+// Every entry of the package unzipped and handed to `read`, which answers whether it read it.
+template <class Read>
+void UnzipEach(benchmark::State& state, const std::string& path, Read read) {
   std::vector<char> buffer;
   for (auto _ : state) {
     unzFile zip = unzOpen(path.c_str());
@@ -276,16 +281,22 @@ void UnzipAndParse(benchmark::State& state, const std::string& path) {
       unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
       buffer.resize(info.uncompressed_size);
       unzOpenCurrentFile(zip);
-      const int read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+      const int bytes = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
       unzCloseCurrentFile(zip);
-      if (xmlDocPtr doc = xmlReadMemory(buffer.data(), read, nullptr, nullptr, XML_PARSE_NONET)) {
-        ++parsed;
-        xmlFreeDoc(doc);
-      }
+      if (bytes > 0 && read(std::string_view(buffer.data(), static_cast<std::size_t>(bytes)))) ++parsed;
     }
     unzClose(zip);
     benchmark::DoNotOptimize(parsed);
   }
+}
+
+// The baseline: every entry of the same package unzipped and parsed as XML.
+void UnzipAndParse(benchmark::State& state, const std::string& path) {
+  UnzipEach(state, path, [](std::string_view text) {
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlFreeDoc(doc);
+    return doc != nullptr;
+  });
 }
 void BM_UnzipAndParseSamePackage(benchmark::State& state) {
   UnzipAndParse(state, WriteProject(static_cast<int>(state.range(0))));
@@ -296,5 +307,18 @@ void BM_UnzipAndParseTasksPackage(benchmark::State& state) {
   UnzipAndParse(state, WriteProjectWithTasks(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_UnzipAndParseTasksPackage)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+// What a start that leaves the task records unread until they are used pays for them: the
+// same package unzipped and its records scanned, without a tree, for the fields Project
+// Today lists. Read against BM_UnzipAndParseTasksPackage at the same size.
+void BM_UnzipAndScanTaskRecords(benchmark::State& state) {
+  const std::size_t tasks = static_cast<std::size_t>(state.range(0));
+  UnzipEach(state, WriteProjectWithTasks(static_cast<int>(tasks)), [&state, tasks](std::string_view text) {
+    const CTaskRecordScan scan = ScanTaskRecords(text);
+    if (scan.verdict != ETaskScan::kIndexed || scan.tasks.size() != tasks)
+      state.SkipWithError("the records were not read");
+    return scan.verdict == ETaskScan::kIndexed;
+  });
+}
+BENCHMARK(BM_UnzipAndScanTaskRecords)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

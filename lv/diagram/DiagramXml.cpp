@@ -23,24 +23,6 @@ bool AllBlank(std::string_view text) {
   return true;
 }
 
-void AppendUtf8Char(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Reads one reference after "&" at `at`; appends what it stands for and answers the
 // length consumed, or 0 when it is no reference (the "&" is then literal).
 size_t ReadReference(std::string_view raw, size_t at, std::string& out) {
@@ -75,7 +57,7 @@ size_t ReadReference(std::string_view raw, size_t at, std::string& out) {
   } else {
     // Not written by the system: taken as the character it names.
     if (value >= 0xD800 && value <= 0xDFFF) return 0;
-    AppendUtf8Char(out, value);
+    platform::AppendUtf8CodePoint(out, static_cast<char32_t>(value));
   }
   return semi - at + 1;
 }

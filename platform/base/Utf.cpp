@@ -7,7 +7,19 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void PutUtf8(std::string& out, char32_t cp) {
+void PutUtf16(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+}  // namespace
+
+void AppendUtf8CodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -24,18 +36,6 @@ void PutUtf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-
-void PutUtf16(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
-}  // namespace
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
   out.reserve(out.size() + text.size());
@@ -63,7 +63,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
       u = kReplacement;
     }
-    PutUtf8(out, u);
+    AppendUtf8CodePoint(out, u);
   }
 }
 

@@ -13,6 +13,8 @@ std::u16string FromUtf8(std::string_view text);
 // Appending forms, for callers that build into an existing buffer.
 void AppendUtf8(std::string& out, std::u16string_view text);
 void AppendUtf16(std::u16string& out, std::string_view text);
+// One Unicode scalar value (not a surrogate, at most U+10FFFF) as UTF-8.
+void AppendUtf8CodePoint(std::string& out, char32_t cp);
 
 // The value of one hexadecimal digit (either case), or -1 when `c` is none.
 constexpr int HexDigitValue(char32_t c) {
