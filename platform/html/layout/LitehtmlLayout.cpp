@@ -1562,12 +1562,13 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
   // of a width) once, placing it there. A cell met twice in the grid is told nothing.
   void MarkRenders(bool on) {
     if (!m_grid || (m_display != lh::display_table && m_display != lh::display_inline_table)) return;
-    std::vector<const lh::element*> seen;
+    // The cells met so far: a set, as a long table has thousands.
+    std::unordered_set<const lh::element*> seen;
+    if (on) seen.reserve(size_t(m_grid->rows_count()) * size_t(m_grid->cols_count()));
     const bool plain = on && CaptionNear();
     ForEachCell([&](KeptLayout& box, lh::element& el, int col) {
       if (!on) return box.TableRenders(-1, false);
-      const bool twice = std::find(seen.begin(), seen.end(), &el) != seen.end();
-      seen.push_back(&el);
+      const bool twice = !seen.insert(&el).second;
       if (twice || plain) return box.TableRenders(kMeasuresAlone, false);
       const bool measured = MeasureOf(col) == CellMeasure::LeastAndMost;
       box.TableRenders(measured ? 2 : 1, !measured);
