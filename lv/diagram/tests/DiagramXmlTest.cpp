@@ -23,6 +23,9 @@ thread_local long t_news = 0, t_deletes = 0;
 
 }  // namespace
 
+// The sanitizer's build keeps its own operators: it serves some forms of new that these do
+// not replace, and a block must go back to the allocator that gave it.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t size) {
   if (t_counting) ++t_news;
   if (void* block = std::malloc(size ? size : 1)) return block;
@@ -33,6 +36,7 @@ void operator delete(void* block) noexcept {
   std::free(block);
 }
 void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+#endif
 
 namespace {
 
@@ -228,6 +232,9 @@ TEST(DiagramXml, TextOfNulBytesOnlyWritesAsAnEmptyElement) {
 // no longer leaves tens of thousands of small frees for the heap to merge on the next
 // large allocation (a third of a large map's open was that).
 TEST(DiagramXml, ParsedTreeTakesAndFreesFewHeapBlocks) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's own operators serve every block";
+#endif
   constexpr int kItems = 2000, kElementsPerItem = 6;
   std::string text = "<Diagram Version=\"2\" NextID=\"9\">";
   for (int i = 0; i < kItems; ++i)
