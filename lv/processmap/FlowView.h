@@ -21,11 +21,13 @@
 // Stored view-state values that are not Booleans leave the state and the key as they are.
 // User-interface thread only.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -98,8 +100,8 @@ enum EPasteKind : int {
 
 // What the data texts of many shapes look up once, made for one refresh of them (a
 // handler's or a binding pass's, while the store and its catalogs stand still): the X and Y
-// variables of the store by type and activity GUID text (type first, then the GUID in
-// braces), each list in store order, the catalogs' fields, and each field's control type
+// variables of the store by type and activity GUID text (the GUID in braces), each list in
+// store order, the catalogs' fields, and each field's control type
 // and label.
 struct TDataTextIndex {
   struct TField {
@@ -116,7 +118,13 @@ struct TDataTextIndex {
   static const std::u16string& Shown(CCatalogItem& catalog, TField& read, const std::u16string& field,
                                      const std::u16string& value);
 
-  std::unordered_map<std::u16string, std::vector<CDataItem*>> variables;
+  // The variables of the type ("xvariable" or "yvariable") attached to the activity (its
+  // GUID text in braces), in store order; none for another type.
+  const std::vector<CDataItem*>& VariablesOf(std::u16string_view type, const std::u16string& activity) const;
+
+  static constexpr std::array<std::u16string_view, 2> kVariableTypes = {u"xvariable", u"yvariable"};
+  // By type as kVariableTypes, each by activity GUID text.
+  std::array<std::unordered_map<std::u16string, std::vector<CDataItem*>>, kVariableTypes.size()> variables;
   mutable std::optional<TDataGraphicCatalogs> catalogs;  // when there is a store
   mutable std::unordered_map<const CCatalogItem*, std::unordered_map<std::u16string, TField>> fields;
 };

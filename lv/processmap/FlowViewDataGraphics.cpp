@@ -98,17 +98,31 @@ TDataTextIndex TFlowView::IndexVariables(std::u16string_view activity) {
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
   if (!store) return index;
   index.catalogs.emplace(*store);
-  for (const char16_t* type : {u"xvariable", u"yvariable"}) {
-    const std::u16string key = type;
+  for (std::size_t kind = 0; kind < TDataTextIndex::kVariableTypes.size(); ++kind) {
+    const std::u16string type(TDataTextIndex::kVariableTypes[kind]);
     // The variables of a type share its catalog: the field's control type is read once.
-    CCatalogItem* catalog = index.catalogs->CatalogOf(key);
+    CCatalogItem* catalog = index.catalogs->CatalogOf(type);
     const int controlType = CDataItem::ControlTypeOf(catalog, u"activity");
-    for (CDataItem* item : store->GetDataItemsOfType(type)) {
-      const std::u16string of = item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue);
-      if (activity.empty() || of == activity) index.variables[key + of].push_back(item);
+    const std::vector<CDataItem*> items = store->GetDataItemsOfType(type.c_str());
+    auto& byActivity = index.variables[kind];
+    // At most one entry a variable: the table is made at that size, not grown as it fills.
+    if (activity.empty()) byActivity.reserve(items.size());
+    for (CDataItem* item : items) {
+      std::u16string of = item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue);
+      if (activity.empty() || of == activity) byActivity[std::move(of)].push_back(item);
     }
   }
   return index;
+}
+
+const std::vector<CDataItem*>& TDataTextIndex::VariablesOf(std::u16string_view type,
+                                                           const std::u16string& activity) const {
+  static const std::vector<CDataItem*> kNone;
+  const auto kind = std::find(kVariableTypes.begin(), kVariableTypes.end(), type);
+  if (kind == kVariableTypes.end()) return kNone;
+  const auto& byActivity = variables[static_cast<std::size_t>(kind - kVariableTypes.begin())];
+  const auto found = byActivity.find(activity);
+  return found == byActivity.end() ? kNone : found->second;
 }
 
 void TFlowView::PruneDataGraphics(TFlowShape* shape) {
@@ -143,12 +157,11 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
   const std::vector<std::u16string>& fields = index.catalogs->FieldsOf(entry.Tag);
   const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
   std::u16string label, value, extra;
-  const auto found =
-      index.variables.find(entry.Key + groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
+  const std::vector<CDataItem*>& attached =
+      index.VariablesOf(entry.Key, groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
   const std::u16string nameField = u"name";
   TDataTextIndex::TField& nameRead = index.FieldOf(*catalog, nameField);
-  static const std::vector<CDataItem*> kNone;
-  for (CDataItem* variable : found == index.variables.end() ? kNone : found->second) {
+  for (CDataItem* variable : attached) {
     const std::u16string& name = TDataTextIndex::Shown(
         *catalog, nameRead, nameField, variable->GetPropertyOfControlType(u"name", nameRead.controlType));
     std::u16string rows, values, blank;
