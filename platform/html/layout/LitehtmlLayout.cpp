@@ -187,8 +187,6 @@ class KeptLayout {
   virtual std::optional<ReportSpan> LastSpan(int& offered) const = 0;
   // The same for the last layout that measured a cell for its table.
   virtual std::optional<ReportSpan> MeasuredSpan(int& offered) const = 0;
-  // Whether the box is a table with a caption (placed from its rows' heights).
-  virtual bool HasCaption() const { return false; }
 
  protected:
   ~KeptLayout() = default;
@@ -252,26 +250,12 @@ class Container final : public lh::document_container {
   int measuring = 0;
   size_t placingsSkipped = 0;
   // Whether a cell placed by its table while a cell around it is measured may be left
-  // as it lies: the measure takes widths alone, no cell around it has boxes beside its
-  // flow (floats, positioned) that its heights would move, and no table around it a
-  // caption, nor any inside it (litehtml places a caption's table from the caption's last
-  // height).
+  // as it lies: the measure takes widths alone, and no cell around it has boxes beside its
+  // flow (floats, positioned) that its heights would move.
   bool MayLeaveHeights(const lh::element& cell) {
-    if (HoldsCaption(cell)) return false;
-    for (lh::element::ptr p = cell.parent(); p; p = p->parent()) {
+    for (lh::element::ptr p = cell.parent(); p; p = p->parent())
       if (p->get_display() == lh::display_table_cell && FlowHasBoxesBeside(*p)) return false;
-      const auto* box = dynamic_cast<const KeptLayout*>(p.get());
-      if (box && box->HasCaption()) return false;
-    }
     return true;
-  }
-  bool HoldsCaption(const lh::element& el) {
-    if (const bool* known = captions_.Find(el, renderEpoch)) return *known;
-    const auto* box = dynamic_cast<const KeptLayout*>(&el);
-    bool found = box && box->HasCaption();
-    for (size_t i = 0; !found && i < el.get_children_count(); ++i)
-      if (const lh::element::ptr child = el.get_child(int(i))) found = HoldsCaption(*child);
-    return captions_.Note(el, found);
   }
   bool FlowHasBoxesBeside(const lh::element& el) {
     if (const bool* known = beside_.Find(el, renderEpoch)) return *known;
@@ -523,7 +507,7 @@ class Container final : public lh::document_container {
     }
     bool Note(const lh::element& el, bool value) { return found[&el] = value; }
   };
-  FoundInLayout beside_, captions_;
+  FoundInLayout beside_;
   struct SpanWalk {
     int left;     // the cell's content box
     int offered;  // the width the cell was offered
@@ -817,9 +801,9 @@ class RulesParsedOnce : public Base, public KeptLayout {
     lastSpan_.reset();
     lastOffered_ = max_width;
     const Role role = NextRole();
-    if (rendering_ || !KeepsItsLayout()) return Base::render(x, y, max_width, second_pass);
+    if (rendering_ || !KeepsItsLayout()) return LaysOutAlone(x, y, max_width, second_pass);
     const lh::element::ptr parent = this->parent();
-    if (!parent) return Base::render(x, y, max_width, second_pass);
+    if (!parent) return LaysOutAlone(x, y, max_width, second_pass);
     const Key key{container->renderEpoch, max_width, second_pass, parent->get_position().height};
     if (!outcomes_.empty() && outcomes_.front().key.epoch != key.epoch) outcomes_.clear();
     if (!measured_.empty() && measured_.front().key.epoch != key.epoch) measured_.clear();
@@ -896,10 +880,17 @@ class RulesParsedOnce : public Base, public KeptLayout {
            this->get_element_position() == lh::element_position_absolute ||
            this->get_overflow() != lh::overflow_visible;
   }
+  // litehtml's layout of the box, from the state its last one left.
+  int LaysOutAlone(int x, int y, int max_width, bool second_pass) {
+    BeforeLayingOut();
+    return Base::render(x, y, max_width, second_pass);
+  }
+  // Just before litehtml lays the box out.
+  virtual void BeforeLayingOut() {}
   int LayOut(int x, int y, int max_width, bool second_pass) {
     ++static_cast<Container*>(this->get_document()->container())->boxRenders;
     rendering_ = true;
-    const int width = Base::render(x, y, max_width, second_pass);
+    const int width = LaysOutAlone(x, y, max_width, second_pass);
     rendering_ = false;
     LaidOut();
     return width;
@@ -1430,6 +1421,15 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
   explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
 
+  // litehtml moves each row of a table with a caption down by the caption's height from
+  // where the row's last layout left it, so that the rows, and the cells in them, sank
+  // further below the table at each layout: each starts from the table's top.
+  void BeforeLayingOut() override {
+    if (!m_grid || m_grid->captions().empty()) return;
+    for (int row = 0; row < m_grid->rows_count(); ++row)
+      if (const lh::element::ptr& el = m_grid->row(row).el_row) el->get_position().y = 0;
+  }
+
   int render(int x, int y, int max_width, bool second_pass = false) override {
     MarkRenders(true);
     const int width = RulesParsedOnce::render(x, y, max_width, second_pass);
@@ -1454,16 +1454,6 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
       }
   }
   lh::table_grid* Grid() { return m_grid.get(); }
-  bool HasCaption() const override { return m_grid && !m_grid->captions().empty(); }
-  // Whether a caption's table holds the table, lies in it or is it: litehtml places its
-  // rows from the caption's height of an earlier layout, so its cells are measured as
-  // litehtml measures them.
-  bool CaptionNear() {
-    if (static_cast<Container*>(get_document()->container())->HoldsCaption(*this)) return true;
-    for (lh::element::ptr p = parent(); p; p = p->parent())
-      if (const auto* box = dynamic_cast<const KeptLayout*>(p.get()); box && box->HasCaption()) return true;
-    return false;
-  }
   layout::TableSizing& Sizing() { return sizing_; }
   // How the table measures the cells of a column: at one width the cell's least and
   // greatest width (a table of one column that sizes its width), at the column's width
@@ -1565,11 +1555,9 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
     // The cells met so far: a set, as a long table has thousands.
     std::unordered_set<const lh::element*> seen;
     if (on) seen.reserve(size_t(m_grid->rows_count()) * size_t(m_grid->cols_count()));
-    const bool plain = on && CaptionNear();
     ForEachCell([&](KeptLayout& box, lh::element& el, int col) {
       if (!on) return box.TableRenders(-1, false);
-      const bool twice = !seen.insert(&el).second;
-      if (twice || plain) return box.TableRenders(kMeasuresAlone, false);
+      if (!seen.insert(&el).second) return box.TableRenders(kMeasuresAlone, false);
       const bool measured = MeasureOf(col) == CellMeasure::LeastAndMost;
       box.TableRenders(measured ? 2 : 1, !measured);
     });
@@ -1583,12 +1571,11 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
         if (box) f(*box, *cell->el, col);
       }
   }
-  // The table reports the sum of its columns' widest measures: over the widths its cells'
-  // measures hold over, with a width of its own that is none, all or a length of what it is
-  // offered, and no caption.
+  // The table reports the sum of its columns' widest measures (its captions are laid out
+  // at the width that makes): over the widths its cells' measures hold over, with a width
+  // of its own that is none, all or a length of what it is offered.
   std::optional<ReportSpan> SpanOfLayout(int offered) override {
-    if (!m_grid || m_display != lh::display_table || !m_grid->captions().empty() || !WidthAlikeOverOffers())
-      return std::nullopt;
+    if (!m_grid || m_display != lh::display_table || !WidthAlikeOverOffers()) return std::nullopt;
     ReportSpan span{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
     bool known = true;
     ForEachCell([&](KeptLayout& box, lh::element&, int col) {

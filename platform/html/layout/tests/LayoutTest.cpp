@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/base/TextMetrics.h"
@@ -1382,25 +1383,28 @@ TEST(Layout, DeepPageAndHugeLengths) {
 // every level keeps its columns: a form whose designer nests tables five or eight deep lays
 // out as a form, its label beside its field at each level.
 TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
-  const auto nested = [](int depth, bool twoCells) {
+  enum class EKind { kOneCell, kTwoCells, kCaptioned };
+  const auto nested = [](int depth, EKind kind) {
+    const bool twoCells = kind != EKind::kOneCell;
     std::string open, close;
     for (int i = 0; i < depth; ++i) {
       const std::string n = std::to_string(i);
-      open += "<table width='100%' border=1 cellpadding=2><tr>" +
+      open += "<table width='100%' border=1 cellpadding=2>" +
+              (kind == EKind::kCaptioned ? "<caption>Part " + n + "</caption>" : std::string()) + "<tr>" +
               (twoCells ? "<td id=a" + n + " width=60>Label " + n + "</td>" : std::string()) + "<td id=b" + n +
               "><input id=f" + n + " size=4>";
       close += "</td></tr></table>";
     }
     return "<body><form>" + open + "<span id=leaf>deep</span>" + close + "</form></body>";
   };
-  for (bool twoCells : {false, true}) {
-    SCOPED_TRACE(twoCells ? "two cells a level" : "one cell a level");
+  for (EKind kind : {EKind::kOneCell, EKind::kTwoCells, EKind::kCaptioned}) {
+    SCOPED_TRACE(kind == EKind::kOneCell ? "one cell a level" : kind == EKind::kTwoCells ? "two cells" : "captioned");
     // A cell measured at a width its content does not reach reports what it reported at
     // the widths met before, and a table only measured leaves its cells unplaced: the work
     // grows with the depth, not with the widths each level of tables around measures at.
     size_t work[3] = {};
     for (int i : {0, 1, 2}) {
-      Page p(nested(10 << i, twoCells));
+      Page p(nested(10 << i, kind));
       // Forty levels pass the depth the page is laid out to (kMaxLayoutDepth).
       LayoutRect leaf;
       EXPECT_EQ(p.layout.BoundingBox(p.Id(u"leaf"), leaf), i < 2);
@@ -1415,13 +1419,40 @@ TEST(Layout, NestedTablesKeepTheirColumnsInWorkThatGrowsWithTheirDepth) {
   }
   for (int depth : {5, 8}) {
     SCOPED_TRACE(depth);
-    Page p(nested(depth, true));
+    Page p(nested(depth, EKind::kTwoCells));
     for (int i = 0; i < depth; ++i) {
       const std::u16string n = platform::FromUtf8(std::to_string(i));
       const LayoutRect label = p.Offset((u"a" + n).c_str()), field = p.Offset((u"b" + n).c_str());
       EXPECT_EQ(label.top, field.top) << i;
       EXPECT_LT(label.left + label.width, field.left) << i;
     }
+  }
+}
+
+// A table with a caption keeps its rows, and the cells in them, below its caption inside
+// itself however often the tables around it lay it out (litehtml moved its rows down by
+// the caption's height from where its last layout left them).
+TEST(Layout, ACaptionedTablesRowsStayInsideItAtAnyDepth) {
+  std::optional<long> firstBelowTop;  // where the first row's cell stands in the table
+  for (int depth : {0, 1, 3}) {
+    SCOPED_TRACE(depth);
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) open += "<table><tr><td>", close += "</td></tr></table>";
+    Page p("<body>" + open +
+           "<table id=t border=1><caption id=cap>Parts</caption><tr id=r1><td id=c1>one</td></tr>"
+           "<tr id=r2><td id=c2>two</td></tr></table>" +
+           close + "</body>");
+    const auto box = [&p](const char16_t* id) {
+      LayoutRect r;
+      EXPECT_TRUE(p.layout.BoundingBox(p.Id(id), r));
+      return r;
+    };
+    const LayoutRect table = box(u"t"), caption = box(u"cap"), first = box(u"c1"), second = box(u"c2");
+    EXPECT_GE(first.top, caption.top + caption.height);
+    EXPECT_EQ(second.top, first.top + first.height + 2);  // the borders between
+    EXPECT_EQ(box(u"r2").top, second.top);
+    if (!firstBelowTop) firstBelowTop = long(first.top - table.top);
+    EXPECT_EQ(long(first.top - table.top), *firstBelowTop);
   }
 }
 
