@@ -1484,6 +1484,11 @@ class TableBox final : public RulesParsedOnce<lh::el_table> {
     lh::position pos = m_pos;
     pos.x += x;
     pos.y += y;
+    // Its captions first, as the table draws them itself.
+    for (const lh::element::ptr& caption : m_grid->captions()) {
+      if (flag == lh::draw_block) caption->draw(hdc, pos.x, pos.y, clip);
+      caption->draw_children(hdc, pos.x, pos.y, clip, flag, zindex);
+    }
     for (int row = 0; row < m_grid->rows_count(); ++row) {
       const Band& band = bands[size_t(row)];
       if (band.cells && (pos.y + band.bottom <= clip->top() || pos.y + band.top >= clip->bottom()) &&

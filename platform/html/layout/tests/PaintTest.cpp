@@ -422,4 +422,26 @@ TEST(Paint, APartOfALongTableShowsWhatTheWholePaintShowsThere) {
   }
 }
 
+// A table's caption is drawn above its rows, in the table's paint as in a partial one.
+TEST(Paint, ATablesCaptionIsDrawnAboveItsRows) {
+  Page p("<body style='margin:0'><table border=1><caption>Parts</caption><tr><td>one</td></tr></table></body>");
+  for (bool part : {false, true}) {
+    SCOPED_TRACE(part ? "a part" : "the whole");
+    std::vector<RecordedCommand> cs = p.Paint();
+    if (part) {
+      html::layout::PaintRequest r;
+      r.viewWidth = p.width;
+      r.viewHeight = p.height;
+      r.update = gfx::RectD{0, 0, 400, 60};
+      p.surface.Clear();
+      p.painter.Paint(p.surface, r);
+      cs = p.surface.Commands();
+    }
+    const RecordedCommand* caption = TextOf(cs, u"Parts");
+    const RecordedCommand* cell = TextOf(cs, u"one");
+    ASSERT_TRUE(caption && cell);
+    EXPECT_LT(caption->textDeviceOrigin.y + 16, cell->textDeviceOrigin.y + 1);
+  }
+}
+
 }  // namespace paint_test
