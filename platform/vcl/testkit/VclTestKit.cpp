@@ -668,7 +668,7 @@ std::string DescribeQtFocus(QWidget* focus) {
 // window just shown (a dialog) gets the keys once the window manager activates it, in its
 // own time under load: the keys wait for that, as a user waits to see the dialog focused.
 QWindow& FocusWindowFor(const TWinControl& meant, std::string_view key) {
-  constexpr int kLongestActivationMs = 3000;
+  constexpr int kLongestActivationMs = 10000;
   QWidget* widget = peer::WidgetOf(meant);
   QWidget* focus = nullptr;
   const auto inFocus = [&] {
