@@ -1334,14 +1334,20 @@ class CellBox final : public RulesParsedOnce<lh::el_td> {
 
   void draw_background(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
+    container->collapsedBorders = Collapses();
+    el_td::draw_background(hdc, x, y, clip);
+    container->collapsedBorders = false;
+  }
+
+  // Whether the cell's table collapses its borders, as styled at the page's last layout.
+  bool Collapses() {
+    auto* container = static_cast<Container*>(get_document()->container());
     if (collapseLayout_ != container->layoutSerial) {
       collapseLayout_ = container->layoutSerial;
       const lh::tchar_t* collapse = get_style_property("border-collapse", true, "separate");
       collapse_ = collapse && std::string_view(collapse) == "collapse";
     }
-    container->collapsedBorders = collapse_;
-    el_td::draw_background(hdc, x, y, clip);
-    container->collapsedBorders = false;
+    return collapse_;
   }
 
   // How far a glyph's ink may reach past its text's box.
@@ -2905,9 +2911,16 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
            d == lh::display_table_header_group || d == lh::display_table_footer_group;
   }
 
+  // How a box's edges are read. Where a table collapses its borders, each cell is drawn
+  // with its whole borders, over the half its neighbour (or the table) shares: as drawn, the
+  // cells of a row overlap those above by the shared border. Scripts read each cell, as
+  // browsers give it, to the middle of the borders it shares (the top and left halves
+  // rounded up), so that the cells and rows tile the table.
+  enum class BoxEdges { kDrawn, kShared };
+
   // The border box in page coordinates: litehtml's own for blocks, cells, tables and
   // replaced elements; the union of the parts for rows, sections and inline elements.
-  Rect BorderBox(lh::element* el) const {
+  Rect BorderBox(lh::element* el, BoxEdges edges = BoxEdges::kDrawn) const {
     Rect r;
     lh::style_display d = el->get_display();
     if (pieceOf.count(el) || !IsUnion(d) || el->is_replaced()) {
@@ -2916,6 +2929,14 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       r.Add(p.x - el->padding_left() - el->border_left(), p.y - el->padding_top() - el->border_top(),
             p.width + el->padding_left() + el->padding_right() + el->border_left() + el->border_right(),
             p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
+      auto* cell = edges == BoxEdges::kShared ? dynamic_cast<CellBox*>(el) : nullptr;
+      if (cell && cell->Collapses()) {
+        const int left = (el->border_left() + 1) / 2, top = (el->border_top() + 1) / 2;
+        r.x += left;
+        r.y += top;
+        r.w = std::max(0, r.w - left - el->border_right() / 2);
+        r.h = std::max(0, r.h - top - el->border_bottom() / 2);
+      }
       return r;
     }
     // White space between a row's cells (a page written with its markup indented) has no
@@ -2928,7 +2949,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (c->get_element_position() == lh::element_position_absolute ||
           c->get_element_position() == lh::element_position_fixed)
         continue;
-      Rect cr = BorderBox(c.get());
+      Rect cr = BorderBox(c.get(), edges);
       if (!cr.empty) r.Add(cr.x, cr.y, cr.w, cr.h);
     }
     if (d == lh::display_inline && !r.empty) {
@@ -2937,6 +2958,20 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
             r.h + t + el->padding_bottom() + el->border_bottom());
     }
     return r;
+  }
+
+  // A table that collapses its borders shares its own with its outer cells: what lies in
+  // it is placed from where its first cell's box starts, as `BoxEdges::kShared` reads it
+  // (a browser's table keeps half the outer border, and its first row starts at its top).
+  void CollapsedGridOrigin(lh::element* el, int& x, int& y) const {
+    auto* table = dynamic_cast<TableBox*>(el);
+    lh::table_grid* grid = table ? table->Grid() : nullptr;
+    lh::table_cell* first = grid && grid->rows_count() > 0 && grid->cols_count() > 0 ? grid->cell(0, 0) : nullptr;
+    auto* cell = first ? dynamic_cast<CellBox*>(first->el.get()) : nullptr;
+    if (!cell || !cell->Collapses() || !Displayed(cell)) return;
+    const Rect box = BorderBox(cell, BoxEdges::kShared);
+    x = box.x;
+    y = box.y;
   }
 
   // The offset parent: the nearest positioned ancestor, else the nearest cell or table,
@@ -3286,7 +3321,7 @@ bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetPare
   offsetParent = nullptr;
   lh::element* el = impl_->LaidOut(e);
   if (!el) return false;
-  Rect r = impl_->BorderBox(el);
+  Rect r = impl_->BorderBox(el, Impl::BoxEdges::kShared);
   offsetParent = impl_->OffsetParentOf(e);
   int originX = 0, originY = 0;
   if (offsetParent && offsetParent != impl_->doc->Body()) {
@@ -3294,6 +3329,7 @@ bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetPare
       Rect pr = impl_->BorderBox(p);
       originX = pr.x + p->border_left();
       originY = pr.y + p->border_top();
+      impl_->CollapsedGridOrigin(p, originX, originY);
     }
   }
   box = LayoutRect{r.x - originX, r.y - originY, r.w, r.h};
@@ -3381,7 +3417,9 @@ bool LitehtmlLayout::ClientBox(Element& e, LayoutRect& box) {
     box = LayoutRect{};
     return true;
   }
-  Rect r = impl_->BorderBox(el);
+  // A row or section is as high as its offset box: in a table that collapses its borders,
+  // its cells' halves of the borders they share.
+  Rect r = impl_->BorderBox(el, Impl::IsUnion(el->get_display()) ? Impl::BoxEdges::kShared : Impl::BoxEdges::kDrawn);
   box = LayoutRect{el->border_left(), el->border_top(), std::max(0, r.w - el->border_left() - el->border_right()),
                    std::max(0, r.h - el->border_top() - el->border_bottom())};
   return true;

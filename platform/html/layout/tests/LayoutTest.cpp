@@ -1618,3 +1618,42 @@ TEST(Layout, CellSpansAreBoundedAsBrowsersReadThem) {
     EXPECT_EQ(p.Offset(u"c").height, c.cellHeight);
   }
 }
+
+// Where a table collapses its borders, its rows and cells tile it as a browser reports
+// them: each reaches to the middle of the borders it shares (the top and left halves
+// rounded up), the first row starts at the table's client top, and a row starts where the
+// one above it ends, whether the table has a border of its own or only its cells do. The
+// expected boxes are a browser's for the same markup; the content of a cell keeps its place.
+TEST(Layout, CollapsedTableRowsTouchAsInABrowser) {
+  struct Case {
+    int tableBorder, cellBorder, padding;
+    LONG rowHeight, cellWidth;  // every row and cell alike: 16 px high and 10 px wide inside
+    LONG tableHeight;
+  } cases[] = {
+      {1, 1, 0, 17, 11, 52}, {1, 1, 1, 19, 13, 58}, {2, 2, 0, 18, 12, 56}, {2, 2, 1, 20, 14, 62},
+      {3, 3, 2, 23, 17, 72}, {0, 1, 0, 17, 11, 52}, {0, 1, 2, 21, 15, 64}, {0, 3, 0, 19, 13, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "table " << c.tableBorder << " px, cells " << c.cellBorder << " px, padding "
+                                    << c.padding << " px");
+    auto cell = [&](const char* id, const char* inner) {
+      return std::string("<td ") + id + " style='border:" + std::to_string(c.cellBorder) +
+             "px solid;padding:" + std::to_string(c.padding) + "px'><div " + inner +
+             " style='width:10px;height:16px'></div></td>";
+    };
+    std::string markup = "<body><table id=t style='border-collapse:collapse;border:" + std::to_string(c.tableBorder) +
+                         "px solid' cellspacing=0><tbody>";
+    for (const char* row : {"r0", "r1", "r2"})
+      markup += "<tr id=" + std::string(row) + ">" + cell("", "") +
+                (row == std::string("r1") ? cell("id=c", "id=d") : cell("", "")) + "</tr>";
+    Page p(markup + "</tbody></table></body>");
+    EXPECT_EQ(p.Offset(u"t").height, c.tableHeight);
+    const char16_t* rows[] = {u"r0", u"r1", u"r2"};
+    for (int i = 0; i < 3; ++i) ExpectRect(p.Offset(rows[i]), 0, i * c.rowHeight, 2 * c.cellWidth, c.rowHeight);
+    ExpectRect(p.Offset(u"c"), c.cellWidth, c.rowHeight, c.cellWidth, c.rowHeight);
+    EXPECT_EQ(p.Offset(u"d").top, c.padding);  // from the cell's padding edge, as before
+    LayoutRect client;
+    ASSERT_TRUE(p.layout.ClientBox(p.Id(u"r1"), client));
+    EXPECT_EQ(client.height, c.rowHeight);
+  }
+}
