@@ -213,8 +213,7 @@ TEST_F(YMetrics, ATwentyRowBaselineTypedByMouseAndKeysComesBackAfterARestart) {
   for (size_t added = before.size(); added < kRows; ++added) ClickPaneLink(u"manage_rows");
   std::vector<Row> rows = Rows();
   ASSERT_EQ(rows.size(), size_t(kRows));
-  EXPECT_GE(rows.back().height, filled - 3)
-      << "a new row is " << rows.back().height << " pixels high, a filled one " << filled;
+  EXPECT_EQ(rows.back().height, filled) << "a new row beside a filled one";
   for (int i = 0; i < kRows; ++i) {
     SCOPED_TRACE(i);
     ASSERT_FALSE(rows[i].valueId.empty());
@@ -224,7 +223,10 @@ TEST_F(YMetrics, ATwentyRowBaselineTypedByMouseAndKeysComesBackAfterARestart) {
     PressKey(vcl::VK_RETURN);
   }
   rows = Rows();
-  for (int i = 0; i < kRows; ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), Utf8(Value(i))) << "row " << i;
+  for (int i = 0; i < kRows; ++i) {
+    EXPECT_EQ(Utf8(Text(rows[i].valueId)), Utf8(Value(i))) << "row " << i;
+    EXPECT_EQ(rows[i].height, filled) << "row " << i << " typed into";
+  }
   Screenshot("typed");
   Save();
   EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";

@@ -59,6 +59,12 @@ bool IsNameUnit(char16_t c) { return platform::IsAsciiLetter(c) || c == u'_'; }
 constexpr const char* kStrut = "\u200B";
 bool IsStrut(const lh::tchar_t* text) { return text && std::string_view(text) == kStrut; }
 
+// Whether the element's own contenteditable makes it a field the user types into.
+bool IsTypedInto(const Element& e) {
+  const std::u16string* v = e.GetAttribute(u"contenteditable");
+  return v && (v->empty() || platform::EqualsNoCaseAscii(*v, u"true"));
+}
+
 // The first family of a font-family list, without quotes.
 std::u16string FirstFamily(std::string_view list) {
   std::string_view f = list.substr(0, list.find(','));
@@ -187,6 +193,8 @@ class KeptLayout {
   virtual std::optional<ReportSpan> LastSpan(int& offered) const = 0;
   // The same for the last layout that measured a cell for its table.
   virtual std::optional<ReportSpan> MeasuredSpan(int& offered) const = 0;
+  // Whether the user types into the box (its element's own contenteditable says so).
+  bool typedInto = false;
 
  protected:
   ~KeptLayout() = default;
@@ -844,7 +852,7 @@ class RulesParsedOnce : public Base, public KeptLayout {
     offered = measuredAt_;
     return measuredSpan_;
   }
-  int get_base_line() override { return shown_ != laidOut_ ? outcomes_[shown_].baseline : Base::get_base_line(); }
+  int get_base_line() override { return shown_ != laidOut_ ? outcomes_[shown_].baseline : BaseLine(); }
 
   // Lays the content out as the box shows when it shows a kept layout other than the one
   // its content lies in; the box stays where its parent put it.
@@ -883,7 +891,26 @@ class RulesParsedOnce : public Base, public KeptLayout {
   // litehtml's layout of the box, from the state its last one left.
   int LaysOutAlone(int x, int y, int max_width, bool second_pass) {
     BeforeLayingOut();
-    return Base::render(x, y, max_width, second_pass);
+    const int width = Base::render(x, y, max_width, second_pass);
+    HoldEmptyLine();
+    return width;
+  }
+  // A box the user types into holds, while empty, the line the caret stands in, as in a
+  // browser: it is at least a line of its font high, its baseline where that line's is, so
+  // that it keeps its height and place (and its row its height) as the first character is
+  // typed. A height or greatest height of its own stands.
+  void HoldEmptyLine() {
+    emptyLine_ = typedInto && this->m_boxes.empty() && this->get_display() != lh::display_inline &&
+                 this->m_css_height.is_predefined() && this->m_css_max_height.is_predefined();
+    if (emptyLine_) this->m_pos.height = std::max(this->m_pos.height, this->line_height());
+  }
+  // As litehtml reads the baseline of a box's last line: from the line's bottom, below the
+  // padding and border.
+  int BaseLine() {
+    if (!emptyLine_) return Base::get_base_line();
+    lh::font_metrics font;
+    this->get_font(&font);
+    return font.base_line() + (this->line_height() - font.height) / 2 + this->content_margins_bottom();
   }
   // Just before litehtml lays the box out.
   virtual void BeforeLayingOut() {}
@@ -951,8 +978,8 @@ class RulesParsedOnce : public Base, public KeptLayout {
     const int width = LayOut(x, y, max_width, second_pass);
     if (span || this->get_display() == lh::display_table) lastSpan_ = SpanOfLayout(max_width);
     outcomes_.push_back(Outcome{key, x, y, this->m_pos, this->m_margins, this->m_padding, this->m_borders, width,
-                                Base::get_base_line(), ShrinksAlikeFrom(width, second_pass),
-                                container->placingsSkipped != skipped, lastSpan_});
+                                BaseLine(), ShrinksAlikeFrom(width, second_pass), container->placingsSkipped != skipped,
+                                lastSpan_});
     laidOut_ = shown_ = outcomes_.size() - 1;
     return width;
   }
@@ -992,7 +1019,8 @@ class RulesParsedOnce : public Base, public KeptLayout {
   size_t laidOut_ = 0;  // the outcome the content lies as
   size_t shown_ = 0;    // the outcome the box shows
   bool rendering_ = false;
-  bool shrunk_ = false;  // whether the layout being made took litehtml's second pass
+  bool shrunk_ = false;     // whether the layout being made took litehtml's second pass
+  bool emptyLine_ = false;  // whether the last layout made holds an empty line (HoldEmptyLine)
 
  public:
   void add_style(const lh::tstring& style, const lh::tstring& baseurl) override {
@@ -2193,6 +2221,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (!el || !item.parent->appendChild(el)) continue;
       boxOf[e] = el.get();
       elementOf[el.get()] = e;
+      if (auto* kept = dynamic_cast<KeptLayout*>(el.get())) kept->typedInto = IsTypedInto(*e);
       NoteCustomProperties(el);
       if (vml || e->Is(Tag::Script) || e->Is(Tag::Title) || e->Is(Tag::TextArea)) continue;
       pushChildren(*e, el, item.depth + 1);
@@ -3596,8 +3625,7 @@ namespace {
 
 // The first element at or below `root` that the user may type into (contenteditable).
 Element* EditableFieldIn(Element& root) {
-  if (const std::u16string* v = root.GetAttribute(u"contenteditable"))
-    if (v->empty() || platform::EqualsNoCaseAscii(*v, u"true")) return &root;
+  if (IsTypedInto(root)) return &root;
   for (const Ref<Node>& child : root.Children())
     if (Element* e = As<Element>(child.get()))
       if (Element* found = EditableFieldIn(*e)) return found;

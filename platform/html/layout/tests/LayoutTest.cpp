@@ -1657,3 +1657,39 @@ TEST(Layout, CollapsedTableRowsTouchAsInABrowser) {
     EXPECT_EQ(client.height, c.rowHeight);
   }
 }
+
+// A field the user types into holds, while empty, the line the caret stands in, as a
+// browser lays it out: a measurement row added empty is as high as a filled one, and stays
+// so once a value is typed into it, under the fonts of the program's pages. A field of a
+// height of its own, and an empty box nobody types into, keep their heights.
+TEST(Layout, AnEmptyFieldIsAsHighAsAFilledOne) {
+  const std::string field = "<span class=f contenteditable=true";
+  html::Ref<html::Document> doc = html::ParseDocument(
+      "<style>body{font-family:Arial;font-size:10pt} td{padding:2px 4px;border:1px solid} "
+      ".f{display:inline-block;min-width:3em;min-height:1.2em} .d{padding-right:16px}</style>"
+      "<table style='table-layout:fixed;border-collapse:collapse'><col width=160><col width=120><tbody>"
+      "<tr id=filled><td>" +
+      field + " id=fd>1/31/2026</span><td>" + field + ">6.8</span>" + "<tr id=added><td>" + field +
+      " id=ad></span><td>" + field +
+      " id=av></span></tbody></table>"
+      "<span id=high contenteditable=true style='display:inline-block;height:5px'></span>"
+      "<span id=plain style='display:inline-block'></span>");
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(800, 600), gfx::TextMetricsKind::Font);
+  html::LitehtmlLayout layout(*doc, surface, 800, 600);
+  auto box = [&](const char16_t* id) {
+    LayoutRect r;
+    Element* parent = nullptr;
+    EXPECT_TRUE(layout.OffsetBox(*doc->FindById(id), r, parent));
+    return r;
+  };
+  const LONG filled = box(u"filled").height;
+  EXPECT_EQ(box(u"added").height, filled);
+  EXPECT_EQ(box(u"ad").top, box(u"fd").top);
+  EXPECT_EQ(box(u"av").height, box(u"fd").height);
+  EXPECT_EQ(box(u"high").height, 5);
+  EXPECT_EQ(box(u"plain").height, 0);
+
+  doc->FindById(u"av")->AppendChild(*doc->CreateText(u"7"));
+  EXPECT_EQ(box(u"added").height, filled) << "typed into";
+  EXPECT_EQ(box(u"av").height, box(u"fd").height);
+}
