@@ -893,6 +893,28 @@ int MemberTexts(xmlNode* group, const VisioIndex& index, int depth) {
   return count;
 }
 
+// Whether the one text a group's members show stands apart from the member that draws the
+// group's body: a milestone's date under its marker stands below it, as the drawing places
+// it, rather than inside the marker; a text laid over the body (or the body's own) stays
+// the node's. A member stands about its pin, as the shape's box does; its pin outside the
+// body's box counts as apart.
+bool MemberTextStandsApart(xmlNode* group, xmlNode* body, const VisioIndex& index) {
+  if (!body) return false;
+  const auto cell = [&index](xmlNode* shape, const char* name) { return XFormCell(shape, index, name); };
+  const double halfWidth = std::fabs(cell(body, "Width")) / 2, halfHeight = std::fabs(cell(body, "Height")) / 2;
+  for (xmlNode* list = group->children; list; list = list->next) {
+    if (!index.Is(list, "Shapes")) continue;
+    for (xmlNode* member = list->children; member; member = member->next) {
+      std::string text;
+      if (!IsVisioLevelShape(index, member) || !VisioShownText(member, index, text) || text.empty()) continue;
+      if (member == body) return false;
+      return !(std::fabs(cell(member, "PinX") - cell(body, "PinX")) <= halfWidth &&
+               std::fabs(cell(member, "PinY") - cell(body, "PinY")) <= halfHeight);
+    }
+  }
+  return false;
+}
+
 // The origin of the innermost open group; the page's is 0, 0.
 std::pair<double, double> CurrentOrigin(const VisioConverterState& state) {
   return state.GroupOrigins.empty() ? std::pair<double, double>(0.0, 0.0) : state.GroupOrigins.back();
@@ -1023,7 +1045,7 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
                     item.Box))
     return;
   item.MembersApart = type == "Group" && item.Kind == VisioShapeKind::Node && ShowsMemberTexts(shape, index) &&
-                      MemberTexts(shape, index, 0) > 1;
+                      (MemberTexts(shape, index, 0) > 1 || MemberTextStandsApart(shape, body, index));
   xmlNode* element = m_write(item);
   if (item.MembersApart) DispatchMemberTexts(shape, 0);
   if (element && item.Kind == VisioShapeKind::FunctionalBand) m_departments.push_back(element);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -835,6 +836,65 @@ TEST(VisioImport, AGroupThatDrawsNothingItselfLooksAsTheMemberThatDrawsItsBody) 
                 c.group + "</Shapes></Page></Pages></VisioDocument>");
     ASSERT_EQ(diagrams.size(), 1u) << c.what;
     EXPECT_EQ(ItemLook(diagrams[0], "1"), c.look) << c.what;
+  }
+}
+
+// A milestone's one text stands where the drawing places it: a date under the marker is a
+// text area below the marker's node, about the marker's centre, and the node shows no text;
+// a text laid over the marker, or the marker's own, stays the node's.
+TEST(VisioImport, AMilestoneDateStandsBelowItsMarker) {
+  const std::string diamond = Polygon({{0.2, 0}, {0.4, 0.2}, {0.2, 0.4}, {0, 0.2}});
+  const auto milestone = [&](const std::string& markerText, const std::string& members) {
+    return "<Shape ID='7' Type='Group' NameU='Milestone'>" + Pin(5, 5, 0.4, 0.4) +
+           "<Shapes><Shape ID='8' Type='Shape'>" + Pin(0.2, 0.2, 0.4, 0.4) + diamond + markerText + "</Shape>" +
+           members + "</Shapes></Shape>";
+  };
+  const auto label = [](double y) {
+    return "<Shape ID='9' Type='Shape'>" + Pin(0.2, y, 1.2, 0.25) + "<Text>5/15/2015</Text></Shape>";
+  };
+  struct Case {
+    const char* what;
+    std::string group;
+    bool apart;  // a text area of its own rather than the node's text
+  } cases[] = {
+      {"a date under the marker", milestone("", label(-0.3)), true},
+      {"a date laid over the marker", milestone("", label(0.2)), false},
+      {"the marker's own date", milestone("<Text>5/15/2015</Text>", ""), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> diagrams = Convert(
+        std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+        "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>" +
+        c.group + "</Shapes></Page></Pages></VisioDocument>");
+    ASSERT_EQ(diagrams.size(), 1u);
+    xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
+    ASSERT_TRUE(doc);
+    std::map<std::string, std::array<long long, 4>> boxes;  // by element: left, top, width, height
+    std::map<std::string, std::string> texts;
+    for (xmlNode* item = xmlFirstElementChild(::GetXMLRoot(doc)); item; item = xmlNextElementSibling(item)) {
+      const std::string element = ::GetNodeName(item);
+      if (element != "Shape" && element != "TextArea") continue;
+      const auto number = [&](const char* name) { return std::stoll(::GetNodeAttrib(item, name)); };
+      boxes[element] = {number("Left"), number("Top"), number("Width"), number("Height")};
+      for (xmlNode* child = xmlFirstElementChild(item); child; child = xmlNextElementSibling(child))
+        for (xmlNode* part = xmlFirstElementChild(child); part; part = xmlNextElementSibling(part))
+          if (::GetNodeName(part) == "PlainText") texts[element] = ::GetNodeValue(part);
+    }
+    ::FreeXMLDoc(doc);
+    ASSERT_TRUE(boxes.count("Shape"));
+    const auto& marker = boxes["Shape"];
+    if (!c.apart) {
+      EXPECT_EQ(texts["Shape"], "5/15/2015");
+      EXPECT_FALSE(boxes.count("TextArea"));
+      continue;
+    }
+    EXPECT_EQ(texts["Shape"], "") << "the marker shows no text";
+    ASSERT_TRUE(boxes.count("TextArea"));
+    EXPECT_EQ(texts["TextArea"], "5/15/2015");
+    const auto& date = boxes["TextArea"];
+    EXPECT_GE(date[1], marker[1] + marker[3]) << "below the marker";
+    EXPECT_NEAR(date[0] + date[2] / 2, marker[0] + marker[2] / 2, 1) << "about the marker's centre";
   }
 }
 
