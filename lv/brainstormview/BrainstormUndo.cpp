@@ -11,6 +11,32 @@
 
 using namespace vcl;
 
+namespace {
+
+// The open of a stored brainstorm binds its ideas, lays the ideas out and checks their
+// hyperlinks. Read back from our own store, that mostly finds every shape where it was: the
+// chart is then the text read, but for the shapes' bound state, which the binding compares
+// itself, and it keeps that text as the diagram opened rather than writing the chart out
+// again. The chart's revision tells whether the open moved, added, took away or showed
+// anything again; when it did, the chart is written out on opening as before.
+class CBrainstormBinding : public CDiagramDocumentBinding {
+ public:
+  using CDiagramDocumentBinding::CDiagramDocumentBinding;
+
+ protected:
+  void Bind(EBindDirection direction) override {
+    const uint64_t before = Chart().Revision();
+    CDiagramDocumentBinding::Bind(direction);
+    m_bindChanged = Chart().Revision() != before;
+  }
+  bool OpenChangesOnlyBoundState() const override { return !m_bindChanged; }
+
+ private:
+  bool m_bindChanged = false;
+};
+
+}  // namespace
+
 std::unique_ptr<CDiagramDocumentBinding> TBrainstormView::MakeBinding() {
   CDiagramDocumentBinding::THooks hooks;
   hooks.storage = [this] { return m_doc ? m_doc->GetData() : nullptr; };
@@ -33,7 +59,7 @@ std::unique_ptr<CDiagramDocumentBinding> TBrainstormView::MakeBinding() {
     if (!restore) RevalidateIdeaHyperlinks();
   };
   hooks.tellDamaged = [this] { TellUnreadableDiagram(); };
-  return std::make_unique<CDiagramDocumentBinding>(*fcFlow, *m_undo, std::move(hooks));
+  return std::make_unique<CBrainstormBinding>(*fcFlow, *m_undo, std::move(hooks));
 }
 
 void TBrainstormView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }
