@@ -208,7 +208,8 @@ TEST_F(BrainstormStoredTreeTest, ReopeningRebuildsTheSameTreeFromTheNodes) {
 
 // Reopened, the stored tree is the map as opened, and the open writes no copy of it to know
 // that: closed untouched it stores nothing and leaves the project unchanged, while each kind
-// of edit is a change that is stored.
+// of edit is a change that is stored (a delete undone too: the idea brought back is a new
+// one).
 TEST_F(BrainstormStoredTreeTest, OnlyAnEditedReopenedMapIsAChangeAtItsClose) {
   const auto select = [](TBrainstormView& view, const char16_t* caption) {
     view.Flow()->Selection().Clear();
@@ -246,6 +247,12 @@ TEST_F(BrainstormStoredTreeTest, OnlyAnEditedReopenedMapIsAChangeAtItsClose) {
        [&](TBrainstormView& view) {
          select(view, u"Checklist");
          view.OnEditDeleteClick();
+       }},
+      {"an idea deleted and the delete undone",
+       [&](TBrainstormView& view) {
+         select(view, u"Checklist");
+         view.OnEditDeleteClick();
+         view.OnEditUndo();
        }},
       {"pasted into",
        [&](TBrainstormView& view) {
