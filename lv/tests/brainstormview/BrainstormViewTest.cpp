@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
@@ -285,21 +286,35 @@ TEST_F(BrainstormStoredTreeTest, OnlyAnEditedReopenedMapIsAChangeAtItsClose) {
   }
 }
 
-// A stored map that its open lays out anew (a shape off its place) is written out on opening:
-// that is the map as opened, and closing it untouched is still no change.
+// A stored map that its open lays out anew (a shape off its place, a node without the hint
+// the layout gives it) is written out on opening: that is the map as opened, and closing it
+// untouched is still no change.
 TEST_F(BrainstormStoredTreeTest, AMapItsOpenLaysOutAnewIsNoChangeClosedUntouched) {
-  BuildAndStoreLaidOut();
-  std::string stored = brainstorm.GetData()->GetUTF8();
-  const std::size_t left = stored.find(" Left=\"");
-  ASSERT_NE(left, std::string::npos);
-  stored.insert(left + 7, "9");
-  brainstorm.GetData()->SetUTF8(stored.c_str());
-  CRuntimeManager::Instance().SetDirty(false);
-  TBrainstormView* view = MakeBrainstormView();
-  EXPECT_EQ(view->Flow()->Items().Writes(), 1u) << "the open moved a shape";
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
-  EXPECT_EQ(brainstorm.GetData()->GetUTF8(), stored);
+  struct Case {
+    const char* what;
+    std::string_view find, replace;
+  } cases[] = {
+      {"a shape off its place", " Left=\"", " Left=\"9"},
+      {"a hint not yet written", " LayoutHint=\"1\"", " LayoutHint=\"0\""},
+  };
+  for (const Case& c : cases) {
+    CBrainstormDocument doc;
+    shown = &doc;
+    BuildAndStoreLaidOut();
+    std::string stored = doc.GetData()->GetUTF8();
+    const std::size_t at = stored.find(c.find);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    stored.replace(at, c.find.size(), c.replace);
+    doc.GetData()->SetUTF8(stored.c_str());
+    CRuntimeManager::Instance().SetDirty(false);
+    TBrainstormView* view = MakeBrainstormView();
+    EXPECT_EQ(view->Flow()->Items().Writes(), 1u) << c.what << ": the open changed the map";
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty()) << c.what;
+    EXPECT_EQ(doc.GetData()->GetUTF8(), stored) << c.what;
+    delete view;
+    shown = &brainstorm;
+  }
 }
 
 TEST_F(BrainstormStoredTreeTest, AnIdeaWhoseNodeVanishedGoesUnlessItIsListedAsUnassigned) {
