@@ -2,7 +2,9 @@
 // bound to its nodes and the fishbone is laid out, for n = 500, 1,000 and 2,000 (a central
 // question, 20 affinities and the rest ideas below them). The baseline loads the same
 // diagram XML into a bare chart, the part of the work that is not the view's. Read the
-// growth per doubling of n (at most 2.3) and the ratio of opening to the bare load.
+// growth per doubling of n (at most 2.2, or the bare load's own where that grows more), the
+// ratio of opening to the bare load (at most 1.5) and the map's writes per open (0: the
+// open keeps the text it read as the map opened, writing no copy of it).
 //
 // And one idea added below an affinity of the opened brainstorm (its shape put down and its
 // square connector to the affinity made, as the view adds every idea), at 500 to 2,000
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -64,12 +67,16 @@ void BM_OpenBrainstormView(benchmark::State& state) {
   EnsureApp();
   auto doc = StoredBrainstorm(static_cast<int>(state.range(0)));
   vcl::TForm form(nullptr);
+  uint64_t writes = 0;
   for (auto _ : state) {
     auto* view = vcl::New<TBrainstormView>(&form, nullptr, doc.get());
     view->InitView();
     benchmark::DoNotOptimize(view->Flow()->Nodes().GetCount());
+    writes += view->Flow()->Items().Writes();
     delete view;
   }
+  // The map written out per open: none, as the open lays it out where it was stored.
+  state.counters["writes"] = benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OpenBrainstormView)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

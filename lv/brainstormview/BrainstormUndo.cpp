@@ -2,6 +2,9 @@
 // from the restored nodes, so undone insertions drop their ideas and undone deletions
 // bring back new idea objects with the nodes' contents.
 
+#include <cstdint>
+#include <vector>
+
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
@@ -10,6 +13,43 @@
 #include "platform/base/AutoReset.h"
 
 using namespace vcl;
+
+namespace {
+
+// The grouping hints of the items in order: plain fields the layout writes into the nodes
+// it places, of which the chart hears nothing.
+std::vector<EGroupingHint> HintsOf(TFlowItems& items) {
+  std::vector<EGroupingHint> hints;
+  hints.reserve(static_cast<std::size_t>(items.GetCount()));
+  for (int i = 0; i < items.GetCount(); ++i) hints.push_back(items.GetItem(i)->LayoutGroupingHint);
+  return hints;
+}
+
+// The open of a stored brainstorm binds its ideas, lays the ideas out and checks their
+// hyperlinks. Read back from our own store, that mostly finds every shape where it was: the
+// chart is then the text read, but for the shapes' bound state, which the binding compares
+// itself, and it keeps that text as the diagram opened rather than writing the chart out
+// again. The chart's revision tells whether the open moved, added, took away or showed
+// anything again, and the hints whether the layout wrote any; when either did, the chart is
+// written out on opening as before. (Telling too much only costs that write.)
+class CBrainstormBinding : public CDiagramDocumentBinding {
+ public:
+  using CDiagramDocumentBinding::CDiagramDocumentBinding;
+
+ protected:
+  void Bind(EBindDirection direction) override {
+    const uint64_t revision = Chart().Revision();
+    const std::vector<EGroupingHint> hints = HintsOf(Chart().Items());
+    CDiagramDocumentBinding::Bind(direction);
+    m_bindChanged = Chart().Revision() != revision || HintsOf(Chart().Items()) != hints;
+  }
+  bool OpenChangesOnlyBoundState() const override { return !m_bindChanged; }
+
+ private:
+  bool m_bindChanged = false;
+};
+
+}  // namespace
 
 std::unique_ptr<CDiagramDocumentBinding> TBrainstormView::MakeBinding() {
   CDiagramDocumentBinding::THooks hooks;
@@ -33,7 +73,7 @@ std::unique_ptr<CDiagramDocumentBinding> TBrainstormView::MakeBinding() {
     if (!restore) RevalidateIdeaHyperlinks();
   };
   hooks.tellDamaged = [this] { TellUnreadableDiagram(); };
-  return std::make_unique<CDiagramDocumentBinding>(*fcFlow, *m_undo, std::move(hooks));
+  return std::make_unique<CBrainstormBinding>(*fcFlow, *m_undo, std::move(hooks));
 }
 
 void TBrainstormView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }

@@ -374,6 +374,11 @@ class TFlowChart : public vcl::TCustomControl, public vcl::IAccessibleControl {
   // The number of the listing the routes now look at, one a listing; 0 when none is held.
   // A route found among the same listing as now goes round the shapes as they now lie.
   uint64_t ObstacleListing() const { return m_obstaclesListed ? m_obstacleListing : 0; }
+  // A number that moves with every change the chart hears of in its items (an item shown
+  // again, told as changed, added or taken away), whether or not the chart's notices are
+  // bound: the same number as before means no such change came in between.
+  uint64_t Revision() const { return m_revision; }
+  void NoteRevision() { ++m_revision; }
   // The item's geometry or visibility may have changed.
   void NoteObstacle(const TFlowItem& item) {
     if (m_obstaclesListed) ForgetObstacles(item);
@@ -685,6 +690,7 @@ class TFlowChart : public vcl::TCustomControl, public vcl::IAccessibleControl {
   std::vector<TFlowLink*> m_deferredRoutes;           // noted in this order, once each
   std::unordered_set<TFlowLink*> m_deferredRouteSet;  // those of them still to be routed
   uint64_t m_routesFound = 0;
+  uint64_t m_revision = 0;
   uint64_t m_routeChecks = 0;
   struct TMoveWatch;
   std::unique_ptr<TMoveWatch> m_moveWatch;

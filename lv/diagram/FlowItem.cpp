@@ -155,7 +155,9 @@ void TFlowItem::SetComments(const std::u16string& value) { m_comments = value; }
 
 void TFlowItem::NoteGeometry() {
   if (m_index) m_index->Touch(*this);
-  if (m_chart) m_chart->NoteObstacle(*this);
+  if (!m_chart) return;
+  m_chart->NoteObstacle(*this);
+  m_chart->NoteRevision();
 }
 
 void TFlowItem::DoItemChanged(TChangeType kind) {
@@ -328,6 +330,7 @@ void TFlowItems::AssignID(TFlowItem* item) {
 }
 
 void TFlowItems::Announce(TFlowItem* item) {
+  if (m_owning && m_chart) m_chart->NoteRevision();
   if (OnItemAdded) OnItemAdded(this, item);
   if (m_selection && m_chart) m_chart->DoItemSelected(item, /*selected=*/true);
 }
@@ -407,6 +410,7 @@ void TFlowItems::Remove(TFlowItem* item, bool free) {
   const int at = IndexOf(item);
   if (at < 0) return;
   ++m_removals;
+  if (m_owning && m_chart) m_chart->NoteRevision();
   m_items.erase(m_items.begin() + at);
   m_members.erase(item);
   if (m_owning) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
@@ -13,6 +15,7 @@
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/TreeLayout.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
+#include "lv/viewbase/FormatCommands.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/InterfaceIds.h"
@@ -170,6 +173,16 @@ class BrainstormStoredTreeTest : public BrainstormViewTest {
     view->CommitEdits(ECommitEdits::kEndEditing);
     delete view;
   }
+  // The tree stored as a view lays it out (the store above keeps the shapes where they were
+  // put down; an untouched open lays them out without storing them).
+  void BuildAndStoreLaidOut() {
+    BuildAndStore();
+    TBrainstormView* view = MakeBrainstormView();
+    std::string laidOut;
+    view->Flow()->Items().SaveToXml(laidOut, /*reset=*/false);
+    delete view;
+    shown->GetData()->SetUTF8(laidOut.c_str());
+  }
   CIdea *cq = nullptr, *people = nullptr, *methods = nullptr, *training = nullptr, *loose = nullptr;
 };
 
@@ -192,6 +205,116 @@ TEST_F(BrainstormStoredTreeTest, ReopeningRebuildsTheSameTreeFromTheNodes) {
   EXPECT_EQ(Shape(*view, cq)->GetProperty(kUnassignedListProperty),
             platform::ToUtf8(groundwork::GUIDToString(loose->GetPersistID(), true)));
   EXPECT_NE(stored.find("UnassignedList"), std::string::npos);
+}
+
+// Reopened, the stored tree is the map as opened, and the open writes no copy of it to know
+// that: closed untouched it stores nothing and leaves the project unchanged, while each kind
+// of edit is a change that is stored (a delete undone too: the idea brought back is a new
+// one).
+TEST_F(BrainstormStoredTreeTest, OnlyAnEditedReopenedMapIsAChangeAtItsClose) {
+  const auto select = [](TBrainstormView& view, const char16_t* caption) {
+    view.Flow()->Selection().Clear();
+    TFlowShape* node = view.FindIdeaNode(static_cast<CBrainstormDocument*>(view.GetDocument())->GetIdea(caption));
+    view.Flow()->Selection().Add(node);
+    return node;
+  };
+  const auto centre = [](TFlowShape* node) {
+    const TRect box = node->GetBoundsRect();
+    return TPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TBrainstormView&)> edit;
+  } cases[] = {
+      {"untouched", nullptr},
+      {"renamed", [&](TBrainstormView& view) { select(view, u"Training")->SetText("Staffing"); }},
+      {"sized",
+       [&](TBrainstormView& view) {
+         TFlowShape* node = select(view, u"Training");
+         node->SetWidth(node->GetWidth() + 720);
+       }},
+      {"made bold",
+       [&](TBrainstormView& view) {
+         select(view, u"Shifts");
+         view.OnFormatEvent(fcBold);
+       }},
+      {"given an idea",
+       [&](TBrainstormView& view) {
+         select(view, u"Methods");
+         view.OnInsertIdeaClick();
+         view.Flow()->EndEdit();
+       }},
+      {"an idea deleted",
+       [&](TBrainstormView& view) {
+         select(view, u"Checklist");
+         view.OnEditDeleteClick();
+       }},
+      {"an idea deleted and the delete undone",
+       [&](TBrainstormView& view) {
+         select(view, u"Checklist");
+         view.OnEditDeleteClick();
+         view.OnEditUndo();
+       }},
+      {"pasted into",
+       [&](TBrainstormView& view) {
+         select(view, u"Shifts");
+         view.OnClickIdeaCopy();
+         select(view, u"Methods");
+         view.OnClickIdeaPaste();
+       }},
+      {"an idea dragged",
+       [&](TBrainstormView& view) {
+         const TPoint onto = centre(view.FindIdeaNode(shown->GetIdea(u"Methods")));
+         select(view, u"Shifts");
+         view.OnDiagramDragDrop(onto);
+       }},
+  };
+  for (const Case& c : cases) {
+    CBrainstormDocument doc;
+    shown = &doc;
+    BuildAndStoreLaidOut();
+    const std::string stored = doc.GetData()->GetUTF8();
+    CRuntimeManager::Instance().SetDirty(false);
+    TBrainstormView* view = MakeBrainstormView();
+    EXPECT_EQ(view->Flow()->Items().Writes(), 0u) << c.what << ": the open writes no copy of the map";
+    if (c.edit) c.edit(*view);
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    EXPECT_EQ(CRuntimeManager::Instance().IsDirty(), c.edit != nullptr) << c.what;
+    EXPECT_EQ(doc.GetData()->GetUTF8() != stored, c.edit != nullptr) << c.what;
+    delete view;
+    shown = &brainstorm;
+  }
+}
+
+// A stored map that its open lays out anew (a shape off its place, a node without the hint
+// the layout gives it) is written out on opening: that is the map as opened, and closing it
+// untouched is still no change.
+TEST_F(BrainstormStoredTreeTest, AMapItsOpenLaysOutAnewIsNoChangeClosedUntouched) {
+  struct Case {
+    const char* what;
+    std::string_view find, replace;
+  } cases[] = {
+      {"a shape off its place", " Left=\"", " Left=\"9"},
+      {"a hint not yet written", " LayoutHint=\"1\"", " LayoutHint=\"0\""},
+  };
+  for (const Case& c : cases) {
+    CBrainstormDocument doc;
+    shown = &doc;
+    BuildAndStoreLaidOut();
+    std::string stored = doc.GetData()->GetUTF8();
+    const std::size_t at = stored.find(c.find);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    stored.replace(at, c.find.size(), c.replace);
+    doc.GetData()->SetUTF8(stored.c_str());
+    CRuntimeManager::Instance().SetDirty(false);
+    TBrainstormView* view = MakeBrainstormView();
+    EXPECT_EQ(view->Flow()->Items().Writes(), 1u) << c.what << ": the open changed the map";
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty()) << c.what;
+    EXPECT_EQ(doc.GetData()->GetUTF8(), stored) << c.what;
+    delete view;
+    shown = &brainstorm;
+  }
 }
 
 TEST_F(BrainstormStoredTreeTest, AnIdeaWhoseNodeVanishedGoesUnlessItIsListedAsUnassigned) {
