@@ -227,9 +227,9 @@ class THtmlView : public TBaseView {
   // The page's focused element comes into view both ways, with the same margin (one taller
   // than the view shows its top): run after Tab has moved the focus, before the next key.
   void ScrollFocusIntoView();
-  // A field of the page that refused its value keeps the keys: the page's window takes the
-  // keyboard back from the window a click, F6 or a double click in the project tree gave
-  // it, while this view is the one in front.
+  // The page's window takes the keyboard back from the window a click, F6, a double click in
+  // the project tree or a task pane's link gave it, while this view is the one in front: a
+  // field that refused its value keeps the keys, a row or column a command added takes them.
   void TakeKeyboardBack();
   void ExecuteEditCommand(vcl::TObject* sender);
   void FormatSelection(vcl::TObject* sender);

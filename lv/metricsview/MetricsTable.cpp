@@ -507,11 +507,13 @@ void TMetricsView::OnAddColumn(TObject* sender) {
       !AskLineCount(TAddMutipleRowsOrColsDialog::kColumns, sender, count, place))
     return;
   AddColumns(m_clickedPosition, count, place);
-  // The header cell of the first new column: the variable's cell follows the row's label.
+  // The header cell of the first new column: variable n (from 1) stands in cell n + 1 of the
+  // header row, after the rows' label and the date; the first new one is the clicked
+  // variable's number when added left of it, the next when added right.
   auto table = webtext::QueryAs<IHTMLTable>(PageElement(kMetricTableId).get(), IID_IHTMLTable);
   m_currentTable = table;
   IHTMLTableCell* raw = nullptr;
-  if (table) GetTableCell(table.get(), 0, m_clickedPosition + (place == EPlace::kBefore ? 0 : 1), &raw);
+  if (table) GetTableCell(table.get(), 0, m_clickedPosition + (place == EPlace::kBefore ? 1 : 2), &raw);
   auto header = AsElement(platform::ComPtr<IHTMLTableCell>::Adopt(raw).get());
   if (!header) return;
   ScrollElementIntoView(header.get());
@@ -519,7 +521,12 @@ void TMetricsView::OnAddColumn(TObject* sender) {
   IterateHtmlDocDown(header.get(), &spans);
   platform::ComPtr<IHTMLElement> span;
   spans.GetElement(ComOut(span), 0);
-  if (span) SelectControlText(span.get());
+  if (!span) return;
+  // The name takes the caret as a field does, so that what is typed into it is committed
+  // and stored with the next save, as a field's value is.
+  if (auto field = webtext::QueryAs<IHTMLElement2>(span.get(), IID_IHTMLElement2)) field->focus();
+  SelectControlText(span.get());
+  TakeKeyboardBack();
 }
 
 void TMetricsView::OnDeleteColumn() {
@@ -545,8 +552,32 @@ void TMetricsView::OnClickAddCol() {
 void TMetricsView::AddRowAtEnd() { OnClickAddRow(); }
 void TMetricsView::AddColumnAtEnd() { OnClickAddCol(); }
 
+// The row's first field takes the caret and the keys, wherever the command came from (the
+// task pane's link keeps the keys in the pane otherwise), and the row is scrolled into view:
+// up until its bottom stands 4 px above the view's bottom edge, or down to its top when it
+// begins above the view.
 void TMetricsView::FocusFirstControlOfRow(int tableRow) {
-  if (auto table = PageElement(kMetricTableId)) FocusRowControl(table.get(), tableRow, /*last=*/false);
+  auto table = PageElement(kMetricTableId);
+  if (!table) return;
+  FocusRowControl(table.get(), tableRow, /*last=*/false);
+  IHTMLTableCell* raw = nullptr;
+  if (auto grid = webtext::QueryAs<IHTMLTable>(table.get(), IID_IHTMLTable))
+    GetTableCell(grid.get(), tableRow, 0, &raw);
+  auto cell = AsElement(platform::ComPtr<IHTMLTableCell>::Adopt(raw).get());
+  platform::ComPtr<IHTMLElement> row;
+  if (cell) cell->get_parentElement(ComOut(row));
+  if (row) {
+    constexpr int kBelowRowMargin = 4;
+    const vcl::TPoint at = GetScrollPosition();
+    gfx::Rect box;
+    GetElementPosition(row.get(), &box);
+    const int view = GetViewHeight();
+    if (box.bottom > at.Y + view)
+      ScrollTo(at.X, std::max(0, box.bottom + kBelowRowMargin - view));
+    else if (box.top < at.Y)
+      ScrollTo(at.X, std::max(0, box.top));
+  }
+  TakeKeyboardBack();
 }
 
 void TMetricsView::FocusRowControl(IDispatch* table, int tableRow, bool last) {

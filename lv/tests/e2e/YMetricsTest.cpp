@@ -142,6 +142,8 @@ class YMetrics : public e2e::E2eTest {
   // Types a value into the first measurement and runs each command that draws the table
   // again, each by its menu, from a fresh copy of the project.
   void ExpectEachTableCommandKeepsTheValueTyped();
+  // Adds a row and a column by the task pane's links and types at once, from a fresh start.
+  void ExpectWhatThePaneAddsTakesTheKeysTypedNext();
   static TBalloonHint* Balloon() {
     for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
       if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) return balloon;
@@ -556,6 +558,69 @@ void YMetrics::ExpectEachTableCommandKeepsTheValueTyped() {
 
 TEST_F(YMetrics, AValueTypedBeforeATableCommandOfAMenuIsKept) { ExpectEachTableCommandKeepsTheValueTyped(); }
 TEST_F(YMetricsOnDisplay, AValueTypedBeforeATableCommandOfAMenuIsKept) { ExpectEachTableCommandKeepsTheValueTyped(); }
+
+// The task pane's links add a measurement row or a Y variable column: the keys typed next go
+// to the new row's date, shown in the view, or to the new column's name (the link's click had
+// left them in the pane, and the column's name taken was the clicked variable's).
+void YMetrics::ExpectWhatThePaneAddsTakesTheKeysTypedNext() {
+  struct Case {
+    const char* what;
+    const char16_t* link;
+    bool row;
+  };
+  const auto variables = [&] {
+    std::vector<std::u16string> names;
+    for (const std::u16string& id : Fields(/*labels=*/true))
+      if (id.rfind(u"variable|", 0) == 0) names.push_back(id);
+    return names;
+  };
+  for (const Case& c :
+       {Case{"a measurement row", u"manage_rows", true}, Case{"a Y variable column", u"manage_cols", false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy_file(sample, project, std::filesystem::copy_options::overwrite_existing);
+    Start();
+    if (vcltest::OnRealDisplay()) {
+      ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    }
+    DoubleClickTreeNode(u"Y Metrics");
+    const size_t rowsBefore = Rows().size();
+    const std::vector<std::u16string> namesBefore = variables();
+    std::vector<std::u16string> shownBefore;
+    for (const std::u16string& id : namesBefore) shownBefore.push_back(Text(id));
+    ClickPaneLink(c.link);
+    const std::u16string typed = c.row ? Date(0) : u"Lead time";
+    if (vcltest::OnRealDisplay()) {
+      vcltest::ScreenTypist typist(0);
+      typist.Type(Utf8(typed));
+      EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1500));
+    } else {
+      TypeText(typed);
+    }
+    Screenshot(c.row ? "row" : "column");
+    if (c.row) {
+      const std::vector<Row> rows = Rows();
+      ASSERT_EQ(rows.size(), rowsBefore + 1);
+      EXPECT_EQ(Utf8(Text(rows.back().dateId)), Utf8(typed)) << "the keys did not reach the new row";
+      const vcl::TRect field = PageElementOnScreen(Page(), rows.back().dateId);
+      const vcl::TPoint page = Page().ClientToScreen({0, 0});
+      EXPECT_GE(field.Top, page.Y) << "the new row is not scrolled into view";
+      EXPECT_LE(field.Bottom, page.Y + Page().ClientHeight()) << "the new row is not scrolled into view";
+    } else {
+      const std::vector<std::u16string> names = variables();
+      ASSERT_EQ(names.size(), namesBefore.size() + 1);
+      for (size_t i = 0; i < namesBefore.size(); ++i) EXPECT_EQ(Utf8(Text(namesBefore[i])), Utf8(shownBefore[i]));
+      EXPECT_EQ(Utf8(Text(names.back())), Utf8(typed)) << "the keys did not reach the new column's name";
+    }
+    Save();
+    const char* kept = c.row ? "date=\"2027-05-01\"" : "name=\"Lead time\"";
+    EXPECT_NE(SavedDocument().find(kept), std::string::npos) << "the saved file lost what was typed";
+    EXPECT_TRUE(Exit());
+    Stop();
+  }
+}
+
+TEST_F(YMetrics, WhatThePanesLinksAddTakesTheKeysTypedNext) { ExpectWhatThePaneAddsTakesTheKeysTypedNext(); }
+TEST_F(YMetricsOnDisplay, WhatThePanesLinksAddTakesTheKeysTypedNext) { ExpectWhatThePaneAddsTakesTheKeysTypedNext(); }
 
 // Calc's copy of five dated values, the last shown as a percentage, pasted with Ctrl+V at
 // the first measurement's date: a percentage stands for another number than the column's

@@ -678,6 +678,32 @@ TEST_F(MetricsViewTest, HandleMenusAddAndDeleteRowsAndColumns) {
   view->AddColumnAtEnd();
   EXPECT_EQ(Count(Stored(), variables + "[4][@name='New Variable']"), 1);
   EXPECT_EQ(Count(Stored(), variables + "[1][@name='Defects']"), 1);
+  // Each add leaves the caret on the first new row's date or the first new column's name,
+  // whether the handle's menu or the browser menu asked (the new column's, not the one
+  // clicked: typing renames the new variable).
+  const auto caretOn = [&] {
+    IHTMLTxtRange* range = nullptr;
+    view->QuerySelection(nullptr, &range);
+    IHTMLElement* parent = nullptr;
+    if (range) range->parentElement(&parent);
+    if (range) range->Release();
+    const std::u16string id = parent ? GetHTMLNodeAttributeText(parent, u"id") : u"";
+    if (parent) parent->Release();
+    return platform::ToUtf8(id);
+  };
+  const auto idOf = [&](const std::string& path) {
+    groundwork::XmlDocHandle doc(ParseXML(Stored().c_str(), -1));
+    _xmlNode* node = SimpleDoXPath(path.c_str(), doc.get());
+    return node ? GetNodeAttrib(node, "id") : std::string("none");
+  };
+  EXPECT_EQ(caretOn(), "variable|" + idOf(variables + "[4]"));
+  view->OnClickAddRow();
+  EXPECT_EQ(caretOn(), "date|" + idOf(dynamic + "[last()]"));
+  for (auto [item, added] : {std::pair{u"miAddColumnBefore", 2}, {u"miAddColumnAfter", 3}}) {
+    vcltest::ExpectPopup(u"pmTableCol", item);
+    view->OnTablePainterClick(5, 5, ById(view, TMetricsView::kMetricTableId).get(), tpeColIconClick, 2, false);
+    EXPECT_EQ(caretOn(), "variable|" + idOf(variables + "[" + std::to_string(added) + "]")) << platform::ToUtf8(item);
+  }
   delete view;
 }
 
