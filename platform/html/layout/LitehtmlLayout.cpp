@@ -200,6 +200,12 @@ class Container final : public lh::document_container {
 
   int viewWidth = 0;  // CSS pixels the page is laid out in
   int viewHeight = 0;
+  // Whether the page's last layout of its flow asked the view's rectangle: heights in
+  // percent of the view lie by its height. (litehtml also asks it to make the root cover
+  // the view once the page's extent is reckoned, and to place boxes fixed to the view:
+  // neither is the flow's layout.)
+  mutable bool viewSizeRead = false;
+  bool layingOutRoot = false;  // while the root lays out the page's flow
   // The element of ours whose litehtml element is being made (for create_element).
   const Element* creating = nullptr;
   // While a cell of a table with collapsed borders draws its borders.
@@ -459,7 +465,10 @@ class Container final : public lh::document_container {
     if (c == "highlighttext") return "#ffffff";
     return lh::tstring();
   }
-  void get_client_rect(lh::position& client) const override { client = lh::position(0, 0, viewWidth, viewHeight); }
+  void get_client_rect(lh::position& client) const override {
+    if (layingOutRoot) viewSizeRead = true;
+    client = lh::position(0, 0, viewWidth, viewHeight);
+  }
   // Form controls are replaced elements whose intrinsic sizes are ours.
   std::shared_ptr<lh::element> create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
                                               const std::shared_ptr<lh::document>& doc) override;
@@ -794,7 +803,9 @@ class RulesParsedOnce : public Base, public KeptLayout {
     // litehtml's second pass of a box that shrinks to fit comes from its first.
     if (rendering_ && second_pass) shrunk_ = true;
     if (!this->have_parent()) {
+      container->layingOutRoot = true;
       const int width = Base::render(x, y, max_width, second_pass);
+      container->layingOutRoot = false;
       container->rootLaidOut = this->m_pos;
       return width;
     }
@@ -2228,6 +2239,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         return at == lh::element_position_absolute || at == lh::element_position_fixed;
       });
       ++container.renderEpoch;
+      container.viewSizeRead = false;
       page->render(container.viewWidth);
       container.Settle();
       ReckonExtent();
@@ -2258,7 +2270,33 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       Layout();
       return;
     }
+    RenderAgain();
+  }
+
+  // The view's new size. Only a new height, on a page with no box placed outside the flow
+  // whose last layout never asked the view's rectangle, leaves every box where it lies:
+  // the root covers the new view and the scroll follows it (a view whose toolbars or
+  // scroll bars come and go does not lay a long page out again).
+  void Resize() {
+    const int width = container.viewWidth;
+    SetContainerSize();
+    if (page->media_changed()) {
+      Layout();
+      return;
+    }
+    if (container.viewWidth != width || container.viewSizeRead || !container.layoutsKeptAhead) {
+      RenderAgain();
+      return;
+    }
+    ReckonExtent();
+    resized = false;
+    ClampScroll();
+    ScrollElements();
+  }
+
+  void RenderAgain() {
     ++container.renderEpoch;
+    container.viewSizeRead = false;
     page->render(container.viewWidth);
     container.Settle();
     ReckonExtent();
@@ -2833,7 +2871,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (dirty)
       Layout();
     else if (resized && page)
-      Reflow();
+      Resize();
   }
 
   // The page's extent: its content with the body's margins, which may be smaller than the

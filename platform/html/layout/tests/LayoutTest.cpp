@@ -795,7 +795,8 @@ TEST(Layout, DisplayServicesTransformPoints) {
 
 // A new view size lays the same page out again: its boxes are those of a page laid out at
 // that size from the start, media queries, floats, tables, percentages and wrapped text
-// included, both wider and narrower, and one layout more is counted.
+// included, both wider and narrower, and one layout more is counted (none for a new height
+// alone: nothing on this page lies by the view's height).
 TEST(Layout, ResizingMatchesALayoutMadeAtTheNewSize) {
   const std::string markup =
       "<html><head><style>@media (max-width: 500px) { #m { height: 40px } }"
@@ -820,8 +821,41 @@ TEST(Layout, ResizingMatchesALayoutMadeAtTheNewSize) {
       const LayoutRect a = resized.Offset(id), b = fresh.Offset(id);
       ExpectRect(a, b.left, b.top, b.width, b.height);
     }
-    EXPECT_EQ(resized.layout.LayoutCount(), before + 1);
+    EXPECT_EQ(resized.layout.LayoutCount(), before + (to.width == 800 ? 0 : 1));
     EXPECT_EQ(resized.layout.PageHeight(), fresh.layout.PageHeight());
+  }
+}
+
+// A new height alone lays out again only a page whose layout asked the view's size (a box
+// fixed to the view, a root in percent of it): a long table whose view gains or loses a
+// toolbar keeps its boxes, which are those of a page laid out at the new size anyway.
+TEST(Layout, ANewHeightAloneLaysOutOnlyThePagesThatReadIt) {
+  struct Case {
+    const char* name;
+    std::string markup;
+    bool laidOutAgain;
+  } cases[] = {
+      {"table", "<body><table id=t><tr><td id=a>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></body>",
+       false},
+      {"fixed box", "<body><div id=a style='position:fixed;bottom:0'>a</div><div id=t>t</div></body>", true},
+      {"root in percent",
+       "<html style='height:100%'><body><div id=a style='height:50%'>a</div><div id=t>t</div>"
+       "</body></html>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page shown(c.markup);
+    shown.Offset(u"a");
+    const int before = shown.layout.LayoutCount();
+    shown.layout.SetViewSize(800, 250);
+    Page fresh(c.markup, 800, 250);
+    for (const char16_t* id : {u"a", u"t"}) {
+      const LayoutRect a = shown.Offset(id), b = fresh.Offset(id);
+      ExpectRect(a, b.left, b.top, b.width, b.height);
+    }
+    EXPECT_EQ(shown.layout.LayoutCount(), before + (c.laidOutAgain ? 1 : 0));
+    EXPECT_EQ(shown.layout.PageHeight(), fresh.layout.PageHeight());
   }
 }
 
