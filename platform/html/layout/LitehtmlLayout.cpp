@@ -15,9 +15,11 @@
 #include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
 #include <litehtml/el_tr.h>
+#include <litehtml/iterators.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -136,6 +138,19 @@ struct TagAccess : lh::html_tag {
   using lh::html_tag::m_pos;
   using lh::html_tag::m_text_align;
 };
+// The cells of a table's grid, which litehtml keeps to itself: named here through an
+// explicit instantiation, where access is not checked.
+struct GridCellsTag {
+  using type = lh::table_grid::rows lh::table_grid::*;
+  friend type GridCellsMember(GridCellsTag);
+};
+template <typename Tag, typename Tag::type Member>
+struct GridCellsOpening {
+  friend typename Tag::type GridCellsMember(Tag) { return Member; }
+};
+template struct GridCellsOpening<GridCellsTag, &lh::table_grid::m_cells>;
+lh::table_grid::rows& GridCells(lh::table_grid& grid) { return grid.*GridCellsMember(GridCellsTag{}); }
+
 bool WidthFollowsTheWidthOffered(const lh::element& el) {
   const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
   if (!tag) return false;
@@ -1431,6 +1446,49 @@ class CellBox final : public RulesParsedOnce<lh::el_td> {
 class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
   explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
+
+  // The table's grid, as litehtml makes it, in work that grows with its cells: litehtml
+  // finds whether a cell spanning rows above covers a column by walking every row above,
+  // for each cell (thousands of rows took a time growing with their square). Here each
+  // column keeps the last row a cell above it spans down to.
+  void init() override {
+    if (m_display != lh::display_table && m_display != lh::display_inline_table) return RulesParsedOnce::init();
+    if (m_grid)
+      m_grid->clear();
+    else
+      m_grid = std::make_unique<lh::table_grid>();
+    lh::go_inside_table inside;
+    lh::table_rows_selector rowsOnly;
+    lh::table_cells_selector cellsOnly;
+    lh::table_grid::rows& grid = GridCells(*m_grid);
+    std::vector<long long> spannedTo;  // of each column: the last row a cell above covers
+    lh::elements_iterator rows(shared_from_this(), &inside, &rowsOnly);
+    for (lh::element::ptr row = rows.next(false); row; row = rows.next(false)) {
+      m_grid->begin_row(row);
+      const long long r = static_cast<long long>(grid.size()) - 1;
+      std::vector<lh::table_cell>& line = grid.back();
+      lh::elements_iterator cells(row, &inside, &cellsOnly);
+      for (lh::element::ptr el = cells.next(); el; el = cells.next(false)) {
+        lh::table_cell cell;
+        cell.el = el;
+        cell.colspan = std::atoi(el->get_attr("colspan", "1"));
+        cell.rowspan = std::atoi(el->get_attr("rowspan", "1"));
+        cell.borders = el->get_borders();
+        while (line.size() < spannedTo.size() && spannedTo[line.size()] >= r) line.emplace_back();
+        // As litehtml has it, a cell covers the rows below in its first column only.
+        if (cell.rowspan > 1) {
+          if (spannedTo.size() <= line.size()) spannedTo.resize(line.size() + 1, -1);
+          spannedTo[line.size()] = std::max(spannedTo[line.size()], r + cell.rowspan - 1);
+        }
+        line.push_back(cell);
+        for (int i = 1; i < cell.colspan; ++i) line.emplace_back();
+      }
+    }
+    for (const lh::element::ptr& el : m_children)
+      if (el->get_display() == lh::display_table_caption) m_grid->captions().push_back(el);
+    m_grid->finish();
+    for (const lh::element::ptr& el : m_children) el->init();
+  }
 
   // litehtml moves each row of a table with a caption down by the caption's height from
   // where the row's last layout left it, so that the rows, and the cells in them, sank

@@ -859,6 +859,37 @@ TEST(Layout, ANewHeightAloneLaysOutOnlyThePagesThatReadIt) {
   }
 }
 
+// A table's cells take the columns that the cells spanning rows above leave free, the
+// caption apart: each cell lies in its column, each row below the last. A cell spanning
+// rows and columns covers the rows below in its first column only, as litehtml has always
+// drawn it (k beside i, not after it).
+TEST(Layout, CellsTakeTheColumnsThatSpansAboveLeaveFree) {
+  Page p(
+      "<body><table cellspacing=0 cellpadding=0><caption>c</caption>"
+      "<tr><td id=a rowspan=3 style='width:10px'>a</td><td id=b style='width:20px'>b</td>"
+      "<td id=c style='width:30px'>c</td></tr>"
+      "<tr><td id=d colspan=2>d</td></tr>"
+      "<tr><td id=e rowspan=2>e</td><td id=f>f</td></tr>"
+      "<tr><td id=g>g</td><td id=h>h</td></tr>"
+      "<tr><td id=i colspan=2 rowspan=2>i</td><td id=j>j</td></tr>"
+      "<tr><td id=k>k</td></tr></table></body>");
+  struct Case {
+    const char16_t* id;
+    LONG left;
+    int row;
+  } cases[] = {{u"a", 0, 0}, {u"b", 10, 0}, {u"c", 30, 0}, {u"d", 10, 1}, {u"e", 10, 2}, {u"f", 30, 2},
+               {u"g", 0, 3}, {u"h", 30, 3}, {u"i", 0, 4},  {u"j", 30, 4}, {u"k", 10, 5}};
+  LONG rowTop[6] = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    const LayoutRect box = p.Offset(c.id);
+    EXPECT_EQ(box.left, c.left);
+    if (c.row > 0) EXPECT_GT(box.top, rowTop[c.row - 1]);
+    if (rowTop[c.row] == 0) rowTop[c.row] = box.top;
+    EXPECT_EQ(box.top, rowTop[c.row]);
+  }
+}
+
 // A mutation marks the layout dirty; the next question lays the page out again.
 TEST(Layout, FollowsMutations) {
   Page p("<body><div id=d>ab</div></body>");
