@@ -281,6 +281,9 @@ void BM_OpenView(benchmark::State& state) {
     shown.reset();  // the last view's destruction is not the open's
     state.ResumeTiming();
     shown = std::make_unique<ShownMetric>(static_cast<int>(state.range(0)));
+    // On the display the view's toolbars take their room once the page is laid out: the
+    // view is left shorter, at its width.
+    shown->view->SetBounds(0, 0, 1000, 760);
     shown->view->wbBrowser->PaintTo(screen);
     html::Document& page = html::NodeFromInterface(shown->view->Document().get())->OwnerDocument();
     const html::LitehtmlLayout& layout = vcl::PageLayout::Of(page)->Layout();

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Times the open of a Y Metrics view as a user sees it, on a private virtual display.
 
-    scripts/metric_open_times.py [--bin build/bin] [--runs 5] [--sizes 1000,2000,4000] [--perf FILE]
+    scripts/metric_open_times.py [--bin build/bin] [--runs 5] [--sizes 1000,2000,4000] [--perf FILE] [--stat NAME]
 
 For each size, each run starts the program with a fresh home on a copy of the sample
 project whose metric holds that many measurements, waits for its tree, double-clicks
@@ -44,7 +44,7 @@ def project_with(sample, n, path):
         z.writestr("Contents.xml", contents)
 
 
-def one_open(args, env, project):
+def one_open(args, env, project, count=""):
     disp = st.xdisplay.Display(env["DISPLAY"])
     root = disp.screen().root
     proc = subprocess.Popen([os.path.join(args.bin, "lv"), "-nosplash", project], env=env,
@@ -62,12 +62,21 @@ def one_open(args, env, project):
         region = (x + w // 2 - 150, y + h // 2 - 100, 300, 200)
         base = st.grab(root, *region)
         perf = None
-        if args.perf:  # the open profiled, from just before the click
-            perf = subprocess.Popen(["perf", "record", "-F", "999", "-g", "-o", args.perf, "-p", str(proc.pid)],
+        if args.perf:  # the open profiled, from just before the click (the program keeps no frame
+            # pointers: its callers come from the stack's copy)
+            perf = subprocess.Popen(["perf", "record", "-F", "3999", "--call-graph", "dwarf,32768", "-o", args.perf,
+                                     "-p", str(proc.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
+        elif args.stat:  # the open counted, thread by thread, from just before the click
+            perf = subprocess.Popen(["perf", "stat", "-e", "task-clock,page-faults,context-switches", "-x", ",",
+                                     "--per-thread", "-o", f"{args.stat}.{count}", "-p", str(proc.pid)],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)
-        subprocess.run(["xdotool", "mousemove", str(Y_METRICS[0]), str(Y_METRICS[1]), "click", "--repeat", "2",
-                        "--delay", "80", "1"], env=env, check=True)
+        # The open starts at the second click, and the clock with it: xdotool returns just
+        # after that click only when no delay follows it (a click waits its delay after itself,
+        # 80 ms in a "--repeat 2 --delay 80" click, which left that much of the open untimed).
+        subprocess.run(["xdotool", "mousemove", str(Y_METRICS[0]), str(Y_METRICS[1]), "click", "--delay", "0", "1",
+                        "sleep", "0.08", "click", "--delay", "0", "1"], env=env, check=True)
         clicked = time.monotonic()
         while time.monotonic() - clicked < GIVE_UP and proc.poll() is None:
             now = st.grab(root, *region)
@@ -91,6 +100,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", default="1000,2000,4000")
     parser.add_argument("--perf", help="a perf.data file: the last run's open is profiled into it")
+    parser.add_argument("--stat", help="a file name: each open's perf counts go to NAME.<size>-<run>")
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
     work = tempfile.mkdtemp(prefix="metric-open.")
@@ -104,7 +114,7 @@ def main():
                 env = st.user_session(work, f"{n}-{run}", number)
                 project = os.path.join(work, f"metric{n}-{run}.lvp")
                 shutil.copy(sample, project)
-                times.append(one_open(args, env, project))
+                times.append(one_open(args, env, project, f"{n}-{run}"))
                 print(f"{n} measurements, run {run}: open {times[-1]:.3f} s", flush=True)
             ordered = sorted(times)
             print(f"{n} measurements: median {ordered[len(ordered) // 2]:.3f} s "

@@ -37,6 +37,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/DesignerTlb.h"
+#include "webtext/dom/HistoryPause.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlModes.h"
 #include "webtext/dom/HtmlEditStatus.h"
@@ -198,6 +199,8 @@ void TMetricsView::CommitChangedElement(IHTMLElement* element) {
 // ---- The page's controls ------------------------------------------------------------------
 
 void TMetricsView::WireControls(IHTMLElement* root) {
+  // The fields' formats and names are written from the metric: no edit of the user's.
+  const webtext::HistoryPause pause(Document().get());
   CHtmlAttachEventHandler2<TMetricsView> events(this, &TMetricsView::OnCellKeyUp, &TMetricsView::OnCellFocus,
                                                 &TMetricsView::OnCellBlur, nullptr);
   CHtmlApplyCtrlDataFormat formats;

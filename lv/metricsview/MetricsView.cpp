@@ -28,6 +28,7 @@
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HistoryPause.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlEditStatus.h"
 #include "webtext/dom/HtmlEvents.h"
@@ -328,6 +329,9 @@ void TMetricsView::LoadPage() {
 
 void TMetricsView::DoDocumentComplete() {
   if (m_openingBlank) return;
+  // What the open writes into the page (the fields' wiring, the chart) is the metric's, no
+  // edit of the user's: the view's undo is its own.
+  const webtext::HistoryPause pause(Document().get());
   if (auto document = Document()) m_keyboard->Attach(document.get());
   WireControls(nullptr);
   UpdateGraph();

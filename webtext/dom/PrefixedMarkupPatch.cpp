@@ -30,6 +30,7 @@
 #include "platform/html/dom/Node.h"
 #include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "webtext/dom/HistoryPause.h"
 #include "webtext/dom/HtmlQuery.h"
 
 namespace webtext {
@@ -269,19 +270,6 @@ platform::ComPtr<Interface> InterfaceOf(html::Node& node, REFIID iid) {
   if (html::QueryNode(node, iid, &found) != S_OK) found = nullptr;
   return platform::ComPtr<Interface>::Adopt(static_cast<Interface*>(found));
 }
-
-// Keeps the rewrite out of the page's editing history for its length: the chart is the
-// host's drawing of its own model, whose undo is the host's.
-class HistoryPause {
- public:
-  explicit HistoryPause(html::Document& document) : undo_(html::EditingOf(document).Undo()) { undo_.Pause(); }
-  ~HistoryPause() { undo_.Resume(); }
-  HistoryPause(const HistoryPause&) = delete;
-  HistoryPause& operator=(const HistoryPause&) = delete;
-
- private:
-  html::UndoManager& undo_;
-};
 
 }  // namespace
 

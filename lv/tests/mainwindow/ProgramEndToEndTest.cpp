@@ -203,7 +203,8 @@ TEST_F(ProgramEndToEnd, ProjectTodayIsLaidOutByItsFirstPaint) {
 
 // A tool opened in front of Project Today lays out nothing of its long page, even as the
 // window is made smaller behind it; brought to the front again, the page is laid out at the
-// size it has then, its frame as a fresh update of its bars makes it.
+// size it has then (again only where its width changed: a new height alone moves none of
+// its boxes), its frame as a fresh update of its bars makes it.
 TEST_F(ProgramEndToEnd, ProjectTodayBehindAToolIsLaidOutOnlyWhenItShowsAgain) {
   Start();
   main->Perform(kIdlePassMessage, 0, 0);
@@ -216,6 +217,7 @@ TEST_F(ProgramEndToEnd, ProjectTodayBehindAToolIsLaidOutOnlyWhenItShowsAgain) {
   html::LitehtmlLayout& layout = PageLayoutOf(*today);
   const int layouts = layout.LayoutCount();
   const TRect bounds = today->BoundsRect();
+  const int pageWidth = today->wbBrowser->Width();
 
   TProjectManager* tree = main->GetProjectManager();
   tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
@@ -231,7 +233,10 @@ TEST_F(ProgramEndToEnd, ProjectTodayBehindAToolIsLaidOutOnlyWhenItShowsAgain) {
   Application->ProcessMessages();
   main->Perform(kIdlePassMessage, 0, 0);
   ASSERT_EQ(main->ActiveMDIChild(), today);
-  EXPECT_GT(layout.LayoutCount(), layouts);
+  if (today->wbBrowser->Width() != pageWidth)
+    EXPECT_GT(layout.LayoutCount(), layouts);
+  else
+    EXPECT_EQ(layout.LayoutCount(), layouts) << "laid out again for a new height alone";
   const std::vector<int> shown = PageFrame(*today);
   EXPECT_EQ(today->wbBrowser->Height(), today->pnlBrowser->ClientHeight());
   today->UpdateScrollBars(true);

@@ -28,7 +28,9 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/html/browser/EditController.h"
+#include "platform/html/dom/Editing.h"
 #include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
@@ -117,17 +119,23 @@ TEST_F(MetricsViewTest, ContainersToolbarAndIdentity) {
 // The view opens on its page laid out once, by its first paint: the page's own scroll bars
 // (the view scrolls it) ask nothing of it, and the controls wired into its cells go in before
 // that layout, none laid out again alone. Its chart is built once, for the page, not for the
-// blank page it is loaded into nor again after.
+// blank page it is loaded into nor again after. The view's toolbars, which take their room
+// once it shows, leave it shorter: the page is not laid out again for that. Wiring the
+// fields records nothing in the page's editing history (the view's undo is its own).
 TEST_F(MetricsViewTest, TheViewOpensOnItsPageLaidOutOnce) {
   Fill(metricstest::MetricXml(40));
   std::unique_ptr<TMetricsView> view(OpenView());
   EXPECT_EQ(view->ChartBuildCount(), 1);
-  html::LitehtmlLayout& layout =
-      vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument())->Layout();
+  html::Document& page = html::NodeFromInterface(view->Document().get())->OwnerDocument();
+  html::LitehtmlLayout& layout = vcl::PageLayout::Of(page)->Layout();
   gfx::ImageSurface screen(1000, 900);
   view->wbBrowser->PaintTo(screen);
   EXPECT_EQ(layout.LayoutCount(), 1);
   EXPECT_EQ(layout.BoxLayoutCount(), 0) << "cells laid out again alone";
+  view->SetBounds(0, 0, 1000, 860);
+  view->wbBrowser->PaintTo(screen);
+  EXPECT_EQ(layout.LayoutCount(), 1) << "laid out again for a new height";
+  EXPECT_FALSE(html::EditingOf(page).Undo().CanUndo()) << "the wiring was recorded as edits";
 }
 
 // A long table opens without making anything for each field beyond its nodes: the reader

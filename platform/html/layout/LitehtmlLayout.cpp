@@ -15,9 +15,11 @@
 #include <litehtml/el_td.h>
 #include <litehtml/el_text.h>
 #include <litehtml/el_tr.h>
+#include <litehtml/iterators.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -142,6 +144,19 @@ struct TagAccess : lh::html_tag {
   using lh::html_tag::m_pos;
   using lh::html_tag::m_text_align;
 };
+// The cells of a table's grid, which litehtml keeps to itself: named here through an
+// explicit instantiation, where access is not checked.
+struct GridCellsTag {
+  using type = lh::table_grid::rows lh::table_grid::*;
+  friend type GridCellsMember(GridCellsTag);
+};
+template <typename Tag, typename Tag::type Member>
+struct GridCellsOpening {
+  friend typename Tag::type GridCellsMember(Tag) { return Member; }
+};
+template struct GridCellsOpening<GridCellsTag, &lh::table_grid::m_cells>;
+lh::table_grid::rows& GridCells(lh::table_grid& grid) { return grid.*GridCellsMember(GridCellsTag{}); }
+
 bool WidthFollowsTheWidthOffered(const lh::element& el) {
   const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
   if (!tag) return false;
@@ -208,6 +223,12 @@ class Container final : public lh::document_container {
 
   int viewWidth = 0;  // CSS pixels the page is laid out in
   int viewHeight = 0;
+  // Whether the page's last layout of its flow asked the view's rectangle: heights in
+  // percent of the view lie by its height. (litehtml also asks it to make the root cover
+  // the view once the page's extent is reckoned, and to place boxes fixed to the view:
+  // neither is the flow's layout.)
+  mutable bool viewSizeRead = false;
+  bool layingOutRoot = false;  // while the root lays out the page's flow
   // The element of ours whose litehtml element is being made (for create_element).
   const Element* creating = nullptr;
   // While a cell of a table with collapsed borders draws its borders.
@@ -467,7 +488,10 @@ class Container final : public lh::document_container {
     if (c == "highlighttext") return "#ffffff";
     return lh::tstring();
   }
-  void get_client_rect(lh::position& client) const override { client = lh::position(0, 0, viewWidth, viewHeight); }
+  void get_client_rect(lh::position& client) const override {
+    if (layingOutRoot) viewSizeRead = true;
+    client = lh::position(0, 0, viewWidth, viewHeight);
+  }
   // Form controls are replaced elements whose intrinsic sizes are ours.
   std::shared_ptr<lh::element> create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
                                               const std::shared_ptr<lh::document>& doc) override;
@@ -802,7 +826,9 @@ class RulesParsedOnce : public Base, public KeptLayout {
     // litehtml's second pass of a box that shrinks to fit comes from its first.
     if (rendering_ && second_pass) shrunk_ = true;
     if (!this->have_parent()) {
+      container->layingOutRoot = true;
       const int width = Base::render(x, y, max_width, second_pass);
+      container->layingOutRoot = false;
       container->rootLaidOut = this->m_pos;
       return width;
     }
@@ -1454,6 +1480,49 @@ class CellBox final : public RulesParsedOnce<lh::el_td> {
 class TableBox final : public RulesParsedOnce<lh::el_table> {
  public:
   explicit TableBox(const std::shared_ptr<lh::document>& doc) : RulesParsedOnce(doc) {}
+
+  // The table's grid, as litehtml makes it, in work that grows with its cells: litehtml
+  // finds whether a cell spanning rows above covers a column by walking every row above,
+  // for each cell (thousands of rows took a time growing with their square). Here each
+  // column keeps the last row a cell above it spans down to.
+  void init() override {
+    if (m_display != lh::display_table && m_display != lh::display_inline_table) return RulesParsedOnce::init();
+    if (m_grid)
+      m_grid->clear();
+    else
+      m_grid = std::make_unique<lh::table_grid>();
+    lh::go_inside_table inside;
+    lh::table_rows_selector rowsOnly;
+    lh::table_cells_selector cellsOnly;
+    lh::table_grid::rows& grid = GridCells(*m_grid);
+    std::vector<long long> spannedTo;  // of each column: the last row a cell above covers
+    lh::elements_iterator rows(shared_from_this(), &inside, &rowsOnly);
+    for (lh::element::ptr row = rows.next(false); row; row = rows.next(false)) {
+      m_grid->begin_row(row);
+      const long long r = static_cast<long long>(grid.size()) - 1;
+      std::vector<lh::table_cell>& line = grid.back();
+      lh::elements_iterator cells(row, &inside, &cellsOnly);
+      for (lh::element::ptr el = cells.next(); el; el = cells.next(false)) {
+        lh::table_cell cell;
+        cell.el = el;
+        cell.colspan = std::atoi(el->get_attr("colspan", "1"));
+        cell.rowspan = std::atoi(el->get_attr("rowspan", "1"));
+        cell.borders = el->get_borders();
+        while (line.size() < spannedTo.size() && spannedTo[line.size()] >= r) line.emplace_back();
+        // As litehtml has it, a cell covers the rows below in its first column only.
+        if (cell.rowspan > 1) {
+          if (spannedTo.size() <= line.size()) spannedTo.resize(line.size() + 1, -1);
+          spannedTo[line.size()] = std::max(spannedTo[line.size()], r + cell.rowspan - 1);
+        }
+        line.push_back(cell);
+        for (int i = 1; i < cell.colspan; ++i) line.emplace_back();
+      }
+    }
+    for (const lh::element::ptr& el : m_children)
+      if (el->get_display() == lh::display_table_caption) m_grid->captions().push_back(el);
+    m_grid->finish();
+    for (const lh::element::ptr& el : m_children) el->init();
+  }
 
   // litehtml moves each row of a table with a caption down by the caption's height from
   // where the row's last layout left it, so that the rows, and the cells in them, sank
@@ -2263,6 +2332,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         return at == lh::element_position_absolute || at == lh::element_position_fixed;
       });
       ++container.renderEpoch;
+      container.viewSizeRead = false;
       page->render(container.viewWidth);
       container.Settle();
       ReckonExtent();
@@ -2293,7 +2363,33 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       Layout();
       return;
     }
+    RenderAgain();
+  }
+
+  // The view's new size. Only a new height, on a page with no box placed outside the flow
+  // whose last layout never asked the view's rectangle, leaves every box where it lies:
+  // the root covers the new view and the scroll follows it (a view whose toolbars or
+  // scroll bars come and go does not lay a long page out again).
+  void Resize() {
+    const int width = container.viewWidth;
+    SetContainerSize();
+    if (page->media_changed()) {
+      Layout();
+      return;
+    }
+    if (container.viewWidth != width || container.viewSizeRead || !container.layoutsKeptAhead) {
+      RenderAgain();
+      return;
+    }
+    ReckonExtent();
+    resized = false;
+    ClampScroll();
+    ScrollElements();
+  }
+
+  void RenderAgain() {
     ++container.renderEpoch;
+    container.viewSizeRead = false;
     page->render(container.viewWidth);
     container.Settle();
     ReckonExtent();
@@ -2868,7 +2964,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     if (dirty)
       Layout();
     else if (resized && page)
-      Reflow();
+      Resize();
   }
 
   // The page's extent: its content with the body's margins, which may be smaller than the

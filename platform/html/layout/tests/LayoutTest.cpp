@@ -795,7 +795,8 @@ TEST(Layout, DisplayServicesTransformPoints) {
 
 // A new view size lays the same page out again: its boxes are those of a page laid out at
 // that size from the start, media queries, floats, tables, percentages and wrapped text
-// included, both wider and narrower, and one layout more is counted.
+// included, both wider and narrower, and one layout more is counted (none for a new height
+// alone: nothing on this page lies by the view's height).
 TEST(Layout, ResizingMatchesALayoutMadeAtTheNewSize) {
   const std::string markup =
       "<html><head><style>@media (max-width: 500px) { #m { height: 40px } }"
@@ -820,8 +821,72 @@ TEST(Layout, ResizingMatchesALayoutMadeAtTheNewSize) {
       const LayoutRect a = resized.Offset(id), b = fresh.Offset(id);
       ExpectRect(a, b.left, b.top, b.width, b.height);
     }
-    EXPECT_EQ(resized.layout.LayoutCount(), before + 1);
+    EXPECT_EQ(resized.layout.LayoutCount(), before + (to.width == 800 ? 0 : 1));
     EXPECT_EQ(resized.layout.PageHeight(), fresh.layout.PageHeight());
+  }
+}
+
+// A new height alone lays out again only a page whose layout asked the view's size (a box
+// fixed to the view, a root in percent of it): a long table whose view gains or loses a
+// toolbar keeps its boxes, which are those of a page laid out at the new size anyway.
+TEST(Layout, ANewHeightAloneLaysOutOnlyThePagesThatReadIt) {
+  struct Case {
+    const char* name;
+    std::string markup;
+    bool laidOutAgain;
+  } cases[] = {
+      {"table", "<body><table id=t><tr><td id=a>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></body>",
+       false},
+      {"fixed box", "<body><div id=a style='position:fixed;bottom:0'>a</div><div id=t>t</div></body>", true},
+      {"root in percent",
+       "<html style='height:100%'><body><div id=a style='height:50%'>a</div><div id=t>t</div>"
+       "</body></html>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page shown(c.markup);
+    shown.Offset(u"a");
+    const int before = shown.layout.LayoutCount();
+    shown.layout.SetViewSize(800, 250);
+    Page fresh(c.markup, 800, 250);
+    for (const char16_t* id : {u"a", u"t"}) {
+      const LayoutRect a = shown.Offset(id), b = fresh.Offset(id);
+      ExpectRect(a, b.left, b.top, b.width, b.height);
+    }
+    EXPECT_EQ(shown.layout.LayoutCount(), before + (c.laidOutAgain ? 1 : 0));
+    EXPECT_EQ(shown.layout.PageHeight(), fresh.layout.PageHeight());
+  }
+}
+
+// A table's cells take the columns that the cells spanning rows above leave free, the
+// caption apart: each cell lies in its column, each row below the last. A cell spanning
+// rows and columns covers the rows below in its first column only, as litehtml has always
+// drawn it (k beside i, not after it).
+TEST(Layout, CellsTakeTheColumnsThatSpansAboveLeaveFree) {
+  Page p(
+      "<body><table cellspacing=0 cellpadding=0><caption>c</caption>"
+      "<tr><td id=a rowspan=3 style='width:10px'>a</td><td id=b style='width:20px'>b</td>"
+      "<td id=c style='width:30px'>c</td></tr>"
+      "<tr><td id=d colspan=2>d</td></tr>"
+      "<tr><td id=e rowspan=2>e</td><td id=f>f</td></tr>"
+      "<tr><td id=g>g</td><td id=h>h</td></tr>"
+      "<tr><td id=i colspan=2 rowspan=2>i</td><td id=j>j</td></tr>"
+      "<tr><td id=k>k</td></tr></table></body>");
+  struct Case {
+    const char16_t* id;
+    LONG left;
+    int row;
+  } cases[] = {{u"a", 0, 0}, {u"b", 10, 0}, {u"c", 30, 0}, {u"d", 10, 1}, {u"e", 10, 2}, {u"f", 30, 2},
+               {u"g", 0, 3}, {u"h", 30, 3}, {u"i", 0, 4},  {u"j", 30, 4}, {u"k", 10, 5}};
+  LONG rowTop[6] = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id));
+    const LayoutRect box = p.Offset(c.id);
+    EXPECT_EQ(box.left, c.left);
+    if (c.row > 0) EXPECT_GT(box.top, rowTop[c.row - 1]);
+    if (rowTop[c.row] == 0) rowTop[c.row] = box.top;
+    EXPECT_EQ(box.top, rowTop[c.row]);
   }
 }
 
