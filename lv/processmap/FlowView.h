@@ -108,9 +108,15 @@ struct TDataTextIndex {
     int controlType = 0;
     bool memo = false;
     std::u16string uiName;
-    // The catalog's display text of each stored value met, and the percentage of each
-    // display text (a catalog's display of a value is the same for every shape).
-    std::unordered_map<std::u16string, std::u16string> shown, percent;
+    // The catalog's display text of each stored value met (a catalog's display of a value
+    // is the same for every shape).
+    std::unordered_map<std::u16string, std::u16string> shown;
+    // Whether the field is a share shown as a percentage, and the percentage of each
+    // display text met.
+    struct {
+      bool share = false;
+      std::unordered_map<std::u16string, std::u16string> shown;
+    } percent;
   };
   // The field of the catalog as the texts read it.
   TField& FieldOf(CCatalogItem& catalog, const std::u16string& field) const;

@@ -82,6 +82,7 @@ TDataTextIndex::TField& TDataTextIndex::FieldOf(CCatalogItem& catalog, const std
     read.memo = groundwork::BaseStrToInt(catalog.GetPropertyFlag(field.c_str(), kControlType, nullptr).c_str(), 0) ==
                 CONTROLTYPE_MEMO;
     read.uiName = catalog.GetPropertyFlag(field.c_str(), kUIName, nullptr);
+    read.percent.share = kPercentFields.contains(field);
   }
   return found->second;
 }
@@ -200,28 +201,28 @@ void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
                                     const TDataTextIndex& index) {
   auto* catalog = dynamic_cast<CCatalogActivity*>(index.catalogs->CatalogOf(u"activity"));
   if (!catalog) return;
+  static const std::u16string kCycleTime = u"cycletime";
   std::u16string label, value, extra;
   int separators = 0;
-  for (std::u16string field : index.catalogs->FieldsOf(entry.Tag)) {
+  for (const std::u16string& field : index.catalogs->FieldsOf(entry.Tag)) {
     TDataTextIndex::TField* read = &index.FieldOf(*catalog, field);
     std::u16string text = TDataTextIndex::Shown(*catalog, *read, field,
                                                 activity->GetPropertyOfControlType(field.c_str(), read->controlType));
     bool memo = false;
     std::u16string cycle;
-    if (!text.empty() && kPercentFields.contains(field)) {
-      const auto [percent, added] = read->percent.try_emplace(text);
+    if (!text.empty() && read->percent.share) {
+      const auto [percent, added] = read->percent.shown.try_emplace(text);
       if (added) {
         const double share = groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
         percent->second = groundwork::DoubleToStr(share * 100, groundwork::eUserFormat);
       }
       text = percent->second;
     } else if (field == u"units" && !(cycle = activity->GetPropertyOfControlType(
-                                          u"cycletime", index.FieldOf(*catalog, u"cycletime").controlType))
+                                          u"cycletime", index.FieldOf(*catalog, kCycleTime).controlType))
                                          .empty()) {
-      // The units' display text is the one read above.
+      // The units' display text is the one read above, under the cycle time's name.
       text = cycle + u" " + text;
-      field = u"cycletime";
-      read = &index.FieldOf(*catalog, field);
+      read = &index.FieldOf(*catalog, kCycleTime);
     } else if ((memo = read->memo)) {
       text = activity->GetPropertyOfControlType(field.c_str(), read->controlType, CDataItem::paoPlainText);
       if (!text.empty()) extra += ExtraLines(text);
