@@ -9,6 +9,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogActivity.h"
 #include "core/processmap/FlowActivity.h"
+#include "core/processmap/ProcessVariables.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -33,6 +34,15 @@ CFlowActivity* FindMapActivity(CFlowDocument& document, const GUID& guid) {
         indexed && indexed->GetDocument() == &document)
       return indexed;
   return document.GetActivities()->Find([&guid](CFlowActivity* a) { return a->GetGUID() == guid; });
+}
+
+// The GUID of the activity the variable is attached to, as its "activity" field names it
+// (the field of an input or an output is its activity's GUID, read without its text).
+GUID ActivityOf(CDataItem& variable, int controlType) {
+  if (auto* input = dynamic_cast<CProcessInput*>(&variable)) return input->GetActivityGUID();
+  if (auto* output = dynamic_cast<CProcessOutput*>(&variable)) return output->GetActivityGUID();
+  return groundwork::StringToGUID(
+      variable.GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue).c_str());
 }
 
 // The activity's shares, shown as percentages.
@@ -94,7 +104,7 @@ const std::u16string& TDataTextIndex::Shown(CCatalogItem& catalog, TField& read,
   return found->second;
 }
 
-TDataTextIndex TFlowView::IndexVariables(std::u16string_view activity) {
+TDataTextIndex TFlowView::IndexVariables(const GUID* activity) {
   TDataTextIndex index;
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
   if (!store) return index;
@@ -107,17 +117,16 @@ TDataTextIndex TFlowView::IndexVariables(std::u16string_view activity) {
     const std::vector<CDataItem*> items = store->GetDataItemsOfType(type.c_str());
     auto& byActivity = index.variables[kind];
     // At most one entry a variable: the table is made at that size, not grown as it fills.
-    if (activity.empty()) byActivity.reserve(items.size());
+    if (!activity) byActivity.reserve(items.size());
     for (CDataItem* item : items) {
-      std::u16string of = item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue);
-      if (activity.empty() || of == activity) byActivity[std::move(of)].push_back(item);
+      const GUID of = ActivityOf(*item, controlType);
+      if (!activity || of == *activity) byActivity[of].push_back(item);
     }
   }
   return index;
 }
 
-const std::vector<CDataItem*>& TDataTextIndex::VariablesOf(std::u16string_view type,
-                                                           const std::u16string& activity) const {
+const std::vector<CDataItem*>& TDataTextIndex::VariablesOf(std::u16string_view type, const GUID& activity) const {
   static const std::vector<CDataItem*> kNone;
   const auto kind = std::find(kVariableTypes.begin(), kVariableTypes.end(), type);
   if (kind == kVariableTypes.end()) return kNone;
@@ -158,8 +167,7 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
   const std::vector<std::u16string>& fields = index.catalogs->FieldsOf(entry.Tag);
   const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
   std::u16string label, value, extra;
-  const std::vector<CDataItem*>& attached =
-      index.VariablesOf(entry.Key, groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
+  const std::vector<CDataItem*>& attached = index.VariablesOf(entry.Key, activity->GetGUID());
   const std::u16string nameField = u"name";
   TDataTextIndex::TField& nameRead = index.FieldOf(*catalog, nameField);
   for (CDataItem* variable : attached) {
@@ -339,7 +347,7 @@ void TFlowView::UpdateShapeOfVariable(CDataItem& variable) {
   CFlowActivity* activity = guid == GUID_NULL ? nullptr : FindMapActivity(*FFlowDocument, guid);
   auto* shape = activity ? dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity)) : nullptr;
   if (!shape) return;
-  const TDataTextIndex index = IndexVariables(groundwork::GUIDToString(guid, /*withoutBraces=*/false));
+  const TDataTextIndex index = IndexVariables(&guid);
   UpdateDataGraphicTexts(shape, &index);
 }
 
