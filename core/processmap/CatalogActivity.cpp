@@ -108,11 +108,16 @@ std::u16string CCatalogActivity::GetPropertyFlag(const char16_t* key, int flag, 
 }
 
 CListValues CCatalogActivity::GetListValuesImpl(const char16_t* key) {
-  CListValues list;
-  if (std::u16string_view(key ? key : u"") != u"units") return list;
-  for (int code = 0; code < static_cast<int>(std::size(kUnitNames)); ++code)
-    list.emplace_back(kUnitNames[code], groundwork::BaseIntToStr(code, 10));
-  return list;
+  if (std::u16string_view(key ? key : u"") != u"units") return {};
+  // Made once: every activity's units are read through this list, shape by shape on an open.
+  static const CListValues kUnits = [] {
+    CListValues list;
+    list.reserve(std::size(kUnitNames));
+    for (int code = 0; code < static_cast<int>(std::size(kUnitNames)); ++code)
+      list.emplace_back(kUnitNames[code], groundwork::BaseIntToStr(code, 10));
+    return list;
+  }();
+  return kUnits;
 }
 
 bool CCatalogActivity::IsPropertyPercent(const char16_t* key) const { return Contains(kPercentKeys, key ? key : u""); }

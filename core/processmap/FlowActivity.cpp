@@ -1,5 +1,9 @@
 #include "core/processmap/FlowActivity.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "core/document/CustomHelp.h"
 #include "core/document/DataStorage.h"
 #include "core/document/Hyperlink.h"
@@ -94,9 +98,22 @@ constexpr CTextKey kTextKeys[] = {
     {u"processmap", &CFlowActivity::GetProcessMapName, nullptr},
 };
 
+// Every read and write of a field by its key looks here (an open reads each catalog field of
+// every activity): only the keys of the same length are compared, a few at most.
 const CTextKey* FindTextKey(std::u16string_view key) {
-  for (const CTextKey& entry : kTextKeys)
-    if (key == entry.key) return &entry;
+  static constexpr std::size_t kLongest = [] {
+    std::size_t longest = 0;
+    for (const CTextKey& entry : kTextKeys) longest = std::max(longest, entry.key.size());
+    return longest;
+  }();
+  static const std::array<std::vector<const CTextKey*>, kLongest + 1> byLength = [] {
+    std::array<std::vector<const CTextKey*>, kLongest + 1> keys;
+    for (const CTextKey& entry : kTextKeys) keys[entry.key.size()].push_back(&entry);
+    return keys;
+  }();
+  if (key.size() > kLongest) return nullptr;
+  for (const CTextKey* entry : byLength[key.size()])
+    if (key == entry->key) return entry;
   return nullptr;
 }
 

@@ -108,9 +108,15 @@ struct TDataTextIndex {
     int controlType = 0;
     bool memo = false;
     std::u16string uiName;
-    // The catalog's display text of each stored value met, and the percentage of each
-    // display text (a catalog's display of a value is the same for every shape).
-    std::unordered_map<std::u16string, std::u16string> shown, percent;
+    // The catalog's display text of each stored value met (a catalog's display of a value
+    // is the same for every shape).
+    std::unordered_map<std::u16string, std::u16string> shown;
+    // Whether the field is a share shown as a percentage, and the percentage of each
+    // display text met.
+    struct {
+      bool share = false;
+      std::unordered_map<std::u16string, std::u16string> shown;
+    } percent;
   };
   // The field of the catalog as the texts read it.
   TField& FieldOf(CCatalogItem& catalog, const std::u16string& field) const;
@@ -118,13 +124,14 @@ struct TDataTextIndex {
   static const std::u16string& Shown(CCatalogItem& catalog, TField& read, const std::u16string& field,
                                      const std::u16string& value);
 
-  // The variables of the type ("xvariable" or "yvariable") attached to the activity (its
-  // GUID text in braces), in store order; none for another type.
-  const std::vector<CDataItem*>& VariablesOf(std::u16string_view type, const std::u16string& activity) const;
+  // The variables of the type ("xvariable" or "yvariable") attached to the activity of the
+  // GUID, in store order; none for another type.
+  const std::vector<CDataItem*>& VariablesOf(std::u16string_view type, const GUID& activity) const;
 
   static constexpr std::array<std::u16string_view, 2> kVariableTypes = {u"xvariable", u"yvariable"};
-  // By type as kVariableTypes, each by activity GUID text.
-  std::array<std::unordered_map<std::u16string, std::vector<CDataItem*>>, kVariableTypes.size()> variables;
+  // By type as kVariableTypes, each by the GUID of the activity: a key of 16 bytes, no text
+  // made for each variable nor for each shape that looks its variables up.
+  std::array<std::unordered_map<GUID, std::vector<CDataItem*>>, kVariableTypes.size()> variables;
   mutable std::optional<TDataGraphicCatalogs> catalogs;  // when there is a store
   mutable std::unordered_map<const CCatalogItem*, std::unordered_map<std::u16string, TField>> fields;
 };
@@ -408,9 +415,8 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void ReplaceDataGraphicField(TFlowShape* shape, const std::u16string& category, const std::u16string& newName,
                                const std::u16string& oldName);
   void OnShowDataLabelsClick(vcl::TObject* sender);
-  // The variables of every activity, or of the one activity whose GUID text (in braces)
-  // is given.
-  TDataTextIndex IndexVariables(std::u16string_view activity = {});
+  // The variables of every activity, or of the one activity of the GUID given.
+  TDataTextIndex IndexVariables(const GUID* activity = nullptr);
   // The texts of the shape of the variable's activity, the one shape that shows it.
   void UpdateShapeOfVariable(CDataItem& variable);
   using TDiagramView::OnSubjectNotify;

@@ -9,6 +9,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogActivity.h"
 #include "core/processmap/FlowActivity.h"
+#include "core/processmap/ProcessVariables.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -33,6 +34,15 @@ CFlowActivity* FindMapActivity(CFlowDocument& document, const GUID& guid) {
         indexed && indexed->GetDocument() == &document)
       return indexed;
   return document.GetActivities()->Find([&guid](CFlowActivity* a) { return a->GetGUID() == guid; });
+}
+
+// The GUID of the activity the variable is attached to, as its "activity" field names it
+// (the field of an input or an output is its activity's GUID, read without its text).
+GUID ActivityOf(CDataItem& variable, int controlType) {
+  if (auto* input = dynamic_cast<CProcessInput*>(&variable)) return input->GetActivityGUID();
+  if (auto* output = dynamic_cast<CProcessOutput*>(&variable)) return output->GetActivityGUID();
+  return groundwork::StringToGUID(
+      variable.GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue).c_str());
 }
 
 // The activity's shares, shown as percentages.
@@ -82,6 +92,7 @@ TDataTextIndex::TField& TDataTextIndex::FieldOf(CCatalogItem& catalog, const std
     read.memo = groundwork::BaseStrToInt(catalog.GetPropertyFlag(field.c_str(), kControlType, nullptr).c_str(), 0) ==
                 CONTROLTYPE_MEMO;
     read.uiName = catalog.GetPropertyFlag(field.c_str(), kUIName, nullptr);
+    read.percent.share = kPercentFields.contains(field);
   }
   return found->second;
 }
@@ -93,7 +104,7 @@ const std::u16string& TDataTextIndex::Shown(CCatalogItem& catalog, TField& read,
   return found->second;
 }
 
-TDataTextIndex TFlowView::IndexVariables(std::u16string_view activity) {
+TDataTextIndex TFlowView::IndexVariables(const GUID* activity) {
   TDataTextIndex index;
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
   if (!store) return index;
@@ -106,17 +117,16 @@ TDataTextIndex TFlowView::IndexVariables(std::u16string_view activity) {
     const std::vector<CDataItem*> items = store->GetDataItemsOfType(type.c_str());
     auto& byActivity = index.variables[kind];
     // At most one entry a variable: the table is made at that size, not grown as it fills.
-    if (activity.empty()) byActivity.reserve(items.size());
+    if (!activity) byActivity.reserve(items.size());
     for (CDataItem* item : items) {
-      std::u16string of = item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue);
-      if (activity.empty() || of == activity) byActivity[std::move(of)].push_back(item);
+      const GUID of = ActivityOf(*item, controlType);
+      if (!activity || of == *activity) byActivity[of].push_back(item);
     }
   }
   return index;
 }
 
-const std::vector<CDataItem*>& TDataTextIndex::VariablesOf(std::u16string_view type,
-                                                           const std::u16string& activity) const {
+const std::vector<CDataItem*>& TDataTextIndex::VariablesOf(std::u16string_view type, const GUID& activity) const {
   static const std::vector<CDataItem*> kNone;
   const auto kind = std::find(kVariableTypes.begin(), kVariableTypes.end(), type);
   if (kind == kVariableTypes.end()) return kNone;
@@ -157,8 +167,7 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
   const std::vector<std::u16string>& fields = index.catalogs->FieldsOf(entry.Tag);
   const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
   std::u16string label, value, extra;
-  const std::vector<CDataItem*>& attached =
-      index.VariablesOf(entry.Key, groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
+  const std::vector<CDataItem*>& attached = index.VariablesOf(entry.Key, activity->GetGUID());
   const std::u16string nameField = u"name";
   TDataTextIndex::TField& nameRead = index.FieldOf(*catalog, nameField);
   for (CDataItem* variable : attached) {
@@ -200,28 +209,28 @@ void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
                                     const TDataTextIndex& index) {
   auto* catalog = dynamic_cast<CCatalogActivity*>(index.catalogs->CatalogOf(u"activity"));
   if (!catalog) return;
+  static const std::u16string kCycleTime = u"cycletime";
   std::u16string label, value, extra;
   int separators = 0;
-  for (std::u16string field : index.catalogs->FieldsOf(entry.Tag)) {
+  for (const std::u16string& field : index.catalogs->FieldsOf(entry.Tag)) {
     TDataTextIndex::TField* read = &index.FieldOf(*catalog, field);
     std::u16string text = TDataTextIndex::Shown(*catalog, *read, field,
                                                 activity->GetPropertyOfControlType(field.c_str(), read->controlType));
     bool memo = false;
     std::u16string cycle;
-    if (!text.empty() && kPercentFields.contains(field)) {
-      const auto [percent, added] = read->percent.try_emplace(text);
+    if (!text.empty() && read->percent.share) {
+      const auto [percent, added] = read->percent.shown.try_emplace(text);
       if (added) {
         const double share = groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
         percent->second = groundwork::DoubleToStr(share * 100, groundwork::eUserFormat);
       }
       text = percent->second;
     } else if (field == u"units" && !(cycle = activity->GetPropertyOfControlType(
-                                          u"cycletime", index.FieldOf(*catalog, u"cycletime").controlType))
+                                          u"cycletime", index.FieldOf(*catalog, kCycleTime).controlType))
                                          .empty()) {
-      // The units' display text is the one read above.
+      // The units' display text is the one read above, under the cycle time's name.
       text = cycle + u" " + text;
-      field = u"cycletime";
-      read = &index.FieldOf(*catalog, field);
+      read = &index.FieldOf(*catalog, kCycleTime);
     } else if ((memo = read->memo)) {
       text = activity->GetPropertyOfControlType(field.c_str(), read->controlType, CDataItem::paoPlainText);
       if (!text.empty()) extra += ExtraLines(text);
@@ -338,7 +347,7 @@ void TFlowView::UpdateShapeOfVariable(CDataItem& variable) {
   CFlowActivity* activity = guid == GUID_NULL ? nullptr : FindMapActivity(*FFlowDocument, guid);
   auto* shape = activity ? dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity)) : nullptr;
   if (!shape) return;
-  const TDataTextIndex index = IndexVariables(groundwork::GUIDToString(guid, /*withoutBraces=*/false));
+  const TDataTextIndex index = IndexVariables(&guid);
   UpdateDataGraphicTexts(shape, &index);
 }
 

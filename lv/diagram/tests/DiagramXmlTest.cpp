@@ -2,8 +2,6 @@
 // and typed values, its bounds and errors, and outside readers of what the writer writes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,44 +9,12 @@
 #include "lv/diagram/DiagramXml.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
+#include "testkit/HeapBlocks.h"
 #include "testkit/TestFiles.h"
 
 namespace {
 
-// The heap blocks this thread takes and gives back while counting is on: every plain new
-// and delete of the binary goes through the two operators below, which only forward to the
-// C library (an arena's large blocks, aligned, go past them: the count is of small blocks).
-thread_local bool t_counting = false;
-thread_local long t_news = 0, t_deletes = 0;
-
-}  // namespace
-
-// The sanitizer's build keeps its own operators: it serves some forms of new that these do
-// not replace, and a block must go back to the allocator that gave it.
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(std::size_t size) {
-  if (t_counting) ++t_news;
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-  if (t_counting && block) ++t_deletes;
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
-#endif
-
-namespace {
-
-// The blocks `work` takes and gives back.
-template <typename Work>
-std::pair<long, long> HeapBlocksOf(const Work& work) {
-  t_news = t_deletes = 0;
-  t_counting = true;
-  work();
-  t_counting = false;
-  return {t_news, t_deletes};
-}
+using lvtest::HeapBlocksOf;
 
 TEST(DiagramXml, WritesTheTextForm) {
   TDiagramElement root("Diagram");
