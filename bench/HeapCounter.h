@@ -22,9 +22,20 @@ namespace benchheap {
 
 inline std::atomic<long long> g_inUse{0};
 inline std::atomic<long long> g_peak{0};
+// Every allocation is counted, unless the program counts only while PeakOf runs
+// (CountOnlyInPeaks): its rows of time then pay nothing for the count. A peak is the same
+// either way, as a block freed during the work takes off its size whenever it was made.
+inline std::atomic<bool> g_countAlways{true};
+inline std::atomic<int> g_peaksRunning{0};
+
+inline void CountOnlyInPeaks() { g_countAlways = false; }
+
+inline bool Counting() {
+  return g_countAlways.load(std::memory_order_relaxed) || g_peaksRunning.load(std::memory_order_relaxed) > 0;
+}
 
 inline void* Counted(void* block) {
-  if (block) {
+  if (block && Counting()) {
     const long long now = g_inUse += static_cast<long long>(malloc_usable_size(block));
     long long peak = g_peak.load(std::memory_order_relaxed);
     while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
@@ -34,15 +45,17 @@ inline void* Counted(void* block) {
 }
 
 inline void Uncount(void* block) {
-  if (block) g_inUse -= static_cast<long long>(malloc_usable_size(block));
+  if (block && Counting()) g_inUse -= static_cast<long long>(malloc_usable_size(block));
 }
 
 // The heap held at most while `work` runs, above what was held when it started.
 template <typename Work>
 long long PeakOf(const Work& work) {
+  ++g_peaksRunning;
   const long long before = g_inUse.load();
   g_peak = before;
   work();
+  --g_peaksRunning;
   return g_peak.load() - before;
 }
 

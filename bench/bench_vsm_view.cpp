@@ -1,6 +1,8 @@
 // The value stream map view at 1,000, 2,000 and 4,000 shapes, processes and inventories in
-// turn along one row, each with its activity: opening the map (the load, the binding pass
-// and the first paint's timeline) against TFlowItems::LoadFromXml of the same XML, and one
+// turn along one row, each with its activity (read in a row, as a project's read makes them
+// before the view opens): opening the map (the load, the binding pass and the first paint's
+// timeline) against TFlowItems::LoadFromXml of the same XML, and a crafted map's open (many
+// fields on every shape, against the catalog's order) against its load, and one
 // repaint's timeline against reading the slots' figures alone (the texts parsed, no
 // figures formed), and against the same work done plainly (every figure the timeline
 // reads parsed and the texts it shows formed: the bare read of three figures does neither
@@ -24,7 +26,10 @@
 #include "bench/DiagramBench.h"
 #include "bench/HeapCounter.h"
 #include "bench/ProcessMapView.h"
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CatalogProperty.h"
 #include "core/document/DataStorage.h"
+#include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/vsm/VsmDocument.h"
 #include "groundwork/NumberUtil.h"
@@ -39,6 +44,10 @@
 namespace {
 
 constexpr int kShapeWidth = 1200, kStep = 1500;
+
+// The heap is counted in the rows of memory alone: the open and its load, timed against
+// each other, pay nothing for the count (an open makes more blocks than its load).
+const bool kHeapCountedInPeaksOnly = (benchheap::CountOnlyInPeaks(), true);
 
 // The data of the i-th shape of a row: processes and inventories in turn.
 void SetRowData(CVsmActivity& activity, int i) {
@@ -65,12 +74,37 @@ void BuildRow(TVsmView& view, int count) {
   }
 }
 
-// A project whose map holds `count` bound shapes, its diagram stored, and an open view.
+// A project whose map holds `count` bound shapes, its diagram stored, and an open view. The
+// map is drawn in the view, then its activities are made again one after another, as
+// reading the project makes them before any view opens, and the stored diagram is the one
+// the view shows bound to them.
 struct TVsmFixture : bench::TOpenDiagramView<TVsmView, CVsmDocument, CreateVsmView> {
   explicit TVsmFixture(int count) {
     BuildRow(*view, count);
-    view->CommitEdits(ECommitEdits::kKeepEditing);
-    xml = map.GetData()->GetUTF8();
+    std::string drawn;
+    TFlowItems& items = view->fcFlow->Items();
+    items.SaveToXml(drawn, /*reset=*/false);
+    std::vector<std::pair<int, int>> shapes;  // each shape's tag and kind, in order
+    for (int i = 0; i < items.GetCount(); ++i)
+      if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i)))
+        shapes.emplace_back(shape->Tag, ShapeKindOf(shape));
+    // The shapes go with their activities, then the activities are read back in a row.
+    items.Clear();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      auto* activity = new CVsmActivity(&map);
+      activity->SetTag(shapes[i].first);
+      activity->SetShape(shapes[i].second);
+      SetRowData(*activity, static_cast<int>(i));
+      map.GetActivities()->Add(activity);
+    }
+    map.GetData()->SetUTF8(drawn.c_str());
+    view->LoadDiagram();
+    xml = view->fcFlow->Items().GetCount() > 0 ? [&] {
+      std::string bound;
+      view->fcFlow->Items().SaveToXml(bound, /*reset=*/false);
+      return bound;
+    }() : std::string();
+    map.GetData()->SetUTF8(xml.c_str());
   }
   // The slots the chart forms from this row: one per shape, in order.
   void FormSlots() {
@@ -117,20 +151,68 @@ void BM_OpenMap(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMap)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same XML into a chart of no view.
-void BM_LoadFromXml(benchmark::State& state) {
-  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+// The XML into a chart of no view, each load on an empty chart as the view's is.
+void TimeLoads(benchmark::State& state, const std::string& xml) {
   TFlowChart chart(nullptr);
   for (auto _ : state) {
-    // Each load starts on an empty chart, as the view's does.
     state.PauseTiming();
     chart.Items().Clear();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(chart.Items().LoadFromXml(f.xml, /*paste=*/false));
+    benchmark::DoNotOptimize(chart.Items().LoadFromXml(xml, /*paste=*/false));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// The baseline: the same XML into a chart of no view.
+void BM_LoadFromXml(benchmark::State& state) { TimeLoads(state, Fixture(static_cast<int>(state.range(0))).xml); }
 BENCHMARK(BM_LoadFromXml)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A crafted map: the catalog lists 200 fields more, and each of `count` shapes carries
+// every one of them in the reverse of the catalog's order, none of them a value of its
+// activity, so that each open prunes nothing, empties every field and writes the chart
+// out. The open against the load of the same text: both grow with the map alone.
+struct TCraftedFixture : bench::TOpenDiagramView<TVsmView, CVsmDocument, CreateVsmView> {
+  static constexpr int kExtraFields = 200;
+  explicit TCraftedFixture(int count) {
+    CCatalogItem* catalog = map.GetDataStore()->GetCatalogItemByType(u"vsmshapedata");
+    for (int field = 0; field < kExtraFields; ++field) {
+      const std::u16string name = u"crafted" + groundwork::BaseIntToStr(field, 10);
+      catalog->CreateProperty(name.c_str(), name.c_str(), name.c_str(), 0, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    }
+    TFlowChart drawn(nullptr);
+    for (int i = 0; i < count; ++i) {
+      auto* activity = new CVsmActivity(&map);
+      map.GetActivities()->Add(activity);
+      TFlowShape* shape = NewRowShape(drawn, i);
+      drawn.Items().Add(shape);
+      shape->Tag = activity->GetTag();
+      for (int field = kExtraFields - 1; field >= 0; --field)
+        shape->SetProperty("crafted" + std::to_string(field), "1");
+    }
+    drawn.Items().SaveToXml(xml, /*reset=*/false);
+    map.GetData()->SetUTF8(xml.c_str());
+  }
+  std::string xml;
+};
+
+void BM_OpenCraftedMap(benchmark::State& state) {
+  auto& f = bench::FixtureOfSize<TCraftedFixture>(static_cast<int>(state.range(0)));
+  TFlowChart& chart = *f.view->fcFlow;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::ClearWithoutUnbinding(chart);
+    f.map.GetData()->SetUTF8(f.xml.c_str());
+    state.ResumeTiming();
+    f.view->LoadDiagram();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OpenCraftedMap)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCraftedMap(benchmark::State& state) {
+  TimeLoads(state, bench::FixtureOfSize<TCraftedFixture>(static_cast<int>(state.range(0))).xml);
+}
+BENCHMARK(BM_LoadCraftedMap)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One repaint's figures, on fresh slots as every paint forms them.
 void BM_UpdateTimeline(benchmark::State& state) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/model/Subject.h"
 #include "platform/base/Com.h"
@@ -77,6 +78,12 @@ class CDataItem : public CSubject<CDataItem>, public CObserver<CDataItem> {
                                           EPropertyAccessOption option = paoDefault);
   // The control type the catalog item gives the key (CONTROLTYPE_*), 0 without a catalog.
   static int ControlTypeOf(CCatalogItem* catalog, const char16_t* key);
+  // A key whose value items of this kind keep as a text of their own, for a reader of many
+  // items of one kind: the key is found once (StoredTextKey, the same for every item of the
+  // kind) and each item's text read by it (StoredText), with no search and no copy. What
+  // GetPropertyImpl gives the key is that text. -1 for a key the kind computes or lacks.
+  virtual int StoredTextKey(std::u16string_view) const { return -1; }
+  virtual std::u16string_view StoredText(int) const { return {}; }
   // Writes the value, first to the attached data item, then to this kind.
   void SetProperty(const char16_t* key, const char16_t* value, EPropertyAccessOption option = paoDefault);
   // The same for a caller that has read the key's control type from the item's catalog item

@@ -1,5 +1,6 @@
 #include "core/vsm/VsmActivity.h"
 
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -270,6 +271,16 @@ std::u16string CVsmActivity::GetPropertyImpl(const char16_t* keyText, EPropertyA
   if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
   if (key == u"path") return GetPath();
   return {};
+}
+
+int CVsmActivity::StoredTextKey(std::u16string_view key) const {
+  const CShapeKey* entry = FindShapeKey(key);
+  return entry ? static_cast<int>(entry - kShapeKeys) : -1;
+}
+
+std::u16string_view CVsmActivity::StoredText(int key) const {
+  if (key < 0 || key >= static_cast<int>(std::size(kShapeKeys))) return {};
+  return (this->*kShapeKeys[key].get)();
 }
 
 void CVsmActivity::SetPropertyImpl(const char16_t* keyText, const char16_t* value, EPropertyAccessOption) {

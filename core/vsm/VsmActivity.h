@@ -139,6 +139,10 @@ class CVsmActivity : public CPersist<CVsmActivity>, public CSubject<CVsmActivity
   void OnPreSave(CPersistStorage* storage);
   void OnPostLoad(CPersistStorage* storage);
 
+  // Every key GetPropertyImpl reads from a field of its own ("dataid" and "path" are made).
+  int StoredTextKey(std::u16string_view key) const override;
+  std::u16string_view StoredText(int key) const override;
+
  protected:
   // The 35 readable keys ("dataid" and "path" read only), matched exactly; any other key
   // reads empty and is not written.

@@ -247,15 +247,18 @@ void TFlowItem::EndUpdate() {
   }
 }
 
-void TFlowItem::SetProperty(const std::string& name, const std::string& value) {
+bool TFlowItem::SetProperty(const std::string& name, const std::string& value) {
   auto it = FindProperty(m_properties, name);
   if (value.empty()) {
-    if (it != m_properties.end()) m_properties.erase(it);
+    if (it == m_properties.end()) return false;
+    m_properties.erase(it);
   } else if (it != m_properties.end()) {
+    if (it->second == value) return false;
     it->second = value;
   } else {
     m_properties.emplace_back(name, value);
   }
+  return true;
 }
 
 std::string TFlowItem::GetProperty(const std::string& name) const {

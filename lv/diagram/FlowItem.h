@@ -192,7 +192,8 @@ class TFlowItem : public vcl::TPersistent {
   virtual void EndUpdate();
 
   // Custom properties: names compared without regard to ASCII case, kept in insertion order.
-  void SetProperty(const std::string& name, const std::string& value);
+  // False when the properties stay as they were.
+  bool SetProperty(const std::string& name, const std::string& value);
   std::string GetProperty(const std::string& name) const;
   bool HasProperty(const std::string& name) const;
   bool RemoveProperty(const std::string& name);

@@ -7,12 +7,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/catalog/CatalogProperty.h"
 #include "lv/diagram/FlowDataGraphics.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/BaseView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
 bool CDiagramDocumentBinding::CommitOpenEdit(ECommitEdits commit) {
@@ -144,10 +148,15 @@ void CDiagramDocumentBinding::Load() {
   CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
   if (!HoldsDiagram(storage)) return;
   std::string source = storage->GetUTF8();
+  // Whether the open changed a shape: read from every shape before and after, or told by
+  // the notes of a binding whose every change is noted.
+  const bool onlyBoundState = OpenChangesOnlyBoundState();
+  const bool read = onlyBoundState && BoundChanges() == EBoundChanges::kRead;
+  const unsigned notesBefore = m_boundChanges;
   std::pair<std::size_t, int> parsed;
   const bool loaded = Quiet(EBindDirection::kFromActivities, [&] {
     if (!LoadXml(source)) return false;
-    if (OpenChangesOnlyBoundState()) parsed = BoundStatesOf(m_chart.Items());
+    if (read) parsed = ReadBoundStates();
     return true;
   });
   if (!loaded) {
@@ -160,7 +169,8 @@ void CDiagramDocumentBinding::Load() {
   m_sourceWrittenOut.clear();
   m_sourceLookedAt = false;
   m_openedNextID = m_chart.Items().NextID;
-  if (OpenChangesOnlyBoundState() && BoundStatesOf(m_chart.Items()) == parsed) {
+  const bool unchanged = read ? ReadBoundStates() == parsed : onlyBoundState && m_boundChanges == notesBefore;
+  if (unchanged) {
     m_openedAs = EOpened::kSource;
     m_opened = WithNextID(std::move(source), m_chart.Items().NextID);
   } else {
@@ -182,6 +192,11 @@ void CDiagramDocumentBinding::Store() {
   m_sourceWrittenOut.clear();
   m_sourceWrittenOut.shrink_to_fit();
   storage->SetUTF8(xml.c_str());
+}
+
+std::pair<std::size_t, int> CDiagramDocumentBinding::ReadBoundStates() {
+  ++m_boundStateReads;
+  return BoundStatesOf(m_chart.Items());
 }
 
 bool CDiagramDocumentBinding::IsAsOpened(const std::string& xml) {
@@ -212,79 +227,115 @@ CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item) {
 
 namespace {
 
-// Takes away the shape's properties that are not among the catalog's names.
-void PruneToFields(TFlowShape& shape, const TCatalogFields& listed) {
-  // Most shapes carry listed properties only: the unlisted are gathered first, without a
-  // copy of the names made for every shape.
+// Takes away the shape's properties that are not among the catalog's names; `ordered` tells
+// whether the properties left are listed fields in the catalog's order, each the same name,
+// so that a field not at a copy's cursor is one the shape does not carry.
+EShapeChange PruneToFields(TFlowShape& shape, const TCatalogFields& listed, bool& ordered) {
+  const auto& properties = shape.Properties();
+  // A shape read from the document carries listed fields only, in the catalog's order: one
+  // walk along both tells, with no name looked up.
+  std::size_t cursor = 0;
+  for (std::size_t i = 0; i < listed.utf8.size() && cursor < properties.size(); ++i)
+    if (properties[cursor].first == listed.utf8[i]) ++cursor;
+  ordered = cursor == properties.size() && listed.namesDistinctInCase;
+  if (cursor == properties.size()) return EShapeChange::kNone;
+  // The unlisted are gathered first, without a copy of the names made for every shape.
   std::vector<std::string> unlisted;
-  for (const auto& [name, value] : shape.Properties())
+  for (const auto& [name, value] : properties)
     if (!listed.utf8Set.contains(name)) unlisted.push_back(name);
   for (const std::string& name : unlisted) shape.RemoveProperty(name);
+  return unlisted.empty() ? EShapeChange::kNone : EShapeChange::kChanged;
+}
+
+// The item's value of the field, read by its stored text key where the item keeps one and
+// its value needs no more (GetPropertyOfControlType gives that text as it is), or else in
+// full; `read` holds a value read in full.
+std::u16string_view FieldValue(CDataItem& item, const TCatalogFields& fields, std::size_t i, std::u16string& read) {
+  const int control = fields.controlTypes[i];
+  if (fields.storedKind && fields.storedKeys[i] >= 0 && control != CONTROLTYPE_MEMO && control != CONTROLTYPE_FORMULA &&
+      typeid(item) == *fields.storedKind) {
+    // An empty text is looked for in the attached data item, as the full read does.
+    const std::u16string_view text = item.StoredText(fields.storedKeys[i]);
+    if (!text.empty() || !item.GetAttachedDataItem()) return text;
+  }
+  read = item.GetPropertyOfControlType(fields.names[i].c_str(), control);
+  return read;
 }
 
 }  // namespace
 
-TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own) {
+TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own, const CDataItem* kind) {
   TCatalogFields fields;
   fields.names = catalog.GetPropertyList();
   fields.utf8.reserve(fields.names.size());
   fields.controlTypes.reserve(fields.names.size());
+  fields.storedKeys.reserve(fields.names.size());
   for (const std::u16string& name : fields.names) {
     fields.utf8.push_back(platform::ToUtf8(name));
     fields.controlTypes.push_back(CDataItem::ControlTypeOf(own, name.c_str()));
+    fields.storedKeys.push_back(kind ? kind->StoredTextKey(name) : -1);
   }
   fields.utf8Set.insert(fields.utf8.begin(), fields.utf8.end());
+  if (!kind) return fields;
+  // What a binding pass reads once for all its shapes; a single copy does without.
+  fields.storedKind = &typeid(*kind);
+  std::unordered_set<std::string> folded;
+  for (const std::string& name : fields.utf8) folded.insert(platform::AsciiLower(name));
+  fields.namesDistinctInCase = folded.size() == fields.names.size();
   return fields;
 }
 
-void PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog) {
-  if (catalog) PruneToFields(shape, CatalogFieldsOf(*catalog, nullptr));
+EShapeChange PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog) {
+  bool ordered = false;
+  return catalog ? PruneToFields(shape, CatalogFieldsOf(*catalog, nullptr), ordered) : EShapeChange::kNone;
 }
 
-void CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog, EBindDirection direction,
-                       EAbsentProperties absent) {
-  if (!catalog) {
-    CopyCatalogValues(shape, item, static_cast<const TCatalogFields*>(nullptr), direction, absent);
-    return;
-  }
+EShapeChange CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog, EBindDirection direction,
+                               EAbsentProperties absent) {
+  if (!catalog) return CopyCatalogValues(shape, item, static_cast<const TCatalogFields*>(nullptr), direction, absent);
   // The item's own catalog, found once, gives each value's control type as GetProperty
   // would find it for every property.
   const TCatalogFields fields = CatalogFieldsOf(*catalog, item.GetCatalogItem());
-  CopyCatalogValues(shape, item, &fields, direction, absent);
+  return CopyCatalogValues(shape, item, &fields, direction, absent);
 }
 
-void CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalogFields* fields, EBindDirection direction,
-                       EAbsentProperties absent) {
-  if (fields) PruneToFields(shape, *fields);
+EShapeChange CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalogFields* fields,
+                               EBindDirection direction, EAbsentProperties absent) {
+  bool ordered = false;
+  EShapeChange change = fields ? PruneToFields(shape, *fields, ordered) : EShapeChange::kNone;
   if (direction == EBindDirection::kFromActivities) {
-    if (!fields) return;
+    if (!fields) return change;
     // A shape read from the document mostly holds these values already, in the catalog's
     // order: the property at the cursor is compared as it stands, and only a differing one
     // is set.
     const auto& properties = shape.Properties();
     std::size_t cursor = 0;
     std::string value;
+    std::u16string read;
     for (std::size_t i = 0; i < fields->names.size(); ++i) {
       value.clear();
-      platform::AppendUtf8(value, item.GetPropertyOfControlType(fields->names[i].c_str(), fields->controlTypes[i]));
-      if (cursor < properties.size() && properties[cursor].first == fields->utf8[i]) {
+      platform::AppendUtf8(value, FieldValue(item, *fields, i, read));
+      const std::string& name = fields->utf8[i];
+      if (cursor < properties.size() && properties[cursor].first == name) {
         if (!value.empty() && properties[cursor].second == value) {
           ++cursor;
           continue;
         }
-      } else if (value.empty() && !shape.HasProperty(fields->utf8[i])) {
-        continue;
+      } else if (value.empty() && (ordered || !shape.HasProperty(name))) {
+        continue;  // absent, and to stay so
       }
-      shape.SetProperty(fields->utf8[i], value);
+      if (shape.SetProperty(name, value)) change = EShapeChange::kChanged;
       cursor = properties.size();  // the order is no longer known
+      ordered = false;
     }
-    return;
+    return change;
   }
   std::vector<std::string> names;
   shape.GetPropertyNames(names);
   for (const std::string& name : names)
     item.SetProperty(platform::FromUtf8(name).c_str(), platform::FromUtf8(shape.GetProperty(name)).c_str());
-  if (absent == EAbsentProperties::kKeep || !fields) return;
+  if (absent == EAbsentProperties::kKeep || !fields) return change;
   for (std::size_t i = 0; i < fields->names.size(); ++i)
     if (!shape.HasProperty(fields->utf8[i])) item.SetProperty(fields->names[i].c_str(), u"");
+  return change;
 }

@@ -14,13 +14,15 @@
 // - while the chart is the one read on opening, storing writes nothing (opening and
 //   closing a view is no change); once a store has written, every later store writes.
 //   The open writes no copy of the chart for that: it keeps the text it read (with the
-//   counter of ids as the load left it), and the shapes' bound state (what the binding
-//   pass of the activity views and their checks may change) before and after the pass. A
-//   store whose chart writes as that text writes nothing; one whose chart differs reads
-//   the text into a scratch chart once and compares with that. Only
-//   when the open itself changed a shape is the chart written out on opening, as it is
-//   then no longer the text read. Each of these only lets a store skip a write whose
-//   text reads back as the chart is, so that no change is ever left unstored.
+//   counter of ids as the load left it), and whether the open changed the shapes' bound
+//   state (what the binding pass of the activity views and their checks may change): read
+//   from every shape before and after the pass, or, in a view that notes every such
+//   change where it makes it, from the notes alone. A store whose chart writes as that
+//   text writes nothing; one whose chart differs reads the text into a scratch chart once
+//   and compares with that. Only when the open itself changed a shape is the chart
+//   written out on opening, as it is then no longer the text read. Each of these only
+//   lets a store skip a write whose text reads back as the chart is, so that no change
+//   is ever left unstored.
 //
 // Undo: a snapshot is the diagram XML before a change. Handlers record one before they
 // change the diagram. A record's notification records nothing by itself: only the first
@@ -58,6 +60,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -92,25 +95,39 @@ enum class EAbsentProperties { kKeep, kClear };
 
 // The catalog item of the data item's type in the store; null when either is missing.
 CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item);
+// How an open that changes only the shapes' bound state learns whether it changed any: by
+// reading every shape's state before and after it (kRead), or from the notes of the pass and
+// the view's hooks (kNoted), where every step of the open that may change a shape notes it.
+enum class EBoundChanges { kRead, kNoted };
+
+// Whether a step changed the shape.
+enum class EShapeChange { kNone, kChanged };
+
 // Takes away every property of the shape the catalog does not list; nothing without one.
-void PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog);
+EShapeChange PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog);
 // Copies the item's catalog values to the shape (kFromActivities) or the shape's properties
 // to the item, after the shape is pruned to the catalog (the rule above).
-void CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog, EBindDirection direction,
-                       EAbsentProperties absent);
-// A catalog's fields as a copy reads them: the names, also in UTF-8, and each one's control
-// type in `own`, the items' own catalog (0 without one).
+EShapeChange CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog, EBindDirection direction,
+                               EAbsentProperties absent);
+// A catalog's fields as a copy reads them: the names, also in UTF-8, each one's control
+// type in `own`, the items' own catalog (0 without one), and for items of the kind of
+// `kind` each one's stored text key (CDataItem::StoredTextKey).
 struct TCatalogFields {
   std::vector<std::u16string> names;
   std::vector<std::string> utf8;
   std::vector<int> controlTypes;
   std::unordered_set<std::string> utf8Set;
+  std::vector<int> storedKeys;
+  const std::type_info* storedKind = nullptr;
+  // No two names are the same but for ASCII case: a shape's property (named without regard
+  // to case) then stands for one field only. Found with a kind only (false without).
+  bool namesDistinctInCase = false;
 };
-TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own);
+TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own, const CDataItem* kind = nullptr);
 // The copy above with the catalog's fields read already (null: no catalog), as a binding
 // pass reads them once for all its shapes.
-void CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalogFields* fields, EBindDirection direction,
-                       EAbsentProperties absent);
+EShapeChange CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalogFields* fields,
+                               EBindDirection direction, EAbsentProperties absent);
 
 // One command of the user: a pane's commit, a dialog's OK. Record changes made inside it
 // are one undo step of a view that shows the records; nested scopes are one command.
@@ -186,6 +203,12 @@ class CDiagramDocumentBinding {
 
   // Reads the stored diagram into the chart and binds it (the policy above).
   void Load();
+  // A shape's bound state changed: the hooks of a binding whose changes are noted
+  // (EBoundChanges::kNoted) say so, as the open that made the change then writes the chart.
+  void NoteBoundChange() { ++m_boundChanges; }
+  // How many times the opens read the bound state of every shape, for the tests that count
+  // the work of an open.
+  int BoundStateReads() const { return m_boundStateReads; }
   // Writes the chart into the document's storage (the policy above).
   void Store();
   EDiagramLoad State() const { return m_load; }
@@ -262,6 +285,7 @@ class CDiagramDocumentBinding {
   // policy above): a binding of its own (a layout, say) may change anything, and the open
   // then writes the chart out.
   virtual bool OpenChangesOnlyBoundState() const { return false; }
+  virtual EBoundChanges BoundChanges() const { return EBoundChanges::kRead; }
   TFlowChart& Chart() const { return m_chart; }
   TUndo& Undo() const { return m_undo; }
 
@@ -281,6 +305,8 @@ class CDiagramDocumentBinding {
   }
   // Whether the chart writing as `xml` is the one read on opening (the policy above).
   bool IsAsOpened(const std::string& xml);
+  // Every shape's bound state, folded into one number, with the count of items.
+  std::pair<std::size_t, int> ReadBoundStates();
   // The diagram written just before a change: when it is the text read, that text is known
   // to be the chart written out, and no scratch read of it is needed.
   void NoteBeforeChange(const std::string& xml);
@@ -316,6 +342,8 @@ class CDiagramDocumentBinding {
   std::string m_sourceWrittenOut;
   bool m_sourceLookedAt = false;
   int m_openedNextID = 0;  // the chart's counter of ids after the open
+  unsigned m_boundChanges = 0;
+  int m_boundStateReads = 0;
   unsigned m_recordedCommand = 0;
   // The snapshot of the last gesture and the chart's geometry then, until it is settled;
   // the snapshot is only compared with the newest step, never followed before that.
@@ -342,6 +370,9 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     std::function<void(TFlowShape&, Activity&)> bound;
     // Around every pass (what the pass looks up once); null for nothing.
     std::function<void()> starting, finished;
+    // kNoted: the hooks above, and whatever the view does to a shape while the pass runs
+    // (and the quiet hook of the open), note every change of a shape's bound state.
+    EBoundChanges changes = EBoundChanges::kRead;
   };
 
   TDiagramDocumentBinding(TFlowChart& chart, TUndo& undo, THooks hooks, TActivityHooks activity)
@@ -360,26 +391,28 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     Document* document = m_activity.document();
     return document ? ::CatalogOf(document->GetDataStore(), activity) : nullptr;
   }
-  void PruneToCatalog(TFlowShape& shape, Activity& activity) const { PruneShapeProperties(shape, CatalogOf(activity)); }
+  void PruneToCatalog(TFlowShape& shape, Activity& activity) { Note(PruneShapeProperties(shape, CatalogOf(activity))); }
   // The catalog values of the activity and its shape, one way (the rule above).
   void CopyCatalog(TFlowShape& shape, Activity& activity, EBindDirection direction,
-                   EAbsentProperties absent = EAbsentProperties::kClear) const {
+                   EAbsentProperties absent = EAbsentProperties::kClear) {
     CCatalogItem* catalog = CatalogOf(activity);
     if (!m_passFields || !catalog) {
-      CopyCatalogValues(shape, activity, catalog, direction, absent);
+      Note(CopyCatalogValues(shape, activity, catalog, direction, absent));
       return;
     }
-    // Inside a binding pass the catalogs stand still: each one's fields are read once.
+    // Inside a binding pass the catalogs stand still: each one's fields are read once, with
+    // the keys of the pass's one kind of activity.
     CCatalogItem* own = activity.GetCatalogItem();
     auto found = m_passFields->find({catalog, own});
     if (found == m_passFields->end())
-      found = m_passFields->emplace(std::pair{catalog, own}, CatalogFieldsOf(*catalog, own)).first;
-    CopyCatalogValues(shape, activity, &found->second, direction, absent);
+      found = m_passFields->emplace(std::pair{catalog, own}, CatalogFieldsOf(*catalog, own, &activity)).first;
+    Note(CopyCatalogValues(shape, activity, &found->second, direction, absent));
   }
 
   // The pass copies the activities' fields, the view's hooks prune and check what the
   // fields show: nothing outside the bound state.
   bool OpenChangesOnlyBoundState() const override { return true; }
+  EBoundChanges BoundChanges() const override { return m_activity.changes; }
 
   void Bind(EBindDirection direction) override {
     Document* document = m_activity.document();
@@ -392,21 +425,22 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     TPassFields fields;
     const platform::AutoReset<TPassFields*> passing(m_passFields, &fields);
     if (m_activity.starting) m_activity.starting();
-    // The first activity of each tag, found once for the pass; the table is made at its size
-    // at once, not grown (every entry moved again) step by step as a map of thousands fills.
-    std::unordered_map<int, Activity*> byTag;
+    // The first activity of each tag, found once for the pass in one sorted table (no node
+    // of a hash table made for each of a map's thousands); the activities the pass makes, by
+    // their shapes' tags, aside.
     TActivities* activities = document->GetActivities();
-    byTag.reserve(static_cast<std::size_t>(std::max(activities->GetCount(), Chart().Items().GetCount())));
-    for (int i = 0; i < activities->GetCount(); ++i)
-      byTag.try_emplace(activities->GetAt(i)->GetTag(), activities->GetAt(i));
+    const TFirstByTag byTag(*activities);
+    std::unordered_map<int, Activity*> made;
     TFlowItems& items = Chart().Items();
     for (int i = 0; i < items.GetCount(); ++i) {
       auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
       if (!shape) continue;
-      Activity*& activity = byTag[shape->Tag];
+      Activity* found = byTag.Find(shape->Tag);
+      Activity*& activity = found ? found : made[shape->Tag];
       if (!activity) {
         activity = new Activity();
         shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
+        NoteBoundChange();
         activity->SetTag(shape->Tag);
         activity->SetDocument(document);
         activities->Add(activity);
@@ -428,15 +462,43 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
       };
     return hooks;
   }
+  // The first activity of each tag: sorted by tag, in the document's order within a tag.
+  class TFirstByTag {
+   public:
+    explicit TFirstByTag(TActivities& activities) {
+      m_entries.reserve(static_cast<std::size_t>(activities.GetCount()));
+      for (int i = 0; i < activities.GetCount(); ++i)
+        m_entries.emplace_back(activities.GetAt(i)->GetTag(), activities.GetAt(i));
+      std::stable_sort(m_entries.begin(), m_entries.end(), ByTag);
+      m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
+                                  [](const TEntry& a, const TEntry& b) { return a.first == b.first; }),
+                      m_entries.end());
+    }
+    Activity* Find(int tag) const {
+      const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), TEntry{tag, nullptr}, ByTag);
+      return at != m_entries.end() && at->first == tag ? at->second : nullptr;
+    }
+
+   private:
+    using TEntry = std::pair<int, Activity*>;
+    static bool ByTag(const TEntry& a, const TEntry& b) { return a.first < b.first; }
+    std::vector<TEntry> m_entries;
+  };
+
   void RemoveUnbound(TActivities& activities) {
-    std::unordered_set<int> tags;
+    // The items' tags in one sorted list, looked up by halves.
+    std::vector<int> tags;
     TFlowItems& items = Chart().Items();
     tags.reserve(static_cast<std::size_t>(items.GetCount()));
-    for (int i = 0; i < items.GetCount(); ++i) tags.insert(items.GetItem(i)->Tag);
+    for (int i = 0; i < items.GetCount(); ++i) tags.push_back(items.GetItem(i)->Tag);
+    std::sort(tags.begin(), tags.end());
     for (int i = activities.GetCount() - 1; i >= 0; --i) {
       Activity* activity = activities.GetAt(i);
-      if (!tags.contains(activity->GetTag())) activities.Remove(activity);
+      if (!std::binary_search(tags.begin(), tags.end(), activity->GetTag())) activities.Remove(activity);
     }
+  }
+  void Note(EShapeChange change) {
+    if (change == EShapeChange::kChanged) NoteBoundChange();
   }
 
   // The catalogs' fields read during a binding pass, by catalog and own catalog.

@@ -82,6 +82,9 @@ std::unique_ptr<TVsmView::TBinding> TVsmView::MakeBinding() {
     Attach(&bound);
     if (shape.DataGraphics().Count() > 0) RefreshDataGraphics(&shape);
   };
+  // What the pass and the view change in a shape's bound state is noted where it changes:
+  // in the copy to the shape, the prune of its properties and of its data graphics.
+  activity.changes = EBoundChanges::kNoted;
   return std::make_unique<TBinding>(*fcFlow, *FUndoRedo, std::move(hooks), std::move(activity));
 }
 
@@ -104,13 +107,25 @@ void TVsmView::BindShapesToActivities(EBindDirection direction) { m_binding->Bin
 
 void TVsmView::ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity) {
   if (!shape || !activity || !FVsmDocument) return;
-  shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
-  shape->SetComments(activity->GetComments());
+  // Each part is set only where it differs, so that an open knows whether it changed the
+  // shape (the binding's notes).
+  bool changed = false;
+  const auto assign = [&changed](const auto& field, const auto& value, const auto& set) {
+    if (field == value) return;
+    set();
+    changed = true;
+  };
+  std::u16string id = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
+  assign(shape->ID, id, [&] { shape->ID = std::move(id); });
+  const char16_t* comments = activity->GetComments();
+  assign(shape->Comments(), comments, [&] { shape->SetComments(comments); });
   const CHyperlink* link = activity->GetHyperlink();
-  shape->Hyperlink().SetLabel(link->GetDisplay());
-  shape->Hyperlink().SetHRef(link->GetLink());
+  assign(shape->Hyperlink().Label(), link->GetDisplay(), [&] { shape->Hyperlink().SetLabel(link->GetDisplay()); });
+  assign(shape->Hyperlink().HRef(), link->GetLink(), [&] { shape->Hyperlink().SetHRef(link->GetLink()); });
   const bool icon = !shape->Comments().empty() && FShowCommentIcons;
-  shape->SetMarkerIndex(kVsmCommentMarker, icon ? kVsmCommentMarker : kVsmNoIcon);
+  const int marker = icon ? kVsmCommentMarker : kVsmNoIcon;
+  assign(shape->GetMarkerIndex(kVsmCommentMarker), marker, [&] { shape->SetMarkerIndex(kVsmCommentMarker, marker); });
+  if (changed) m_binding->NoteBoundChange();
   m_binding->CopyCatalog(*shape, *activity, EBindDirection::kFromActivities);
 }
 

@@ -171,6 +171,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void LoadDiagram();
   void StoreDiagram();
   EDiagramLoad DiagramLoad() const { return m_binding->State(); }
+  // How many times the opens read every shape's bound state, for the tests that count the
+  // work of an open (the view notes each change instead).
+  int BoundStateReads() const { return m_binding->BoundStateReads(); }
   void BindShapesToActivities(EBindDirection direction);
   void ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity);
   // kClear: a catalog value the shape does not carry becomes empty (the shape was written

@@ -2,12 +2,19 @@
 // the item events, the view state, the timeline through a paint, and undo and redo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "core/catalog/CatalogItem.h"
+#include "core/globaldata/DataStore.h"
 #include "core/vsm/VsmMapData.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "platform/vcl/Dialogs.h"
 #include "testkit/TestFiles.h"
 
@@ -167,6 +174,127 @@ TEST_F(VsmViewTest, AShapeWithoutAnActivityGetsOneAndUnknownPropertiesArePruned)
   auto* shape = static_cast<TFlowShape*>(view->fcFlow->Items().GetItem(0));
   EXPECT_EQ(ActivityOf(shape)->GetTag(), shape->Tag);
   EXPECT_EQ(shape->GetProperty("nosuchfield"), "");
+}
+
+// An open knows from the view's own notes whether it changed a shape, reading no shape's
+// state before and after the pass: only an open that changed one writes the chart out on
+// opening (it is no longer the text read), and closing leaves the stored text either way.
+TEST_F(VsmViewTest, AnOpenWritesTheChartOutOnlyWhenItChangedAShapeAndReadsNoShapeTwice) {
+  TVsmView* first = Open();
+  TFlowShape* process = AddShape(first, ntVsmProcess, "Stamp");
+  AddShape(first, ntVsmInventory, "", 4320);
+  const int tag = process->Tag;
+  const auto record = [&] {
+    return map.GetActivities()->Find([tag](CVsmActivity* activity) { return activity->GetTag() == tag; });
+  };
+  // The record as the stored diagram shows it.
+  const auto reset = [&] {
+    record()->SetCycleTime(u"12");
+    record()->SetComments(u"two presses");
+    record()->GetHyperlink()->SetupHyperlink(u"", u"", &map);
+  };
+  reset();
+  first->CommitEdits(ECommitEdits::kKeepEditing);
+  first->Release();
+  vcl::Application->ProcessMessages();
+  const std::string stored = Stored();
+  // The stored diagram with the process shape edited.
+  const auto storedWith = [&](const std::function<void(TFlowShape&)>& edit) {
+    TFlowChart scratch(nullptr);
+    EXPECT_TRUE(scratch.Items().LoadFromXml(stored, /*paste=*/false));
+    edit(*static_cast<TFlowShape*>(scratch.Items().FindByTag(tag)));
+    std::string text;
+    scratch.Items().SaveToXml(text, /*reset=*/false);
+    return text;
+  };
+  struct SCase {
+    const char* name;
+    std::string text;
+    std::function<void()> change;  // of the record before the open; null for none
+    bool changesShape;
+  };
+  const SCase cases[] = {
+      {"nothing changed", stored, nullptr, false},
+      {"a value of the record", stored, [&] { record()->SetCycleTime(u"13"); }, true},
+      {"a value of the record emptied", stored, [&] { record()->SetCycleTime(u""); }, true},
+      {"the record's comments", stored, [&] { record()->SetComments(u"one press"); }, true},
+      {"the record's hyperlink", stored,
+       [&] { record()->GetHyperlink()->SetupHyperlink(u"Spec", u"https://example.com/spec", &map); }, true},
+      {"a property no field lists", storedWith([](TFlowShape& shape) { shape.SetProperty("nosuchfield", "1"); }),
+       nullptr, true},
+      {"a data graphic of no listed field", storedWith([](TFlowShape& shape) {
+         TFlowDataGraphic record;
+         record.Key = u"vsmshapedata";
+         record.Tag = u"nosuchfield";
+         shape.DataGraphics().Add(record);
+       }),
+       nullptr, true},
+      {"the record gone", stored, [&] { map.GetActivities()->Remove(record()); }, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (record()) reset();
+    map.GetData()->SetUTF8(c.text.c_str());
+    if (c.change) c.change();
+    TVsmView* view = Open();
+    EXPECT_EQ(view->BoundStateReads(), 0) << "no shape's state is read";
+    EXPECT_EQ(view->fcFlow->Items().Writes(), c.changesShape ? 1u : 0u) << "written out on opening";
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    EXPECT_EQ(Stored(), c.text) << "closing writes nothing";
+    view->Release();
+    vcl::Application->ProcessMessages();
+  }
+}
+
+// An activity that counts how often a value is looked up by its key.
+class TCountingActivity : public CVsmActivity {
+ public:
+  using CVsmActivity::CVsmActivity;
+  int lookUps = 0;
+
+ protected:
+  std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override {
+    ++lookUps;
+    return CVsmActivity::GetPropertyImpl(key, option);
+  }
+};
+
+// A binding pass reads each catalog value by the key it found once for the kind, the values
+// it makes (the path, the identity) alone by name, and gives the shape the same properties
+// as a copy that looks every value up.
+TEST_F(VsmViewTest, ACopyOfCatalogValuesLooksUpOnlyTheValuesItMakes) {
+  CCatalogItem* catalog = map.GetDataStore()->GetCatalogItemByType(u"vsmshapedata");
+  ASSERT_NE(catalog, nullptr);
+  TCountingActivity activity(&map);
+  activity.SetName(u"Stamp");
+  activity.SetCycleTime(u"42");
+  activity.SetInventory(u"15");
+  activity.SetComments(u"two presses");
+  const TCatalogFields fields = CatalogFieldsOf(*catalog, activity.GetCatalogItem(), &activity);
+  const auto made = static_cast<int>(std::count(fields.storedKeys.begin(), fields.storedKeys.end(), -1));
+  ASSERT_GT(fields.names.size(), 20u);
+  ASSERT_LT(made, 5) << "most fields are stored texts";
+
+  TFlowChart chart(nullptr);
+  auto* byKey = new TFlowShape(&chart, ntVsmProcess, TRect(0, 0, 1440, 1080));
+  auto* byName = new TFlowShape(&chart, ntVsmProcess, TRect(0, 0, 1440, 1080));
+  chart.Items().Add(byKey);
+  chart.Items().Add(byName);
+  // A property the shape carries against the catalog's order, and one no field lists.
+  for (TFlowShape* shape : {byKey, byName}) shape->SetProperty("inventory", "3"), shape->SetProperty("x", "1");
+  EXPECT_EQ(CopyCatalogValues(*byKey, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear),
+            EShapeChange::kChanged);
+  EXPECT_EQ(activity.lookUps, made);
+  activity.lookUps = 0;
+  CopyCatalogValues(*byName, activity, catalog, EBindDirection::kFromActivities, EAbsentProperties::kClear);
+  EXPECT_EQ(activity.lookUps, static_cast<int>(fields.names.size()));
+  EXPECT_EQ(byKey->Properties(), byName->Properties());
+  EXPECT_EQ(byKey->GetProperty("cycletime"), "42");
+  EXPECT_EQ(byKey->GetProperty("inventory"), "15");
+  EXPECT_FALSE(byKey->HasProperty("x"));
+  // Read again, the shape holds every value already.
+  EXPECT_EQ(CopyCatalogValues(*byKey, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear),
+            EShapeChange::kNone);
 }
 
 TEST_F(VsmViewTest, UndoRemovesAnInsertedShapeAndItsActivityAndRedoBindsItAgain) {
