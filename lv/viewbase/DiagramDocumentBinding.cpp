@@ -149,9 +149,9 @@ void CDiagramDocumentBinding::Load() {
   if (!HoldsDiagram(storage)) return;
   std::string source = storage->GetUTF8();
   // Whether the open changed a shape: read from every shape before and after, or told by
-  // the notes of a binding whose every change is noted.
-  const bool onlyBoundState = OpenChangesOnlyBoundState();
-  const bool read = onlyBoundState && BoundChanges() == EBoundChanges::kRead;
+  // the notes of a binding whose every change is noted. A binding may learn only as it binds
+  // that its open changed more than bound states: it is asked again after the bind.
+  const bool read = BoundChanges() == EBoundChanges::kRead && OpenChangesOnlyBoundState();
   const unsigned notesBefore = m_boundChanges;
   std::pair<std::size_t, int> parsed;
   const bool loaded = Quiet(EBindDirection::kFromActivities, [&] {
@@ -169,7 +169,9 @@ void CDiagramDocumentBinding::Load() {
   m_sourceWrittenOut.clear();
   m_sourceLookedAt = false;
   m_openedNextID = m_chart.Items().NextID;
-  const bool unchanged = read ? ReadBoundStates() == parsed : onlyBoundState && m_boundChanges == notesBefore;
+  const bool unchanged =
+      OpenChangesOnlyBoundState() &&
+      (BoundChanges() == EBoundChanges::kRead ? read && ReadBoundStates() == parsed : m_boundChanges == notesBefore);
   if (unchanged) {
     m_openedAs = EOpened::kSource;
     m_opened = WithNextID(std::move(source), m_chart.Items().NextID);
