@@ -209,9 +209,16 @@ bool CDataStore::ChangedMembersAnswerAsIndexed() {
   return true;
 }
 
+// An item's GUID is its own: one found among the items loaded is the answer, and the
+// pending items are loaded only for a GUID none of them has.
 CDataItem* CDataStore::FindDataItem(const GUID& guid) {
   if (guid == GUID_NULL || !m_dataItems) return nullptr;
+  if (CDataItem* found = FindLoadedDataItem(guid); found || m_pending.empty()) return found;
   LoadPendingItems(nullptr);
+  return FindLoadedDataItem(guid);
+}
+
+CDataItem* CDataStore::FindLoadedDataItem(const GUID& guid) {
   if (!IndexIsCurrent())
     return m_dataItems->Find([&](CDataItem* item) { return !IsDestroyed(item) && item->GetGUID() == guid; });
   return m_byGuid.Find(guid);

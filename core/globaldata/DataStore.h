@@ -149,6 +149,7 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   uint64_t m_namesGeneration = 0;
   std::vector<const void*> m_namesAskAgain;  // named by the events of the last catch-up
 
+  CDataItem* FindLoadedDataItem(const GUID& guid);
   // Runs the loaders of the type (null: of every type), each taken out before it runs.
   void LoadPendingItems(const char16_t* type);
   struct CPending {

@@ -193,10 +193,14 @@ TEST_F(SetAsideTasksTest, EachFirstUseReadsEveryTask) {
     SCOPED_TRACE(c.use);
     std::unique_ptr<CProjectDocument> opened = Open(path, /*setAside=*/true);
     ASSERT_NE(opened->GetTaskDoc()->GetTaskSummaries(), nullptr);
-    // Another kind of item is found without the tasks.
-    EXPECT_TRUE(opened->GetDataStore()->GetDataItemsOfType(u"project").size() == 1);
-    EXPECT_EQ(opened->GetTaskDoc()->GetLoadedTasks()->GetCount(), 0);
+    // Another kind of item is found without the tasks, by its type or its GUID (as a form
+    // restoring its locks finds them).
     const std::size_t before = CTaskDocument::SetAsideLoads();
+    EXPECT_EQ(opened->GetDataStore()->GetDataItemsOfType(u"project").size(), 1u);
+    const GUID projectItem = opened->GetProjectDataItem()->GetGUID();
+    EXPECT_EQ(opened->GetDataStore()->FindDataItem(projectItem), opened->GetProjectDataItem());
+    EXPECT_EQ(CTaskDocument::SetAsideLoads(), before);
+    EXPECT_EQ(opened->GetTaskDoc()->GetLoadedTasks()->GetCount(), 0);
     EXPECT_TRUE(c.answers(*opened));
     EXPECT_EQ(CTaskDocument::SetAsideLoads(), before + 1);
     EXPECT_EQ(opened->GetTaskDoc()->GetTaskSummaries(), nullptr);
