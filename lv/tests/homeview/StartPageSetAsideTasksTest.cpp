@@ -7,11 +7,13 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/GlobalDataMonitor.h"
+#include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/Task.h"
@@ -223,6 +225,32 @@ TEST_F(SetAsideTasksTest, AnEditedProjectSavesAsAfterAFullRead) {
     tasks->Remove(tasks->GetAt(3));
   }
   EXPECT_EQ(Saved(*opened), Saved(*full));
+}
+
+// Task records that cannot be read after all (here cut short after the open) are said
+// damaged at their first use, the tasks read up to the fault stay, and a save under way
+// fails rather than write the part over the whole.
+TEST_F(SetAsideTasksTest, RecordsThatCannotBeReadAreReportedAndNotSavedOver) {
+  const std::string path = Package(SetAsideContents(kSetAsideRows), "damaged");
+  CXmlStorage2 storage;
+  storage.SetContentsRewrite([](std::string& contents, std::size_t maxNodes) {
+    std::unique_ptr<CXmlStorage2::CSetAside> kept = SetTaskRecordsAside(contents, maxNodes);
+    auto* records = dynamic_cast<CTaskRecordsSetAside*>(kept.get());
+    if (records) records->element.resize(records->element.size() / 2);
+    return kept;
+  });
+  ASSERT_TRUE(storage.LoadFromFile(path.c_str()));
+  CProjectDocument project;
+  project.Load(&storage);
+  CGlobalDataMonitor::Instance().EndMonitoring();
+  int reports = 0;
+  CTaskDocument::DamagedTasksReport() = [&reports] { ++reports; };
+  ASSERT_NE(project.GetTaskDoc()->GetTaskSummaries(), nullptr);
+  EXPECT_THROW(Saved(project), std::runtime_error);
+  EXPECT_EQ(reports, 1);
+  EXPECT_LT(project.GetTaskDoc()->GetTasks()->GetCount(), static_cast<int32_t>(kSetAsideRows.size()));
+  CTaskDocument::DamagedTasksReport() = nullptr;
+  CRuntimeManager::Instance().Reset();
 }
 
 }  // namespace
