@@ -23,7 +23,8 @@
 // records costs at the least shows in BM_UnzipAndParseTasksPackage (the same package
 // unzipped and parsed by outside libraries, without making the task objects); what the
 // records cost when they are scanned for Project Today's fields without a tree shows in
-// BM_UnzipAndScanTaskRecords.
+// BM_UnzipAndScanTaskRecords. "task_reads" counts the starts that read the task records
+// set aside at the open (0 when the start lists them from their summaries).
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -52,6 +53,7 @@
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "core/tasks/TaskDocument.h"
 #include "core/tasks/TaskRecordScan.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -148,6 +150,7 @@ void BM_ProgramStartsWithOpenTasks(benchmark::State& state) {
   EnsureProgramEnvironment();
   const std::string path = WriteProjectWithTasks(static_cast<int>(state.range(0)));
   SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
+  const std::size_t readsBefore = CTaskDocument::SetAsideLoads();
   for (auto _ : state) {
     TMainForm* main = StartProgram();
     if (!main->IsStarted() || main->MDIChildCount() != 1) state.SkipWithError("Project Today did not open");
@@ -155,6 +158,9 @@ void BM_ProgramStartsWithOpenTasks(benchmark::State& state) {
     EndProgram(main);
     state.ResumeTiming();
   }
+  // Reads of the task records set aside at the open, per start (0: the start read none).
+  state.counters["task_reads"] = benchmark::Counter(static_cast<double>(CTaskDocument::SetAsideLoads() - readsBefore),
+                                                    benchmark::Counter::kAvgIterations);
   SetProgramCommandLine(u"");
 }
 BENCHMARK(BM_ProgramStartsWithOpenTasks)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

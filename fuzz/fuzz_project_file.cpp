@@ -2,7 +2,8 @@
 // how the rest is used: as a project, tool or records file opened into an open project
 // (format check, container, loaders and record merges), or as the lock file of another
 // user (its age and the holder's name). Nothing may crash, leak or hang, and no load may
-// leave fragment mode on.
+// leave fragment mode on. Task records set aside at the open are read after it, as
+// their first use does.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include "FuzzSupport.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/ProjectDocument.h"
+#include "core/tasks/TaskDocument.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "servicehub/LockFile.h"
@@ -60,6 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   service->SetViewer((data[0] & 8) != 0);
   service->OpenFile(platform::FromUtf8(path).c_str(), &document);
   FUZZ_CHECK(!CRuntimeManager::Instance().IsFragment());
+  // Task records set aside at the open are read at their first use, which must read them
+  // all or report the file damaged.
+  if (CProjectDocument* project = service->GetProjectDoc(); project && project->GetTaskDoc()) {
+    CTaskDocument* tasks = project->GetTaskDoc();
+    const std::size_t summaries = tasks->GetTaskSummaries() ? tasks->GetTaskSummaries()->size() : 0;
+    const bool read = tasks->LoadSetAsideTasks();
+    FUZZ_CHECK(!read || summaries == 0 || static_cast<std::size_t>(tasks->GetTasks()->GetCount()) == summaries);
+    FUZZ_CHECK(!CRuntimeManager::Instance().IsStreaming());
+  }
   service->SetViewer(true);
   service->CloseProject();
   GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);

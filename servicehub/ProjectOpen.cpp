@@ -8,6 +8,8 @@
 #include "core/catalog/ImportLVDSummary.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
+#include "core/tasks/TaskDocument.h"
+#include "core/tasks/TaskRecordScan.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
@@ -80,6 +82,9 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
   CDocument* loaded = nullptr;
   {
     CXmlStorage2 storage;
+    // A project's task records are read at their first use, not at the open, when the
+    // contents hold them in the plain form the program writes.
+    storage.SetContentsRewrite(SetTaskRecordsAside);
     CLVFileHelper file;
     file.Open(loadPath.c_str());
     try {
@@ -113,6 +118,9 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
         const std::u16string& associated = networkPath.empty() ? path : networkPath;
         loaded = LoadProjectFromStorage(&storage, associated.c_str(), damaged);
         if (loaded) {
+          // Task records read at their first use that cannot be read after all are said
+          // damaged as at an open, before any save can write the project over its file.
+          CTaskDocument::DamagedTasksReport() = [this, path] { OnDamagedAfterOpen(path); };
           // The backup is of a whole file only: a damaged one never replaces it.
           if (LowerExtension(path) == u".lvp" && !damaged) CreateBackupFile(associated);
           m_projectSource = path;
@@ -132,6 +140,16 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
   m_upgradeFolderFilled = false;
   if (document) *document = loaded;
   return result;
+}
+
+// As for a file found damaged at its open: the user is told, and the project goes on
+// without its file, so that no plain Save writes what was read over the whole.
+void CProjectService::OnDamagedAfterOpen(const std::u16string& path) {
+  ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_DAMAGED_FILE), path));
+  if (!m_readOnly && !m_lockFilePath.empty()) groundwork::DeleteFile(m_lockFilePath);
+  m_lockFilePath.clear();
+  m_projectFile.clear();
+  CRuntimeManager::Instance().SetDirty(true);
 }
 
 int CProjectService::DoUpgrade(const std::u16string& path, std::u16string& loadPath, bool) {

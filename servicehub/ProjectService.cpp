@@ -9,6 +9,7 @@
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
+#include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
 #include "groundwork/EncodingUtil.h"
@@ -73,6 +74,7 @@ CProjectService::CProjectService() {
 }
 
 CProjectService::~CProjectService() {
+  CTaskDocument::DamagedTasksReport() = nullptr;
   UnlockProject();
   m_readOnlyUpdate->Stop();
   m_readOnlyUpdate.reset();
@@ -136,6 +138,7 @@ void CProjectService::StartupProject(std::u16string path) {
 }
 
 void CProjectService::ShutdownProject() {
+  CTaskDocument::DamagedTasksReport() = nullptr;
   for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks)) sink->OnProjectClosed(m_project);
   CChangesLock lock;
   if (!m_readOnly && !m_lockFilePath.empty()) {

@@ -109,6 +109,7 @@ class CProjectService : public IProjectService {
   // The format check and upgrade of a file on its way in: an open code; on 1 the load path
   // is the file to read (the path itself, or an upgraded temporary copy).
   int DoUpgrade(const std::u16string& path, std::u16string& loadPath, bool unused);
+  void OnDamagedAfterOpen(const std::u16string& path);
 
   // ---- Saving ----
   // Writes a complete package for the storage into a private temporary file and puts it

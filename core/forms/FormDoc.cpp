@@ -500,7 +500,7 @@ void CFormDocument::AddLockedDataItem(GUID guid, const char16_t* property, const
 
 void CFormDocument::UnlockDataItems() {
   CDataStore* store = GetDataStore();
-  if (!store || !store->GetDataItems()) return;
+  if (!store || !store->GetDataItemsAsLoaded()) return;
   for (const CSetDataFormulaLockInfo& lock : m_vecLockedDataItems)
     if (CDataItem* item = FindDataItem(lock.m_guid)) item->Unlock(lock.m_property.c_str());
   m_vecLockedDataItems.clear();
@@ -508,7 +508,7 @@ void CFormDocument::UnlockDataItems() {
 
 bool CFormDocument::VerifyLockState() {
   CDataStore* store = GetDataStore();
-  if (!store || !store->GetDataItems()) return false;
+  if (!store || !store->GetDataItemsAsLoaded()) return false;
   std::vector<CSetDataFormulaLockInfo> kept;
   bool dropped = false;
   for (const CSetDataFormulaLockInfo& lock : m_vecLockedDataItems) {
@@ -574,7 +574,7 @@ void CFormDocument::SaveDataItemLockState() {
 void CFormDocument::RestoreDataItemLockState() {
   CDataStorage* storage = GetStorages()->FindStorage(kStorageLockState);
   CDataStore* store = GetDataStore();
-  if (!storage || !store || !store->GetDataItems()) return;
+  if (!storage || !store || !store->GetDataItemsAsLoaded()) return;
   const XmlDocHandle doc(ParseXML(storage->GetUTF8(), -1));
   if (!doc) return;
   for (_xmlNode* node : Select(doc.get(), "/*/LockState")) {

@@ -263,16 +263,16 @@ void CCustomFormulaFieldExecutor::RunAll() {
   RunFormulas(order);
 }
 
+// The items of the types that formulas read are followed, and only they are asked for:
+// items of other types that are still to be read (a project's tasks) stay so.
 void CCustomFormulaFieldExecutor::AttachDataItems() {
-  CDataItems* collection = m_pDataStore ? m_pDataStore->GetDataItems() : nullptr;
+  CDataItems* collection = m_pDataStore ? m_pDataStore->GetDataItemsAsLoaded() : nullptr;
   if (!collection) return;
   collection->Attach(static_cast<CObserver<CDataItems>*>(this));
   m_observedCollection = collection;
-  const uint32_t count = static_cast<uint32_t>(collection->GetCount());
-  for (uint32_t i = 0; i < count; ++i) {
-    CDataItem* item = collection->GetAt(i);
-    if (item && m_setReferencedTypes.count(TypeOf(item))) item->Attach(static_cast<CObserver<CDataItem>*>(this));
-  }
+  for (const std::u16string& type : m_setReferencedTypes)
+    for (CDataItem* item : m_pDataStore->GetDataItemsOfType(type.c_str()))
+      item->Attach(static_cast<CObserver<CDataItem>*>(this));
 }
 
 void CCustomFormulaFieldExecutor::DetachDataItems() {

@@ -105,11 +105,11 @@ void CDataDocument::SetParent(CDocument* parent) {
 }
 
 void CDataDocument::Register(CDataItem* item) {
-  if (m_dataStore && item) m_dataStore->GetDataItems()->Add(item);
+  if (m_dataStore && item) m_dataStore->GetDataItemsAsLoaded()->Add(item);
 }
 
 void CDataDocument::Unregister(CDataItem* item) {
-  if (m_dataStore && item) m_dataStore->GetDataItems()->Extract(item);
+  if (m_dataStore && item) m_dataStore->GetDataItemsAsLoaded()->Extract(item);
 }
 
 void CDataDocument::RegisterCategory(CCustomCatalogItem* category, bool linkBuiltIn) {

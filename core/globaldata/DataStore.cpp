@@ -209,8 +209,16 @@ bool CDataStore::ChangedMembersAnswerAsIndexed() {
   return true;
 }
 
+// An item's GUID is its own: one found among the items loaded is the answer, and the
+// pending items are loaded only for a GUID none of them has.
 CDataItem* CDataStore::FindDataItem(const GUID& guid) {
   if (guid == GUID_NULL || !m_dataItems) return nullptr;
+  if (CDataItem* found = FindLoadedDataItem(guid); found || m_pending.empty()) return found;
+  LoadPendingItems(nullptr);
+  return FindLoadedDataItem(guid);
+}
+
+CDataItem* CDataStore::FindLoadedDataItem(const GUID& guid) {
   if (!IndexIsCurrent())
     return m_dataItems->Find([&](CDataItem* item) { return !IsDestroyed(item) && item->GetGUID() == guid; });
   return m_byGuid.Find(guid);
@@ -218,6 +226,7 @@ CDataItem* CDataStore::FindDataItem(const GUID& guid) {
 
 CDataItem* CDataStore::FindDataItemOfType(const GUID& guid, const char16_t* type) {
   if (guid == GUID_NULL || !m_dataItems) return nullptr;
+  LoadPendingItems(type ? type : u"");
   const CDataTypeFilter filter(type);
   if (!IndexIsCurrent())
     return m_dataItems->Find(
@@ -236,6 +245,7 @@ CDataItem* CDataStore::FindDataItemOfType(const GUID& guid, const char16_t* type
 std::vector<CDataItem*> CDataStore::GetDataItemsOfType(const char16_t* type) {
   std::vector<CDataItem*> items;
   if (!m_dataItems) return items;
+  LoadPendingItems(type ? type : u"");
   if (!IndexIsCurrent()) {
     const CDataTypeFilter filter(type);
     for (uint32_t i = 0; CDataItem* item = m_dataItems->GetAt(i); ++i)
@@ -288,6 +298,7 @@ std::vector<CDataItem*> CDataStore::FindDataItemsByName(const char16_t* type, co
   const std::u16string_view typeText = type ? type : u"";
   const std::u16string lowered = groundwork::ToLower(name ? name : u"");
   if (!m_dataItems) return {};
+  LoadPendingItems(type ? type : u"");
   if (NamesAreCurrent(typeText)) return m_names.Find(typeText, activity, lowered);
   std::vector<CDataItem*> items = GetDataItemsOfType(type);
   std::erase_if(items, [&](CDataItem* item) {
@@ -300,6 +311,7 @@ std::vector<GUID> CDataStore::GetActivitiesOfName(const char16_t* type, const ch
   const std::u16string_view typeText = type ? type : u"";
   const std::u16string lowered = groundwork::ToLower(name ? name : u"");
   if (!m_dataItems) return {};
+  LoadPendingItems(type ? type : u"");
   if (NamesAreCurrent(typeText)) return m_names.ActivitiesOf(typeText, lowered);
   std::vector<GUID> activities;
   for (CDataItem* item : GetDataItemsOfType(type)) {
@@ -308,4 +320,25 @@ std::vector<GUID> CDataStore::GetActivitiesOfName(const char16_t* type, const ch
     if (std::find(activities.begin(), activities.end(), activity) == activities.end()) activities.push_back(activity);
   }
   return activities;
+}
+
+void CDataStore::SetPendingItems(const void* owner, std::u16string type, std::function<void()> load) {
+  WithdrawPendingItems(owner);
+  if (load) m_pending.push_back({owner, std::move(type), std::move(load)});
+}
+
+void CDataStore::WithdrawPendingItems(const void* owner) {
+  std::erase_if(m_pending, [owner](const CPending& pending) { return pending.owner == owner; });
+}
+
+void CDataStore::LoadPendingItems(const char16_t* type) {
+  // A loader adds its items through this store, which must not run it again.
+  while (true) {
+    const auto due = std::find_if(m_pending.begin(), m_pending.end(),
+                                  [type](const CPending& pending) { return !type || pending.type == type; });
+    if (due == m_pending.end()) return;
+    const std::function<void()> load = std::move(due->load);
+    m_pending.erase(due);
+    load();
+  }
 }

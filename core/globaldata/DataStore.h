@@ -22,8 +22,15 @@
 // a type from its first lookup: a member joining, leaving or telling of a change (kind 0)
 // is entered again at once; members named by the events are asked again at the next two
 // lookups, so that a read spanning one lookup is caught too.
+//
+// A document may leave its items of one type out of the store until they are needed (a
+// project's tasks are read from the file at their first use): it names a loader, which the
+// store runs, once, before it answers any reader of that type or of the whole collection.
+// Observers that only follow the collection take it as it stands (GetDataItemsAsLoaded) and
+// hear the items join when they are loaded.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -49,7 +56,18 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
 
   virtual void SetAuthor(const char16_t* author);
   virtual const char16_t* GetAuthor() const { return m_author.c_str(); }
-  virtual CDataItems* GetDataItems() { return m_dataItems; }
+  // Every data item: the pending items are loaded first.
+  virtual CDataItems* GetDataItems() {
+    LoadPendingItems(nullptr);
+    return m_dataItems;
+  }
+  // The collection as it stands, pending items left out: for observers that follow it.
+  CDataItems* GetDataItemsAsLoaded() { return m_dataItems; }
+  // The owner's items of the type join the store when `load` runs; it runs at most once,
+  // at the first reader of the type or of all items, unless the owner withdraws it first.
+  void SetPendingItems(const void* owner, std::u16string type, std::function<void()> load);
+  void WithdrawPendingItems(const void* owner);
+  bool HasPendingItems() const { return !m_pending.empty(); }
   virtual CCatalogItems* GetCatalogItems() { return m_catalogItems; }
   // The catalog item whose type (item flag 1) is the text (null as empty), or null.
   virtual CCatalogItem* GetCatalogItemByType(const char16_t* type);
@@ -130,6 +148,16 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   CDataNameIndex m_names;
   uint64_t m_namesGeneration = 0;
   std::vector<const void*> m_namesAskAgain;  // named by the events of the last catch-up
+
+  CDataItem* FindLoadedDataItem(const GUID& guid);
+  // Runs the loaders of the type (null: of every type), each taken out before it runs.
+  void LoadPendingItems(const char16_t* type);
+  struct CPending {
+    const void* owner = nullptr;
+    std::u16string type;
+    std::function<void()> load;
+  };
+  std::vector<CPending> m_pending;
 
   std::map<std::u16string, CCatalogItem*> m_typeCache;
   uint32_t m_typesIndexed = 0;  // the catalog items entered in the cache, from the first

@@ -53,7 +53,8 @@ void CGlobalDataMonitor::StartMonitoring(CProjectDocument* project) {
     if (FindForm(info.m_pForm)) info.m_pForm->RestoreDataItemLockState();
   if (!project) return;
   CDataStore* store = project->GetDataStore();
-  CDataItems* items = store ? store->GetDataItems() : nullptr;
+  // Items still to be read are followed as they join.
+  CDataItems* items = store ? store->GetDataItemsAsLoaded() : nullptr;
   if (!items) return;
   m_pItems = items;
   items->Attach(static_cast<CObserver<CDataItems>*>(this));

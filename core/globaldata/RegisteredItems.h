@@ -66,7 +66,7 @@ void CCatalogRegistration::Register(CDocument* parent, C& items) {
   if (m_store && m_store != found) Leave(items, found);
   Follow(found);
   if (m_store) {
-    for (uint32_t i = 0; auto* item = items.GetAt(i); ++i) m_store->GetDataItems()->Add(item);
+    for (uint32_t i = 0; auto* item = items.GetAt(i); ++i) m_store->GetDataItemsAsLoaded()->Add(item);
     m_store->GetCatalogItems()->Add(m_item);
   }
   if (auto* project = dynamic_cast<CProjectDocument*>(parent)) m_item->SetProjectDoc(project);
@@ -75,7 +75,7 @@ void CCatalogRegistration::Register(CDocument* parent, C& items) {
 template <class C>
 void CCatalogRegistration::Leave(C& items, CDataStore* next) {
   for (uint32_t i = 0; auto* item = items.GetAt(i); ++i)
-    if (m_store->GetDataItems()->Extract(item) && !next) item->SetDataStore(nullptr);
+    if (m_store->GetDataItemsAsLoaded()->Extract(item) && !next) item->SetDataStore(nullptr);
   // Held aside while it leaves, so that its removal is not taken for the store's.
   CCatalogItem* const item = std::exchange(m_item, nullptr);
   if (m_store->GetCatalogItems()->Extract(item) && !next) item->SetDataStore(nullptr);
@@ -94,8 +94,8 @@ void FollowCollectionEvent(D* document, CDataStore* store, int kind, std::intptr
     if (!member->CSubject<T>::IsAttached(observer)) member->CSubject<T>::Attach(observer);
     member->SetDocument(document);
     adopted(member);
-    if (store) store->GetDataItems()->Add(member);
+    if (store) store->GetDataItemsAsLoaded()->Add(member);
   } else if (kind == kNotifyMemberRemoved) {
-    if (store) store->GetDataItems()->Extract(member);
+    if (store) store->GetDataItemsAsLoaded()->Extract(member);
   }
 }

@@ -363,3 +363,50 @@ void CRuntimeManager::SetFileVersionAndFormat(const char* version, const char* f
   m_fileVersion = version ? version : "";
   m_fileFormat = format ? format : "";
 }
+
+// ---- A pass of its own ----
+
+struct CRuntimeManager::CSeparatePass::CState {
+  std::unordered_map<ULONG, CPersistBase*> running;
+  std::unordered_map<const CPersistBase*, uint32_t> runningKeyCount;
+  std::map<ULONG, ULONG> aliases;
+  std::map<ULONG, std::set<ULONG>> aliasKeys;
+  std::unordered_set<const void*> adopted;
+  std::unordered_map<const void*, uint32_t> reading;
+  std::unordered_set<ULONG> referencedAhead;
+  ULONG referenceKey = 0;
+  std::unordered_multimap<ULONG, CAwaitedReference> awaited;
+  std::unordered_map<const CPersistBase*, uint32_t> awaitedParties;
+  bool fragment = false;
+  int32_t nesting = 0;
+  int flags = 1;
+  bool passLockedChanges = false;
+
+  // Exchanges this state with the manager's: both ways, so that the same call sets the
+  // pass under way aside and brings it back.
+  void Swap(CRuntimeManager& m) {
+    std::swap(running, m.m_running);
+    std::swap(runningKeyCount, m.m_runningKeyCount);
+    std::swap(aliases, m.m_aliases);
+    std::swap(aliasKeys, m.m_aliasKeys);
+    std::swap(adopted, m.m_adopted);
+    std::swap(reading, m.m_reading);
+    std::swap(referencedAhead, m.m_referencedAhead);
+    std::swap(referenceKey, m.m_referenceKey);
+    std::swap(awaited, m.m_awaited);
+    std::swap(awaitedParties, m.m_awaitedParties);
+    std::swap(fragment, m.m_fragment);
+    std::swap(nesting, m.m_nesting);
+    std::swap(flags, m.m_flags);
+    std::swap(passLockedChanges, m.m_passLockedChanges);
+  }
+};
+
+CRuntimeManager::CSeparatePass::CSeparatePass() : m_outer(std::make_unique<CState>()) { m_outer->Swap(Instance()); }
+
+CRuntimeManager::CSeparatePass::~CSeparatePass() {
+  CRuntimeManager& manager = Instance();
+  // The separate pass ends idle (its own passes closed or reset); whatever it left goes.
+  if (manager.m_passLockedChanges) manager.m_changes->Unlock();
+  m_outer->Swap(manager);
+}

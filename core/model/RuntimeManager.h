@@ -67,6 +67,21 @@ class CRuntimeManager {
   void EndPersist();
   bool IsStreaming() const { return m_nesting > 0; }
   int32_t GetNesting() const { return m_nesting; }
+  // A pass of its own in the middle of whatever pass is under way (a part of a file read
+  // at its first use, which may come during a save or a paste): the running objects,
+  // aliases, adoptions, awaited references, nesting and fragment mode of the pass under way
+  // are set aside until it ends, so that neither pass sees the other's ids.
+  class CSeparatePass {
+   public:
+    CSeparatePass();
+    ~CSeparatePass();
+    CSeparatePass(const CSeparatePass&) = delete;
+    CSeparatePass& operator=(const CSeparatePass&) = delete;
+
+   private:
+    struct CState;
+    std::unique_ptr<CState> m_outer;
+  };
 
   // ---- Running objects and aliases ----
   static ULONG GetRunningKey(const CPersistBase* object);

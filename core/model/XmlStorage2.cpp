@@ -177,6 +177,7 @@ CXmlStorage2::CXmlStorage2() = default;
 CXmlStorage2::~CXmlStorage2() { Clear(); }
 
 void CXmlStorage2::Clear() {
+  m_setAside.reset();
   m_compact.Clear();
   m_doc.reset();
   m_root = nullptr;
@@ -251,7 +252,17 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
     request.maxNodes = PackedXmlNodeBudget(zip.GetCompressedSize64(index));
     // A part that the parser cannot read in place goes as soon as it has its own copy.
     request.taken = [&bytes] { std::string().swap(bytes); };
-    if (!m_compact.Parse(bytes, request, &recovered, &m_tooLarge) && !m_tooLarge) {
+    if (m_rewrite) m_setAside = m_rewrite(bytes, request.maxNodes);
+    bool parsed = m_compact.Parse(bytes, request, &recovered, &m_tooLarge);
+    if (m_setAside && (!parsed || recovered)) {
+      // The text without the part set aside is not the file: the file is read as it is.
+      m_setAside.reset();
+      m_compact.Clear();
+      recovered = m_tooLarge = false;
+      if (!ReadContentsPart(zip, index, m_maxContentsSize, bytes, m_tooLarge)) return false;
+      parsed = m_compact.Parse(bytes, request, &recovered, &m_tooLarge);
+    }
+    if (!parsed && !m_tooLarge) {
       // Damaged, or to be read into libxml2's whole tree: the part is read again, for a
       // strict parse and then one in recovery mode.
       request.taken = nullptr;
@@ -275,13 +286,14 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
   return TakeParsed(recovered);
 }
 
-bool CXmlStorage2::LoadFromText(const char* text) {
+bool CXmlStorage2::LoadFromText(const char* text, std::size_t maxNodes) {
   Clear();
   if (!text) return false;
   XmlParseRequest request;
   request.recover = false;
   request.terminated = true;
-  m_compact.Parse(text, request);
+  request.maxNodes = maxNodes;
+  m_compact.Parse(text, request, nullptr, &m_tooLarge);
   return TakeParsed(false);
 }
 

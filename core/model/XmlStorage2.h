@@ -42,6 +42,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,8 +150,9 @@ class CXmlStorage2 : public CPersistStorage {
   // end with the closing root tag, the package cannot be created, or the part or the
   // package directory cannot be written; the file at the path is then as it was.
   bool SaveToArchive(const char* path);
-  // A document from a NUL-terminated UTF-8 text; strict: malformed text gives false.
-  bool LoadFromText(const char* text);
+  // A document from a NUL-terminated UTF-8 text; strict: malformed text gives false, and
+  // so does one of more nodes than `maxNodes` (WasTooLarge).
+  bool LoadFromText(const char* text, std::size_t maxNodes = std::numeric_limits<std::size_t>::max());
   // The document as text (empty without a document); valid until the next call or the
   // storage's destruction.
   const char* SaveToText();
@@ -160,6 +164,22 @@ class CXmlStorage2 : public CPersistStorage {
   bool IsValidXml();
   // The last 20 bytes of the file hold "</Package>".
   static bool CheckEndOfFile(const std::u16string& path);
+
+  // ---- A part of the contents read later ----
+  // What a rewrite of a package's contents kept of the text it took out.
+  class CSetAside {
+   public:
+    virtual ~CSetAside() = default;
+  };
+  // Run by LoadFromFile on a package's contents before they are parsed, with the node
+  // budget of the package: it may take a part of the text out, leaving a well-formed
+  // document, and return what it kept (null: the text is left as it is). When the text so
+  // changed does not parse without recovery, nothing is set aside: the part is read again
+  // and parsed whole, as without a rewrite.
+  using ContentsRewrite = std::function<std::unique_ptr<CSetAside>(std::string& contents, std::size_t maxNodes)>;
+  void SetContentsRewrite(ContentsRewrite rewrite) { m_rewrite = std::move(rewrite); }
+  // What the rewrite of the last load set aside, once; null when nothing was.
+  std::unique_ptr<CSetAside> TakeSetAside() { return std::move(m_setAside); }
 
   // The last load had to recover a damaged document: the tree may be partial.
   bool WasRecovered() const { return m_recovered; }
@@ -233,6 +253,8 @@ class CXmlStorage2 : public CPersistStorage {
   CXmlStreamWriter m_writer;
   std::size_t m_writeDepth = 0;
   std::size_t m_dropped = 0;
+  ContentsRewrite m_rewrite;
+  std::unique_ptr<CSetAside> m_setAside;
   bool m_recovered = false;
   bool m_tooLarge = false;
   uint64_t m_maxContentsSize = kDefaultMaxContentsSize;

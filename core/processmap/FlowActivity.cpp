@@ -374,7 +374,8 @@ void CFlowDocument::SetParent(CDocument* parent) {
   CDocument::SetParent(parent);
   CDataStore* store = parent ? parent->GetDataStore() : nullptr;
   if (!store) return;
-  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i) store->GetDataItems()->Add(activity);
+  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i)
+    store->GetDataItemsAsLoaded()->Add(activity);
 }
 
 CDataStorage* CFlowDocument::GetData() { return FindDiagramStorage(GetStorages()); }
@@ -401,14 +402,14 @@ void CFlowDocument::OnNotify(CFlowActivities*, int hint, std::intptr_t data) {
     if (!activity->CSubject<CFlowActivity>::IsAttached(observer)) activity->CSubject<CFlowActivity>::Attach(observer);
     if (m_reading) KeepCounterAboveTag(m_autoInc, activity->GetTag());
     activity->SetDocument(this);
-    if (store) store->GetDataItems()->Add(activity);
+    if (store) store->GetDataItemsAsLoaded()->Add(activity);
     activity->InitName();
     IndexName(activity);
   } else if (hint == 3) {
     UnindexName(activity);
     // While the document reads itself the same activities come back: their variables stay.
     if (!m_reading) activity->CleanupSharedData();
-    if (store) store->GetDataItems()->Extract(activity);
+    if (store) store->GetDataItemsAsLoaded()->Extract(activity);
   }
 }
 

@@ -120,7 +120,7 @@ void CProjectDocument::InitCatalogItems() {
 }
 
 void CProjectDocument::AddProjectItemsToStore() {
-  CDataItems* items = m_dataStore->GetDataItems();
+  CDataItems* items = m_dataStore->GetDataItemsAsLoaded();
   CDataItem* own[] = {GetProjectDataItem(), m_summary, m_financial, m_metrics};
   for (CDataItem* item : own)
     if (item) items->Add(item);
@@ -167,7 +167,8 @@ void CProjectDocument::OnNotify(CDocuments* children, int hint, std::intptr_t da
   CDocument::OnNotify(children, hint, data);
   auto* document = reinterpret_cast<CDocument*>(data);
   if (!document) return;
-  CDataItems* storeItems = m_dataStore ? m_dataStore->GetDataItems() : nullptr;
+  // Items join and leave; none is looked for.
+  CDataItems* storeItems = m_dataStore ? m_dataStore->GetDataItemsAsLoaded() : nullptr;
   if (hint == kNotifyMemberRemoved) {
     document->RemoveSharedData();
     for (int32_t i = 0; m_phases && i < m_phases->GetCount(); ++i)
@@ -196,6 +197,9 @@ void CProjectDocument::OnPostLoad(CPersistStorage* storage) {
   if (!m_financial) m_financial = new CProjectFinancial(this);
   if (!m_metrics) m_metrics = new CProjectMetrics(this);
   if (!m_projectDataItem) m_projectDataItem = new CDocumentDataItem();
+  // The task records that the open set aside belong to the project read as a whole, the
+  // outermost object of the pass, and only to its own task document.
+  if (CRuntimeManager::Instance().GetNesting() == 1) m_taskDoc->TakeSetAsideTasks(storage);
   CDocument* owned[] = {m_teamDoc, m_taskDoc, m_metricDoc, m_dataDoc};
   for (CDocument* document : owned)
     if (document) document->SetParent(self);

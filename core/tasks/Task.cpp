@@ -135,7 +135,11 @@ void CTask::SetPercentComplete(double value) {
   ApplyStatusLogic(this, rule);
 }
 
-bool CTask::GetFinished() const { return m_status == CStatusLogic::slCompleted || m_percentComplete == 1.0; }
+bool CTask::GetFinished() const { return IsFinished(m_status, m_percentComplete); }
+
+bool CTask::IsFinished(int32_t status, double percentComplete) {
+  return status == CStatusLogic::slCompleted || percentComplete == 1.0;
+}
 
 void CTask::SetToolGUID(GUID value) {
   if (AssignGuid(m_tool, value)) Changed(u"tool");

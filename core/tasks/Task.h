@@ -78,6 +78,8 @@ class CTask : public CPersist<CTask>, public CSubject<CTask>, public CDataItem {
   virtual double GetPercentComplete() const { return m_percentComplete; }
   // Completed, or exactly 100 % done.
   virtual bool GetFinished() const;
+  // A task of that status and fraction complete is finished.
+  static bool IsFinished(int32_t status, double percentComplete);
   virtual void SetToolGUID(GUID value);
   virtual GUID GetToolGUID() const { return m_tool; }
   virtual void SetToolViewGUID(GUID value);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "core/document/HtmlTableCells.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/XmlStorage2.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "platform/base/AutoReset.h"
@@ -23,14 +26,92 @@ CTaskDocument::CTaskDocument(CDocument* parent) : CDocument(parent) {
 }
 
 CTaskDocument::~CTaskDocument() {
+  m_setAside.reset();
+  OfferSetAside();
   // Each task leaves the store as it leaves the collection.
   delete m_tasks;
   m_tasks = nullptr;
 }
 
 void CTaskDocument::SetParent(CDocument* parent) {
+  CDataStore* const before = m_registration.GetStore();
   CDocument::SetParent(parent);
   m_registration.Register(parent, *m_tasks);
+  if (before && before != m_registration.GetStore()) before->WithdrawPendingItems(this);
+  OfferSetAside();
+}
+
+void CTaskDocument::OfferSetAside() {
+  CDataStore* const store = m_registration.GetStore();
+  if (!store) return;
+  if (m_setAside)
+    store->SetPendingItems(this, u"task", [this] { LoadSetAsideTasks(); });
+  else
+    store->WithdrawPendingItems(this);
+}
+
+namespace {
+std::size_t g_setAsideLoads = 0;
+}  // namespace
+
+std::size_t CTaskDocument::SetAsideLoads() { return g_setAsideLoads; }
+
+void CTaskDocument::TakeSetAsideTasks(CPersistStorage* storage) {
+  auto* xml = dynamic_cast<CXmlStorage2*>(storage);
+  std::unique_ptr<CXmlStorage2::CSetAside> kept = xml ? xml->TakeSetAside() : nullptr;
+  auto* tasks = dynamic_cast<CTaskRecordsSetAside*>(kept.get());
+  // The collection read in their place is empty; anything else is not what was set aside.
+  if (!tasks || m_tasks->GetCount() != 0) return;
+  kept.release();
+  m_setAside.reset(tasks);
+  m_summaryTasks.clear();
+  OfferSetAside();
+}
+
+bool CTaskDocument::LoadSetAsideTasks() {
+  if (!m_setAside) return true;
+  const std::unique_ptr<CTaskRecordsSetAside> kept = std::move(m_setAside);
+  OfferSetAside();
+  ++g_setAsideLoads;
+  return ReadSetAside(*kept);
+}
+
+bool CTaskDocument::ReadSetAside(const CTaskRecordsSetAside& kept) {
+  CRuntimeManager& manager = CRuntimeManager::Instance();
+  // The tasks are the file's: reading them is no change of the project.
+  const bool dirty = manager.IsDirty();
+  const std::string text = "<Package>" + kept.element + "</Package>";
+  CXmlStorage2 storage;
+  bool read = storage.LoadFromText(text.c_str(), kept.maxNodes);
+  if (read) {
+    try {
+      const CRuntimeManager::CSeparatePass separate;
+      const CPersistPass pass;
+      const platform::AutoReset loading(m_loading, /*value=*/true);
+      storage.ReadCollection(*m_tasks, nullptr);
+    } catch (...) {
+      read = false;
+    }
+  }
+  manager.SetDirty(dirty);
+  m_summaryTasks.clear();
+  m_summaryTasks.reserve(static_cast<std::size_t>(m_tasks->GetCount()));
+  for (uint32_t i = 0; CTask* task = m_tasks->GetAt(i); ++i) m_summaryTasks.emplace_back(task, task->GetSerialNumber());
+  if (!read && DamagedTasksReport()) DamagedTasksReport()();
+  return read;
+}
+
+CTask* CTaskDocument::TaskOfSummary(std::size_t index) {
+  LoadSetAsideTasks();
+  if (index >= m_summaryTasks.size()) return nullptr;
+  const auto [task, serial] = m_summaryTasks[index];
+  // Membership first: a task that left may be gone, and its address taken by another.
+  return m_tasks->Contains(task) && task->GetSerialNumber() == serial ? task : nullptr;
+}
+
+std::function<void()>& CTaskDocument::DamagedTasksReport() {
+  static std::function<void()> report;
+  return report;
 }
 
 // Tasks read from a file keep their stored tags.
@@ -45,11 +126,19 @@ void CTaskDocument::OnNotify(CTask* task, int kind, std::intptr_t) {
 }
 
 void CTaskDocument::OnPostLoad(CPersistStorage* storage) {
+  m_setAside.reset();
+  m_summaryTasks.clear();
+  OfferSetAside();
   const platform::AutoReset loading(m_loading, /*value=*/true);
   storage->ReadCollection(*m_tasks, nullptr);
 }
 
-void CTaskDocument::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_tasks, nullptr); }
+// Tasks still set aside are read first, so that a save writes them as a full read would.
+// Should they fail to read, this save fails: the file it would replace keeps them.
+void CTaskDocument::OnPostSave(CPersistStorage* storage) {
+  if (!LoadSetAsideTasks()) throw std::runtime_error("the task records set aside cannot be read");
+  storage->WriteCollection(*m_tasks, nullptr);
+}
 
 namespace {
 
@@ -80,6 +169,7 @@ unsigned int CTaskDocument::GetPartCount() { return 1; }
 std::string CTaskDocument::GetMarkupType(unsigned int) { return ".html"; }
 
 std::string CTaskDocument::GetMarkup(unsigned int) {
+  LoadSetAsideTasks();
   CCatalogTask* catalog = GetCatalogItem();
   // The lists of one page are read once; the tool list only when a task links to a tool.
   const CListValues priorities = catalog->GetListValues(u"priority");

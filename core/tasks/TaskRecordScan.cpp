@@ -11,6 +11,19 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 
+STaskSummary SummaryOfTask(const CTask& task) {
+  STaskSummary summary;
+  summary.subject = task.GetSubject();
+  summary.assignedTo = task.GetAssignedTo();
+  summary.dueDate = task.GetDueDate();
+  summary.startDate = task.GetStartDate();
+  summary.actualStart = task.GetActualStartDate();
+  summary.completion = task.GetCompletionDate();
+  summary.status = task.GetStatus();
+  summary.percentComplete = task.GetPercentComplete();
+  return summary;
+}
+
 namespace {
 
 using platform::EqualsNoCaseAscii;
@@ -108,19 +121,7 @@ class CScanner {
     return false;
   }
 
-  static STaskSummary DefaultSummary() {
-    const CTask task;
-    STaskSummary summary;
-    summary.subject = task.GetSubject();
-    summary.assignedTo = task.GetAssignedTo();
-    summary.dueDate = task.GetDueDate();
-    summary.startDate = task.GetStartDate();
-    summary.actualStart = task.GetActualStartDate();
-    summary.completion = task.GetCompletionDate();
-    summary.status = task.GetStatus();
-    summary.percentComplete = task.GetPercentComplete();
-    return summary;
-  }
+  static STaskSummary DefaultSummary() { return SummaryOfTask(CTask()); }
 
   // An optional byte order mark and XML declaration (of UTF-8, if it names an encoding),
   // then white space up to the root's start tag.
@@ -495,3 +496,18 @@ class CScanner {
 }  // namespace
 
 CTaskRecordScan ScanTaskRecords(std::string_view contents) { return CScanner(contents).Run(); }
+
+std::unique_ptr<CXmlStorage2::CSetAside> SetTaskRecordsAside(std::string& contents, std::size_t maxNodes) {
+  CTaskRecordScan scan = ScanTaskRecords(contents);
+  if (scan.verdict != ETaskScan::kIndexed || scan.tasks.empty()) return nullptr;
+  auto kept = std::make_unique<CTaskRecordsSetAside>();
+  kept->maxNodes = maxNodes;
+  kept->summaries = std::move(scan.tasks);
+  const std::size_t length = scan.tasksEnd - scan.tasksBegin;
+  kept->element.assign(contents, scan.tasksBegin, length);
+  std::size_t nameEnd = 1;
+  while (nameEnd < length && IsNameChar(kept->element[nameEnd])) ++nameEnd;
+  const std::string empty = kept->element.substr(0, nameEnd) + " count=\"0\"/>";
+  contents.replace(scan.tasksBegin, length, empty);
+  return kept;
+}

@@ -21,9 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/model/XmlStorage2.h"
 
 // Past this depth of elements the scan gives the text to the full reader.
 inline constexpr std::size_t kMaxTaskScanDepth = 200;
@@ -43,6 +46,10 @@ struct STaskSummary {
   std::size_t end = 0;
 };
 
+class CTask;
+// What a list of tasks reads of a task read (its place in the text left at 0).
+STaskSummary SummaryOfTask(const CTask& task);
+
 enum class ETaskScan { kIndexed, kFullReadNeeded };
 
 struct CTaskRecordScan {
@@ -55,3 +62,18 @@ struct CTaskRecordScan {
 };
 
 CTaskRecordScan ScanTaskRecords(std::string_view contents);
+
+// A project's task records set aside at its load, to be read at their first use: the
+// "Tasks" element as the file holds it, the node budget of the file, and what a list of
+// tasks reads of each, in collection order.
+class CTaskRecordsSetAside final : public CXmlStorage2::CSetAside {
+ public:
+  std::string element;
+  std::size_t maxNodes = 0;
+  std::vector<STaskSummary> summaries;
+};
+
+// A rewrite of a project's contents for CXmlStorage2::SetContentsRewrite: when the scan
+// indexes the contents and finds tasks, their "Tasks" element is taken out and an empty
+// collection of the same name takes its place; else nothing changes (null).
+std::unique_ptr<CXmlStorage2::CSetAside> SetTaskRecordsAside(std::string& contents, std::size_t maxNodes);

@@ -41,7 +41,8 @@ void CVsmDocument::SetParent(CDocument* parent) {
   CDocument::SetParent(parent);
   CDataStore* store = parent ? parent->GetDataStore() : nullptr;
   if (!store) return;
-  for (uint32_t i = 0; CVsmActivity* activity = m_activities->GetAt(i); ++i) store->GetDataItems()->Add(activity);
+  for (uint32_t i = 0; CVsmActivity* activity = m_activities->GetAt(i); ++i)
+    store->GetDataItemsAsLoaded()->Add(activity);
 }
 
 CDataStorage* CVsmDocument::GetData() { return FindDiagramStorage(GetStorages()); }
@@ -58,14 +59,14 @@ void CVsmDocument::OnNotify(CVsmActivities*, int hint, std::intptr_t data) {
     activity->CSubject<CVsmActivity>::Attach(static_cast<CObserver<CVsmActivity>*>(this));
     if (m_reading) KeepCounterAboveTag(m_autoInc, activity->GetTag());
     activity->SetDocument(this);
-    if (CDataStore* store = GetDataStore()) store->GetDataItems()->Add(activity);
+    if (CDataStore* store = GetDataStore()) store->GetDataItemsAsLoaded()->Add(activity);
     activity->InitName();
     IndexName(activity);
     if (m_mapData) m_mapData->UpdateActivityBasedFormulas();
   } else if (hint == kNotifyMemberRemoved) {
     m_names.Unindex(activity);
     // A locked list keeps the item registered.
-    if (CDataStore* store = GetDataStore()) store->GetDataItems()->Extract(activity);
+    if (CDataStore* store = GetDataStore()) store->GetDataItemsAsLoaded()->Extract(activity);
     if (m_mapData) m_mapData->UpdateActivityBasedFormulas();
   }
 }

@@ -121,12 +121,14 @@ void THomeView::GetViewTypeId(GUID& viewType) { viewType = CLSID_THomeView; }
 // Observers
 void THomeView::WatchProject() {
   CTaskDocument* taskDocument = m_project->GetTaskDoc();
-  if (CTasks* tasks = taskDocument ? taskDocument->GetTasks() : nullptr) {
+  // Tasks still to be read are followed as they join: the page lists them meanwhile from
+  // their summaries.
+  if (CTasks* tasks = taskDocument ? taskDocument->GetLoadedTasks() : nullptr) {
     m_tasksObserver.Watch(tasks);
     for (int32_t i = 0; i < tasks->GetCount(); ++i) WatchTask(tasks->GetAt(static_cast<uint32_t>(i)));
   }
-  if (CDataStore* store = m_project->GetDataStore(); store && store->GetDataItems()) {
-    CDataItems* items = store->GetDataItems();
+  if (CDataStore* store = m_project->GetDataStore(); store && store->GetDataItemsAsLoaded()) {
+    CDataItems* items = store->GetDataItemsAsLoaded();
     m_dataItemsObserver.Watch(items);
     for (int32_t i = 0; i < items->GetCount(); ++i) m_dataItemObserver.Watch(items->GetAt(static_cast<uint32_t>(i)));
   }

@@ -125,8 +125,10 @@ bool CStartPageBuilder::ViewLink(const char16_t* key) const {
 }
 
 CTask* CStartPageBuilder::TaskOfLink(std::uint32_t id) const {
-  auto found = m_taskLinks.find(id);
-  return found == m_taskLinks.end() ? nullptr : found->second;
+  if (auto found = m_taskLinks.find(id); found != m_taskLinks.end()) return found->second;
+  auto listed = m_summaryLinks.find(id);
+  CTaskDocument* document = m_project.GetTaskDoc();
+  return listed == m_summaryLinks.end() || !document ? nullptr : document->TaskOfSummary(listed->second);
 }
 
 CDocument* CStartPageBuilder::DocumentOfLink(std::uint32_t id) const {

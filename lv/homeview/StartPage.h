@@ -3,12 +3,17 @@
 // page settings. Each builder returns one section's text; the page's own elements receive
 // them (THomeView::FillStartPage). Links carry the serial number of their task or tool,
 // looked up in the table that the last build made: an identifier is only valid while the
-// page that carries it shows.
+// page that carries it shows. While a project's tasks are still to be read, the task list
+// is built from their summaries, the same rows in the same order, and a task's link
+// carries its place among them.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "core/tasks/TaskRecordScan.h"
 #include "lv/viewbase/StartPageSettings.h"
 
 class CCatalogItem;
@@ -82,7 +87,20 @@ class CStartPageBuilder {
  private:
   bool ViewLink(const char16_t* key) const;
   bool TwoColumns() const { return m_settings.style != 0; }
-  std::u16string TaskRow(CTask& task, bool link);
+  // A row of the task list: a task read (`task`), or one still to be read, by the index of
+  // its summary; `fields` what the row shows.
+  struct SListedTask {
+    const STaskSummary* fields = nullptr;
+    CTask* task = nullptr;
+    std::size_t summary = 0;
+  };
+  // The rows, and what they show of the tasks read.
+  struct STaskList {
+    std::vector<SListedTask> rows;
+    std::deque<STaskSummary> read;
+  };
+  STaskList TasksToList() const;
+  std::u16string TaskRow(const SListedTask& listed, bool link);
   std::u16string BuildStatusRow(CDocument& document, bool isProject);
   std::u16string FinancialTwoColumns(const CProjectFinancial& figures) const;
   std::u16string FinancialOneColumn(const CProjectFinancial& figures) const;
@@ -104,6 +122,8 @@ class CStartPageBuilder {
   std::size_t m_listedTools = 0;
   std::size_t m_listedTasks = 0;
   std::unordered_map<std::uint32_t, CTask*> m_taskLinks;
+  // The links of the rows of tasks still to be read, to the index of their summary.
+  std::unordered_map<std::uint32_t, std::size_t> m_summaryLinks;
   std::unordered_map<std::uint32_t, CDocument*> m_documentLinks;
 };
 

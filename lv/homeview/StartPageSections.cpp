@@ -21,17 +21,6 @@ using namespace startpage;
 
 namespace {
 
-std::vector<CTask*> TasksToList(CProjectDocument& project, const CStartPageBuilder& builder) {
-  std::vector<CTask*> tasks;
-  CTaskDocument* document = project.GetTaskDoc();
-  CTasks* all = document ? document->GetTasks() : nullptr;
-  for (int32_t i = 0; all && i < all->GetCount(); ++i)
-    if (CTask* task = all->GetAt(static_cast<uint32_t>(i)); task && builder.IncludeTask(*task)) tasks.push_back(task);
-  std::stable_sort(tasks.begin(), tasks.end(),
-                   [](CTask* a, CTask* b) { return DueOrder(a->GetDueDate()) < DueOrder(b->GetDueDate()); });
-  return tasks;
-}
-
 std::u16string DateHeaders(bool planned, const char16_t* completion) {
   return planned ? std::u16string(u"<th nowrap>Planned start date</th><th nowrap>Due date</th>")
                  : std::u16string(u"<th nowrap>Actual start date</th><th nowrap>") + completion + u"</th>";
@@ -59,8 +48,34 @@ double ScheduleDue(CDocument* document) {
 
 }  // namespace
 
+// The tasks that the filters keep, by due date, in collection order among equals: those
+// read, or while they are still to be read their summaries, which list the same.
+CStartPageBuilder::STaskList CStartPageBuilder::TasksToList() const {
+  STaskList list;
+  CTaskDocument* document = m_project.GetTaskDoc();
+  const auto keep = [this](const STaskSummary& fields) {
+    return IncludeItem(m_settings.tasks, {fields.assignedTo.c_str(), fields.status, fields.dueDate}, m_user, m_today);
+  };
+  if (const std::vector<STaskSummary>* summaries = document ? document->GetTaskSummaries() : nullptr) {
+    for (std::size_t i = 0; i < summaries->size(); ++i)
+      if (keep((*summaries)[i])) list.rows.push_back({&(*summaries)[i], nullptr, i});
+  } else if (CTasks* all = document ? document->GetTasks() : nullptr) {
+    for (uint32_t i = 0; CTask* task = all->GetAt(i); ++i) {
+      STaskSummary fields = SummaryOfTask(*task);
+      if (!keep(fields)) continue;
+      list.read.push_back(std::move(fields));
+      list.rows.push_back({&list.read.back(), task, 0});
+    }
+  }
+  std::stable_sort(list.rows.begin(), list.rows.end(), [](const SListedTask& a, const SListedTask& b) {
+    return DueOrder(a.fields->dueDate) < DueOrder(b.fields->dueDate);
+  });
+  return list;
+}
+
 std::u16string CStartPageBuilder::BuildTasksSection() {
   m_taskLinks.clear();
+  m_summaryLinks.clear();
   const SItemFilterSettings& settings = m_settings.tasks;
   const bool link = ViewLink(u"\\View\\Tasks");
   std::u16string html;
@@ -78,13 +93,14 @@ std::u16string CStartPageBuilder::BuildTasksSection() {
   html += u"<table id='task_content' cellspacing='2' width='100%'";
   html += CollapseText(settings.collapsed, EQuote::kSingle);
   html += u">";
-  const std::vector<CTask*> tasks = TasksToList(m_project, *this);
+  const STaskList list = TasksToList();
+  const std::vector<SListedTask>& tasks = list.rows;
   if (!tasks.empty())
     html += u"<tr valign='top'><th nowrap>Subject</th>" + DateHeaders(settings.plannedDates, u"Completion date") +
             kTrailingHeaders;
   m_listedTasks = tasks.size();
   const SPageRange shown = ShownRange(tasks.size(), m_tasksPage, kTasksPerPage, m_everyRow);
-  for (std::size_t i = shown.begin; i < shown.end; ++i) html += TaskRow(*tasks[i], link);
+  for (std::size_t i = shown.begin; i < shown.end; ++i) html += TaskRow(tasks[i], link);
   if (shown.paged) html += Pager(u"Tasks", u"taskspage:", shown.page, kTasksPerPage, tasks.size());
   html += u"<tr valign='top'><td colspan='6'>";
   if (tasks.empty()) html += link ? u"No tasks assigned to you - " : u"No tasks assigned to you.";
@@ -93,10 +109,16 @@ std::u16string CStartPageBuilder::BuildTasksSection() {
   return html;
 }
 
-std::u16string CStartPageBuilder::TaskRow(CTask& task, bool link) {
-  const bool overdue = Overdue(task.GetDueDate(), task.GetFinished(), m_today);
-  const std::uint32_t id = task.GetSerialNumber();
-  m_taskLinks[id] = &task;
+std::u16string CStartPageBuilder::TaskRow(const SListedTask& listed, bool link) {
+  const STaskSummary& task = *listed.fields;
+  const bool overdue = Overdue(task.dueDate, CTask::IsFinished(task.status, task.percentComplete), m_today);
+  // A summary's link names its place among the summaries, counted from 1.
+  const std::uint32_t id =
+      listed.task ? listed.task->GetSerialNumber() : static_cast<std::uint32_t>(listed.summary + 1);
+  if (listed.task)
+    m_taskLinks[id] = listed.task;
+  else
+    m_summaryLinks[id] = listed.summary;
   std::u16string row = overdue ? u"<tr valign='top' class='overdue'>" : u"<tr valign='top'>";
   row += u"<td nowrap><A ";
   if (link) row += u"href='task:" + Count(id) + u"' ";
@@ -104,13 +126,13 @@ std::u16string CStartPageBuilder::TaskRow(CTask& task, bool link) {
     row += u"class='overdue'";
   else if (!link)
     row += u"style='color:black'";
-  row += u">" + Escaped(task.GetSubject()) + u"</a>";
+  row += u">" + Escaped(task.subject.c_str()) + u"</a>";
   const bool planned = m_settings.tasks.plannedDates;
-  row += u"<td nowrap>" + DateText(planned ? task.GetStartDate() : task.GetActualStartDate());
-  row += u"<td nowrap>" + DateText(planned ? task.GetDueDate() : task.GetCompletionDate());
-  row += u"<td nowrap>" + PercentText(task.GetPercentComplete());
-  row += std::u16string(u"<td nowrap>") + StatusText(task.GetStatus());
-  row += u"<td nowrap>" + EscapedOrNone(task.GetAssignedTo()) + u"</td></tr>";
+  row += u"<td nowrap>" + DateText(planned ? task.startDate : task.actualStart);
+  row += u"<td nowrap>" + DateText(planned ? task.dueDate : task.completion);
+  row += u"<td nowrap>" + PercentText(task.percentComplete);
+  row += std::u16string(u"<td nowrap>") + StatusText(task.status);
+  row += u"<td nowrap>" + EscapedOrNone(task.assignedTo.c_str()) + u"</td></tr>";
   return row;
 }
 
