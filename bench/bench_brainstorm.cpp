@@ -1,10 +1,10 @@
 // Opening a brainstorm of n ideas in its view: the stored diagram is loaded, the ideas are
 // bound to its nodes and the fishbone is laid out, for n = 500, 1,000 and 2,000 (a central
 // question, 20 affinities and the rest ideas below them). The baseline loads the same
-// diagram XML into a bare chart, the part of the work that is not the view's. Read the
-// growth per doubling of n (at most 2.2, or the bare load's own where that grows more), the
-// ratio of opening to the bare load (at most 1.5) and the map's writes per open (0: the
-// open keeps the text it read as the map opened, writing no copy of it).
+// diagram XML into a bare chart (also at 4,000 ideas), the part of the work that is not the
+// view's. Read the growth per doubling of n (at most 2.2, or the bare load's own where that
+// grows more), the ratio of opening to the bare load (at most 1.5) and the map's writes per
+// open (0: the open keeps the text it read as the map opened, writing no copy of it).
 //
 // And one idea added below an affinity of the opened brainstorm (its shape put down and its
 // square connector to the affinity made, as the view adds every idea), at 500 to 2,000
@@ -93,7 +93,7 @@ void BM_OpenBaselineBareChartLoad(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_OpenBaselineBareChartLoad)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBaselineBareChartLoad)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The opened brainstorm of n ideas; `straight` makes its connectors straight lines.
 struct TAddFixture {

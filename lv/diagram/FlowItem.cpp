@@ -449,6 +449,9 @@ void TFlowItems::Clear() {
   // Every item goes, so the others need no renumbering after each one.
   const bool wasClearing = m_clearing;
   m_clearing = true;
+  // The index lets them all go at once: unlisting each from the cells and the big ones it
+  // lies in searched those lists per item, a teardown of a drawn chart quadratic.
+  if (m_owning) m_index.Clear();
   while (!m_items.empty()) Remove(m_items.front(), /*free=*/true);
   m_clearing = wasClearing;
 }

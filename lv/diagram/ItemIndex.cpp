@@ -1,6 +1,7 @@
 #include "lv/diagram/ItemIndex.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowLink.h"
@@ -97,8 +98,9 @@ void TItemIndex::Clear() {
 
 void TItemIndex::Unlist(TEntry& entry) {
   const int slot = entry.item ? entry.item->m_indexSlot : -1;
-  const auto drop = [slot](std::vector<int>& slots) {
+  const auto drop = [this, slot](std::vector<int>& slots) {
     auto it = std::find(slots.begin(), slots.end(), slot);
+    m_scanned += std::distance(slots.begin(), it) + 1;
     if (it != slots.end()) *it = slots.back(), slots.pop_back();
   };
   if (entry.big) drop(m_big);

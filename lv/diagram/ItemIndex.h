@@ -31,6 +31,9 @@ class TItemIndex {
   void Touch(TFlowItem& item);
   void TouchAll();
   void Clear();
+  // The listed slots looked at to unlist items, counted since the index was made: what a
+  // removal costs beyond the item itself.
+  int64_t Scanned() const { return m_scanned; }
 
   // Marks the kept items whose extent meets `area` (edges included); `scale` names the
   // screen scale the extents depend on, and a new one measures every item again.
@@ -68,4 +71,5 @@ class TItemIndex {
   std::unordered_map<uint64_t, std::vector<int>> m_cells;
   uint32_t m_stamp = 0;
   int64_t m_scale = -1;
+  int64_t m_scanned = 0;
 };

@@ -192,4 +192,30 @@ TEST_F(ItemIndex, DragKeepsEveryPixel) {
   EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << "zoomed out";
 }
 
+// Letting a drawn chart go costs the same per item at any size: the index is dropped whole,
+// not searched once per item for the cells and the long connectors it lists it in.
+TEST_F(ItemIndex, ClearingADrawnChartLooksAtNoListPerItem) {
+  for (const int count : {100, 400}) {
+    chart = std::make_unique<TFlowChart>(nullptr);
+    chart->Grid().SetSnap(false);
+    TFlowShape* first = nullptr;
+    for (int i = 0; i < count; ++i) {
+      // Packed into a few cells, and each joined to the first by a connector across them all.
+      const int x = (i % 20) * 400, y = (i / 20) * 400;
+      auto* shape = new TFlowShape(chart.get(), ntRectangle, {x, y, x + 300, y + 300});
+      shape->UpdatePolygon();
+      chart->Items().Add(shape);
+      if (first) chart->Items().Add(new TFlowLink(chart.get(), ltLine, first, hfRight, shape, hfLeft, false));
+      first = first ? first : shape;
+    }
+    std::vector<TFlowItem*> drawn;
+    chart->ItemsMeeting({0, 0, 20000, 20000}, drawn);
+    ASSERT_GE(drawn.size(), static_cast<size_t>(count));
+    const int64_t before = chart->Items().Index().Scanned();
+    chart->Items().Clear();
+    EXPECT_EQ(chart->Items().GetCount(), 0);
+    EXPECT_LE(chart->Items().Index().Scanned() - before, 2 * count) << count << " shapes";
+  }
+}
+
 }  // namespace
