@@ -68,7 +68,8 @@ struct SAttribute {
 // What each byte is to the scan, looked up once a byte: most of a contents text is names,
 // indentation and plain values.
 // Plain text is printable ASCII that needs no second look: no markup, reference or "]".
-enum ECharClass : unsigned char { kBlank = 1, kNameStart = 2, kNameChar = 4, kPlainText = 8 };
+// A plain blank is one that XML keeps as it is (not CR).
+enum ECharClass : unsigned char { kBlank = 1, kNameStart = 2, kNameChar = 4, kPlainText = 8, kPlainBlank = 16 };
 constexpr std::array<unsigned char, 256> kCharClasses = [] {
   std::array<unsigned char, 256> classes{};
   for (int c = 0; c < 256; ++c) {
@@ -78,6 +79,7 @@ constexpr std::array<unsigned char, 256> kCharClasses = [] {
     if (c > ' ' && c < 0x80 && c != '<' && c != '&' && c != ']') classes[c] |= kPlainText;
   }
   for (const unsigned char c : {' ', '\t', '\n', '\r'}) classes[c] |= kBlank;
+  for (const unsigned char c : {' ', '\t', '\n'}) classes[c] |= kPlainBlank;
   return classes;
 }();
 bool Is(char c, ECharClass what) { return (kCharClasses[static_cast<unsigned char>(c)] & what) != 0; }
@@ -470,32 +472,26 @@ class CScanner {
   }
 
   void Text() {
-    // One pass to the next markup: whether the run is blank, and whether it is plain text
-    // and blanks other than CR alone.
+    // Most runs are an indentation, or a value of plain text and blanks up to the next
+    // markup: one pass over them. Anything else takes the full checks below.
     std::size_t end = m_at;
-    bool blank = true;
-    bool plain = true;
-    for (; end < m_text.size(); ++end) {
-      const char c = m_text[end];
-      if (Is(c, kPlainText)) {
-        blank = false;
-      } else if (c == '<') {
-        break;
-      } else if (c != ' ' && c != '\t' && c != '\n') {
-        plain = false;
-        blank = blank && c == '\r';
-      }
-    }
-    const std::string_view run = m_text.substr(m_at, end - m_at);
-    m_at = end;
-    if (blank && !InMember()) return;
-    if (plain && !m_stack.empty() && run.size() < kMaxTextRun) {
+    while (end < m_text.size() && Is(m_text[end], kPlainBlank)) ++end;
+    const bool blank = end == m_text.size() || !Is(m_text[end], kPlainText);
+    while (end < m_text.size() && Is(m_text[end], ECharClass(kPlainText | kPlainBlank))) ++end;
+    if ((end == m_text.size() || m_text[end] == '<') && !m_stack.empty() && end - m_at < kMaxTextRun) {
       if (InMember()) {
-        m_member.append(run);
+        m_member.append(m_text.substr(m_at, end - m_at));
         (blank ? m_memberBlank : m_memberText) = true;
       }
+      m_at = end;
       return;
     }
+    const std::size_t stop = m_text.find('<', end);
+    end = stop == std::string_view::npos ? m_text.size() : stop;
+    const std::string_view run = m_text.substr(m_at, end - m_at);
+    m_at = end;
+    const bool allBlank = std::all_of(run.begin(), run.end(), IsBlank);
+    if (allBlank && !InMember()) return;
     if (m_stack.empty() || run.size() >= kMaxTextRun || run.find("]]>") != std::string_view::npos ||
         !xmlvalue::IsXmlText(run)) {
       Fail();
@@ -525,7 +521,7 @@ class CScanner {
       piece = amp + length;
     }
     AppendLines(m_member, run.substr(piece));
-    (blank ? m_memberBlank : m_memberText) = true;
+    (allBlank ? m_memberBlank : m_memberText) = true;
   }
 
   std::string_view m_text;
