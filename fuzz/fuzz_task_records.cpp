@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -50,6 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(scan.tasksBegin < scan.tasksEnd && scan.tasksEnd <= size);
   for (const STaskSummary& task : scan.tasks)
     FUZZ_CHECK(scan.tasksBegin < task.begin && task.begin < task.end && task.end < scan.tasksEnd);
+  // Set aside, the records are the element as it stands and the contents the text around
+  // an empty collection, whichever of the two the set-aside copies.
+  std::string contents = text;
+  if (auto kept = SetTaskRecordsAside(contents, size);
+      auto* records = dynamic_cast<CTaskRecordsSetAside*>(kept.get())) {
+    const std::string element = text.substr(scan.tasksBegin, scan.tasksEnd - scan.tasksBegin);
+    FUZZ_CHECK(records->Element() == element && records->summaries.size() == scan.tasks.size());
+    FUZZ_CHECK(contents.size() < text.size() && contents.compare(0, scan.tasksBegin, text, 0, scan.tasksBegin) == 0);
+    FUZZ_CHECK(std::string(records->AsPackage()) == "<Package>" + element + "</Package>" ||
+               element.find('\0') != std::string::npos);
+  }
   // The full read takes the text up to its first NUL; so does a file's parse.
   if (text.find('\0') == std::string::npos) CompareWithFullRead(text, scan);
   CGlobalDataMonitor::Instance().EndMonitoring();

@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     buffer.resize(static_cast<std::size_t>(std::clamp(partSize, 0, 1 << 20)) + 1);
     const int read = unzip.GetPart(i, buffer.data(), static_cast<int>(buffer.size()));
     if (read > static_cast<int>(buffer.size())) __builtin_trap();
+    // A part read whole, by either reader, is the part the stream reader gives.
+    std::string whole;
+    if (unzip.ReadPart(i, whole, 1 << 20) && (read != partSize || whole.size() != static_cast<std::size_t>(read) ||
+                                              !std::equal(whole.begin(), whole.end(), buffer.begin())))
+      __builtin_trap();
     unzip.SavePartToFile(i, u"/dev/null");
   }
   unzip.Close();

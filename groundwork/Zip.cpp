@@ -1,6 +1,7 @@
 #include "groundwork/Zip.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -387,9 +389,57 @@ int CUnZip::GetPart(int index, char* buffer, int bufferSize) {
   return read >= 0 && closed == UNZ_CRCERROR ? UNZ_CRCERROR : read;
 }
 
+namespace {
+
+// A part inflated whole takes a buffer of its claimed size at once; it is inflated so only
+// while that size stays within this many times the compressed bytes the file holds for it.
+constexpr uint64_t kWholeInflateRatio = 64;
+
+struct DecompressorFree {
+  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// The raw deflate stream of the current part (opened raw, `compressed` bytes long) inflated
+// into `bytes` in one call, its size and CRC checked; false on any fault.
+bool InflateWhole(unzFile archive, uint64_t compressed, uint64_t size, uint32_t crc, std::string& bytes) {
+  std::string stream(static_cast<std::size_t>(compressed), '\0');
+  if (compressed > std::numeric_limits<unsigned>::max() ||
+      unzReadCurrentFile(archive, stream.data(), static_cast<unsigned>(compressed)) != static_cast<int>(compressed))
+    return false;
+  const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
+  if (!decompressor) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t inflated = 0;
+  std::size_t taken = 0;
+  const libdeflate_result result = libdeflate_deflate_decompress_ex(decompressor.get(), stream.data(), stream.size(),
+                                                                    bytes.data(), bytes.size(), &taken, &inflated);
+  return result == LIBDEFLATE_SUCCESS && taken == stream.size() && inflated == bytes.size() &&
+         libdeflate_crc32(0, bytes.data(), bytes.size()) == crc;
+}
+
+}  // namespace
+
 bool CUnZip::ReadPart(int index, std::string& bytes, uint64_t cap) {
   bytes.clear();
-  if (!FitsInMemory(index, cap) || !GoToPart(index) || unzOpenCurrentFile(m_state->archive) != UNZ_OK) return false;
+  if (!FitsInMemory(index, cap) || !GoToPart(index)) return false;
+  {
+    // A deflated part of a plausible ratio is inflated in one call, its stream read raw.
+    const State::Entry& entry = m_state->entries[static_cast<std::size_t>(index)];
+    unz_file_info64 info{};
+    int method = 0;
+    if (entry.dataStart != 0 && entry.compressed != 0 && entry.size <= kWholeInflateRatio * entry.compressed &&
+        entry.compressed <= std::numeric_limits<int>::max() &&
+        unzGetCurrentFileInfo64(m_state->archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        (info.flag & 1) == 0 && unzOpenCurrentFile2(m_state->archive, &method, nullptr, 1) == UNZ_OK) {
+      const bool ok = method == Z_DEFLATED && InflateWhole(m_state->archive, entry.compressed, entry.size,
+                                                           static_cast<uint32_t>(info.crc), bytes);
+      unzCloseCurrentFile(m_state->archive);
+      if (ok) return true;
+      // Stored, or found faulty: the stream reader below gives the verdict, as it always has.
+      bytes.clear();
+    }
+  }
+  if (unzOpenCurrentFile(m_state->archive) != UNZ_OK) return false;
   const uint64_t claimed = GetPartSize64(index);
   constexpr std::size_t kChunk = std::size_t(1) << 16;
   bytes.reserve(static_cast<std::size_t>(std::min<uint64_t>(claimed, kChunk)));

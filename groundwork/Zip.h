@@ -137,10 +137,12 @@ class CUnZip {
   // bytes read, or a negative error code (also when the whole part was read and its CRC
   // does not match). 0 when the part cannot be positioned or opened.
   int GetPart(int index, char* buffer, int bufferSize);
-  // Reads the whole part into `bytes`, which grows only as data actually comes, so a size
-  // the archive claims never drives an allocation. False (with `bytes` emptied) when the
-  // part does not pass FitsInMemory with `cap`, cannot be read, holds another number of
-  // bytes than the archive says, or fails its CRC.
+  // Reads the whole part into `bytes`. A deflated part whose claimed size is at most 64
+  // times its compressed bytes in the file is inflated in one call into a buffer of that
+  // size; any other grows only as data actually comes, so a size the archive claims never
+  // drives an allocation beyond 64 times the bytes the file holds. False (with `bytes`
+  // emptied) when the part does not pass FitsInMemory with `cap`, cannot be read, holds
+  // another number of bytes than the archive says, or fails its CRC.
   bool ReadPart(int index, std::string& bytes, uint64_t cap);
   // Extracts the part into the target file, created anew. True when the target was
   // created, every byte written and the part's CRC matched.

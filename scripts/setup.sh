@@ -21,7 +21,7 @@ packages=(
   # the layout and argument-comment checks
   clang-format clang-tidy
   # libraries of the system
-  libxml2-dev libxslt1-dev libtidy-dev libminizip-dev zlib1g-dev
+  libxml2-dev libxslt1-dev libtidy-dev libminizip-dev zlib1g-dev libdeflate-dev
   libboost-dev libboost-regex-dev libboost-math-dev
   libjpeg-dev libpng-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
   libfontconfig1-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core

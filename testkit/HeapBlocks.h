@@ -4,7 +4,8 @@
 // large aligned blocks go past them: the count is of small blocks). Include it in one
 // source file of a test binary: it replaces that binary's operators. The sanitizer's build
 // keeps its own (it serves forms of new these do not replace, and a block must go back to
-// the allocator that gave it); there, tests of the count skip (kHeapBlocksCounted).
+// the allocator that gave it); there, tests of the count skip (kHeapBlocksCounted). Other
+// sources of the same binary define LVTEST_HEAP_BLOCKS_REPLACED_ELSEWHERE before including it.
 
 #include <cstdlib>
 #include <new>
@@ -36,7 +37,7 @@ std::pair<long, long> HeapBlocksOf(const Work& work) {
 
 }  // namespace lvtest
 
-#ifndef __SANITIZE_ADDRESS__
+#if !defined(__SANITIZE_ADDRESS__) && !defined(LVTEST_HEAP_BLOCKS_REPLACED_ELSEWHERE)
 void* operator new(std::size_t size) {
   if (lvtest::heap_detail::t_counting) ++lvtest::heap_detail::t_news;
   if (void* block = std::malloc(size ? size : 1)) return block;

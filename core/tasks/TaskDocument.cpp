@@ -76,13 +76,12 @@ bool CTaskDocument::LoadSetAsideTasks() {
   return ReadSetAside(*kept);
 }
 
-bool CTaskDocument::ReadSetAside(const CTaskRecordsSetAside& kept) {
+bool CTaskDocument::ReadSetAside(CTaskRecordsSetAside& kept) {
   CRuntimeManager& manager = CRuntimeManager::Instance();
   // The tasks are the file's: reading them is no change of the project.
   const bool dirty = manager.IsDirty();
-  const std::string text = "<Package>" + kept.element + "</Package>";
   CXmlStorage2 storage;
-  bool read = storage.LoadFromText(text.c_str(), kept.maxNodes);
+  bool read = storage.LoadFromText(kept.AsPackage(), kept.maxNodes);
   if (read) {
     try {
       const CRuntimeManager::CSeparatePass separate;

@@ -93,7 +93,7 @@ class CTaskDocument : public CPersist<CTaskDocument>,
   unsigned int GetPartCount() override;
 
  private:
-  bool ReadSetAside(const CTaskRecordsSetAside& kept);
+  bool ReadSetAside(CTaskRecordsSetAside& kept);
   // Offers the store the loader of the tasks set aside (or withdraws it when none are).
   void OfferSetAside();
 

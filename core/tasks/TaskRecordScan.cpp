@@ -1,7 +1,7 @@
 #include "core/tasks/TaskRecordScan.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 #include "core/model/XmlValueText.h"
@@ -65,9 +65,27 @@ struct SAttribute {
   std::string_view value;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsNameStart(char c) { return platform::IsAsciiLetter(c) || c == '_'; }
-bool IsNameChar(char c) { return platform::IsAsciiAlnum(c) || c == '_' || c == '-' || c == '.'; }
+// What each byte is to the scan, looked up once a byte: most of a contents text is names,
+// indentation and plain values.
+// Plain text is printable ASCII that needs no second look: no markup, reference or "]".
+// A plain blank is one that XML keeps as it is (not CR).
+enum ECharClass : unsigned char { kBlank = 1, kNameStart = 2, kNameChar = 4, kPlainText = 8, kPlainBlank = 16 };
+constexpr std::array<unsigned char, 256> kCharClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    const bool start = platform::IsAsciiLetter(c) || c == '_';
+    if (start) classes[c] |= kNameStart;
+    if (start || platform::IsAsciiDigit(c) || c == '-' || c == '.') classes[c] |= kNameChar;
+    if (c > ' ' && c < 0x80 && c != '<' && c != '&' && c != ']') classes[c] |= kPlainText;
+  }
+  for (const unsigned char c : {' ', '\t', '\n', '\r'}) classes[c] |= kBlank;
+  for (const unsigned char c : {' ', '\t', '\n'}) classes[c] |= kPlainBlank;
+  return classes;
+}();
+bool Is(char c, ECharClass what) { return (kCharClasses[static_cast<unsigned char>(c)] & what) != 0; }
+bool IsBlank(char c) { return Is(c, kBlank); }
+bool IsNameStart(char c) { return Is(c, kNameStart); }
+bool IsNameChar(char c) { return Is(c, kNameChar); }
 
 // A stored version the reader accepts: at most 1, read as an unsigned number.
 bool AcceptedVersion(std::string_view text) {
@@ -81,13 +99,13 @@ bool IsXmlCodePoint(uint32_t cp) {
 
 // The text with its line ends as XML reads them: CR LF and a lone CR become LF.
 void AppendLines(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      out += text[i];
-    } else {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
+  for (;;) {
+    const std::size_t cr = text.find('\r');
+    out.append(text.substr(0, cr));
+    if (cr == std::string_view::npos) return;
+    out += '\n';
+    text.remove_prefix(cr + 1);
+    if (!text.empty() && text.front() == '\n') text.remove_prefix(1);
   }
 }
 
@@ -149,12 +167,12 @@ class CScanner {
   void Markup() {
     if (m_at + 1 >= m_text.size()) {
       Fail();
+    } else if (IsNameStart(m_text[m_at + 1])) {
+      StartTag();
     } else if (m_text[m_at + 1] == '/') {
       EndTag();
     } else if (m_text.substr(m_at, 9) == "<![CDATA[") {
       Cdata();
-    } else if (IsNameStart(m_text[m_at + 1])) {
-      StartTag();
     } else {
       Fail();  // a comment, a declaration, a processing instruction or a stray "<"
     }
@@ -204,10 +222,11 @@ class CScanner {
   }
 
   bool ValidAttributeValue(std::string_view value) {
+    if (std::all_of(value.begin(), value.end(), [](char c) { return Is(c, kPlainText) || c == ' '; })) return true;
     if (value.find('<') != std::string_view::npos || !xmlvalue::IsXmlText(value)) return false;
     for (std::size_t amp = value.find('&'); amp != std::string_view::npos; amp = value.find('&', amp + 1)) {
-      std::string ignored;
-      if (Reference(value, amp, ignored) == 0) return false;
+      m_reference.clear();
+      if (Reference(value, amp, m_reference) == 0) return false;
     }
     return true;
   }
@@ -266,7 +285,8 @@ class CScanner {
     ++m_at;
     SOpen open;
     open.name = Name();
-    std::vector<SAttribute> attributes;
+    std::vector<SAttribute>& attributes = m_attributes;
+    attributes.clear();
     bool empty = false;
     if (open.name.empty() || (m_at < m_text.size() && m_text[m_at] == ':') || !Attributes(attributes, empty)) {
       Fail();
@@ -333,6 +353,10 @@ class CScanner {
     if (!count) return false;
     open.role = ERole::kTasks;
     m_count = static_cast<uint32_t>(xmlvalue::LeadingLong(count->data(), count->size()));
+    // Room for the tasks the count names, as many as the rest of the text can hold: each
+    // task's start tag names its class.
+    constexpr std::size_t kShortestTask = sizeof("<Task classtype=\"\" id=\"\"/>") + 36;
+    m_tasks.reserve(std::min<std::size_t>(m_count, (m_text.size() - m_at) / kShortestTask));
     m_tasksBegin = start;
     m_tasksDepth = m_stack.size() + 1;
     return true;
@@ -354,10 +378,16 @@ class CScanner {
 
   void EndTag() {
     m_at += 2;
-    const std::string_view name = Name();
+    // The name of the element it closes, and no longer.
+    const std::string_view name = m_stack.empty() ? std::string_view() : m_stack.back().name;
+    if (name.empty() || m_text.compare(m_at, name.size(), name) != 0 ||
+        (m_at + name.size() < m_text.size() && IsNameChar(m_text[m_at + name.size()]))) {
+      Fail();
+      return;
+    }
+    m_at += name.size();
     SkipBlanks();
-    if (name.empty() || m_stack.empty() || name != m_stack.back().name || m_at >= m_text.size() ||
-        m_text[m_at] != '>') {
+    if (m_at >= m_text.size() || m_text[m_at] != '>') {
       Fail();
       return;
     }
@@ -442,37 +472,56 @@ class CScanner {
   }
 
   void Text() {
-    const void* found = std::memchr(m_text.data() + m_at, '<', m_text.size() - m_at);
-    const std::size_t end = found ? static_cast<const char*>(found) - m_text.data() : m_text.size();
+    // Most runs are an indentation, or a value of plain text and blanks up to the next
+    // markup: one pass over them. Anything else takes the full checks below.
+    std::size_t end = m_at;
+    while (end < m_text.size() && Is(m_text[end], kPlainBlank)) ++end;
+    const bool blank = end == m_text.size() || !Is(m_text[end], kPlainText);
+    while (end < m_text.size() && Is(m_text[end], ECharClass(kPlainText | kPlainBlank))) ++end;
+    if ((end == m_text.size() || m_text[end] == '<') && !m_stack.empty() && end - m_at < kMaxTextRun) {
+      if (InMember()) {
+        m_member.append(m_text.substr(m_at, end - m_at));
+        (blank ? m_memberBlank : m_memberText) = true;
+      }
+      m_at = end;
+      return;
+    }
+    const std::size_t stop = m_text.find('<', end);
+    end = stop == std::string_view::npos ? m_text.size() : stop;
     const std::string_view run = m_text.substr(m_at, end - m_at);
     m_at = end;
-    bool blank = true;
-    for (char c : run)
-      if (!IsBlank(c)) {
-        blank = false;
-        break;
-      }
-    if (blank && !InMember()) return;
+    const bool allBlank = std::all_of(run.begin(), run.end(), IsBlank);
+    if (allBlank && !InMember()) return;
     if (m_stack.empty() || run.size() >= kMaxTextRun || run.find("]]>") != std::string_view::npos ||
         !xmlvalue::IsXmlText(run)) {
       Fail();
       return;
     }
-    std::string scratch;
-    std::string& out = InMember() ? m_member : scratch;
+    if (!InMember()) {
+      // Text no list reads: its references are checked as the parser reads them, no more.
+      for (std::size_t amp = run.find('&'); amp != std::string_view::npos;) {
+        m_reference.clear();
+        const std::size_t length = Reference(run, amp, m_reference);
+        if (length == 0) {
+          Fail();
+          return;
+        }
+        amp = run.find('&', amp + length);
+      }
+      return;
+    }
     std::size_t piece = 0;
     for (std::size_t amp = run.find('&'); amp != std::string_view::npos; amp = run.find('&', piece)) {
-      AppendLines(out, run.substr(piece, amp - piece));
-      const std::size_t length = Reference(run, amp, out);
+      AppendLines(m_member, run.substr(piece, amp - piece));
+      const std::size_t length = Reference(run, amp, m_member);
       if (length == 0) {
         Fail();
         return;
       }
       piece = amp + length;
-      if (!InMember()) out.clear();
     }
-    AppendLines(out, run.substr(piece));
-    if (InMember()) (blank ? m_memberBlank : m_memberText) = true;
+    AppendLines(m_member, run.substr(piece));
+    (allBlank ? m_memberBlank : m_memberText) = true;
   }
 
   std::string_view m_text;
@@ -480,6 +529,7 @@ class CScanner {
   bool m_failed = false;
   bool m_done = false;
   std::vector<SOpen> m_stack;
+  std::vector<SAttribute> m_attributes;  // the start tag's, kept for the next one's room
   STaskSummary m_defaults;
   std::vector<STaskSummary> m_tasks;
   uint32_t m_count = 0;
@@ -488,6 +538,7 @@ class CScanner {
   std::size_t m_tasksDepth = 0;  // the collection's depth while it is open, else 0
   std::array<bool, kFieldCount> m_seenFields{};
   std::string m_member;
+  std::string m_reference;  // one reference's characters, checked and dropped
   bool m_memberCdata = false;
   bool m_memberBlank = false;
   bool m_memberText = false;
@@ -497,6 +548,24 @@ class CScanner {
 
 CTaskRecordScan ScanTaskRecords(std::string_view contents) { return CScanner(contents).Run(); }
 
+namespace {
+constexpr std::string_view kRootOpen = "<Package>";
+constexpr std::string_view kRootClose = "</Package>";
+}  // namespace
+
+const char* CTaskRecordsSetAside::AsPackage() {
+  if (begin < kRootOpen.size() || end + kRootClose.size() >= text.size()) {
+    // Not the room the set-aside leaves: a copy of the element between the tags.
+    text = std::string(kRootOpen) + std::string(Element()) + std::string(kRootClose);
+    begin = kRootOpen.size();
+    end = text.size() - kRootClose.size();
+  }
+  text.replace(begin - kRootOpen.size(), kRootOpen.size(), kRootOpen);
+  text.replace(end, kRootClose.size(), kRootClose);
+  text.resize(end + kRootClose.size());
+  return text.c_str() + begin - kRootOpen.size();
+}
+
 std::unique_ptr<CXmlStorage2::CSetAside> SetTaskRecordsAside(std::string& contents, std::size_t maxNodes) {
   CTaskRecordScan scan = ScanTaskRecords(contents);
   if (scan.verdict != ETaskScan::kIndexed || scan.tasks.empty()) return nullptr;
@@ -504,10 +573,26 @@ std::unique_ptr<CXmlStorage2::CSetAside> SetTaskRecordsAside(std::string& conten
   kept->maxNodes = maxNodes;
   kept->summaries = std::move(scan.tasks);
   const std::size_t length = scan.tasksEnd - scan.tasksBegin;
-  kept->element.assign(contents, scan.tasksBegin, length);
-  std::size_t nameEnd = 1;
-  while (nameEnd < length && IsNameChar(kept->element[nameEnd])) ++nameEnd;
-  const std::string empty = kept->element.substr(0, nameEnd) + " count=\"0\"/>";
-  contents.replace(scan.tasksBegin, length, empty);
+  std::size_t nameEnd = scan.tasksBegin + 1;
+  while (nameEnd < scan.tasksEnd && IsNameChar(contents[nameEnd])) ++nameEnd;
+  std::string empty = contents.substr(scan.tasksBegin, nameEnd - scan.tasksBegin) + " count=\"0\"/>";
+  if (length < contents.size() - length) {
+    // The tasks are the smaller part: they are copied out, between the root's tags.
+    kept->text.reserve(kRootOpen.size() + length + kRootClose.size());
+    kept->text.append(kRootOpen).append(contents, scan.tasksBegin, length).append(kRootClose);
+    kept->begin = kRootOpen.size();
+    kept->end = kept->begin + length;
+    contents.replace(scan.tasksBegin, length, empty);
+    return kept;
+  }
+  // The tasks are most of the text: the text is kept whole, and the rest copied around an
+  // empty collection for the parse.
+  std::string rest;
+  rest.reserve(contents.size() - length + empty.size());
+  rest.append(contents, 0, scan.tasksBegin).append(empty).append(contents, scan.tasksEnd);
+  kept->begin = scan.tasksBegin;
+  kept->end = scan.tasksEnd;
+  kept->text = std::move(contents);
+  contents = std::move(rest);
   return kept;
 }

@@ -64,11 +64,19 @@ struct CTaskRecordScan {
 CTaskRecordScan ScanTaskRecords(std::string_view contents);
 
 // A project's task records set aside at its load, to be read at their first use: the
-// "Tasks" element as the file holds it, the node budget of the file, and what a list of
-// tasks reads of each, in collection order.
+// "Tasks" element as the file holds it (text[begin, end), with room for a root's tags on
+// either side), the node budget of the file, and what a list of tasks reads of each, in
+// collection order.
 class CTaskRecordsSetAside final : public CXmlStorage2::CSetAside {
  public:
-  std::string element;
+  std::string_view Element() const { return std::string_view(text).substr(begin, end - begin); }
+  // The element as a document of its own, its root a "Package" written over the text
+  // around it; once only, as it changes the text.
+  const char* AsPackage();
+
+  std::string text;
+  std::size_t begin = 0;
+  std::size_t end = 0;
   std::size_t maxNodes = 0;
   std::vector<STaskSummary> summaries;
 };

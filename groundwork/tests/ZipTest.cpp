@@ -481,6 +481,45 @@ TEST(ZipTest, ASizeTheDirectoryClaimsNeverSizesTheRead) {
   EXPECT_LT(bytes.capacity(), std::size_t(1) << 20);
 }
 
+// A deflated part of the ratio a project's text packs to is read in one call: it reads back
+// as written, and a directory whose CRC or size does not match it fails the read as the
+// stream reader fails it.
+TEST(ZipTest, AWholeInflatedPartPassesTheSameChecks) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i)
+    text += "<Task id=\"" + std::to_string(i * 7919 % 100003) + "\"><Subject>Task</Subject></Task>\n";
+  const std::string path = lvtest::FreshPath("whole.zip");
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", text.data(), static_cast<unsigned>(text.size())));
+    ASSERT_TRUE(zip.Close());
+  }
+  const std::string packed = lvtest::ReadAll(path);
+  const std::size_t entry = packed.find("PK\x01\x02");
+  ASSERT_NE(entry, std::string::npos);
+  const struct {
+    const char* what;
+    std::size_t offset;  // in the directory entry; none (0) leaves it as written
+    bool reads;
+  } cases[] = {{"as written", 0, true}, {"another CRC", 16, false}, {"another size", 24, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = packed;
+    if (c.offset != 0) ++bytes[entry + c.offset];
+    const std::string changed = lvtest::FreshPath("whole-changed.zip");
+    lvtest::WriteAll(changed, bytes);
+    CUnZip unzip;
+    ASSERT_TRUE(unzip.Open(U(changed).c_str()));
+    ASSERT_LT(unzip.GetPartSize64(0), 64 * unzip.GetCompressedSize64(0));
+    ASSERT_GT(unzip.GetPartSize64(0), 4 * unzip.GetCompressedSize64(0));
+    std::string read;
+    EXPECT_EQ(unzip.ReadPart(0, read, uint64_t(1) << 30), c.reads);
+    EXPECT_EQ(read == text, c.reads);
+    EXPECT_EQ(read.empty(), !c.reads);
+  }
+}
+
 namespace {
 
 // Sets the local-header offset of every central directory entry after the first to that

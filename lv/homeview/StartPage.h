@@ -100,6 +100,7 @@ class CStartPageBuilder {
     std::deque<STaskSummary> read;
   };
   STaskList TasksToList() const;
+  static void SortTasksUpTo(std::vector<SListedTask>& rows, std::size_t count);
   std::u16string TaskRow(const SListedTask& listed, bool link);
   std::u16string BuildStatusRow(CDocument& document, bool isProject);
   std::u16string FinancialTwoColumns(const CProjectFinancial& figures) const;

@@ -48,8 +48,8 @@ double ScheduleDue(CDocument* document) {
 
 }  // namespace
 
-// The tasks that the filters keep, by due date, in collection order among equals: those
-// read, or while they are still to be read their summaries, which list the same.
+// The tasks that the filters keep, in collection order: those read, or while they are
+// still to be read their summaries, which list the same.
 CStartPageBuilder::STaskList CStartPageBuilder::TasksToList() const {
   STaskList list;
   CTaskDocument* document = m_project.GetTaskDoc();
@@ -67,10 +67,23 @@ CStartPageBuilder::STaskList CStartPageBuilder::TasksToList() const {
       list.rows.push_back({&list.read.back(), task, 0});
     }
   }
-  std::stable_sort(list.rows.begin(), list.rows.end(), [](const SListedTask& a, const SListedTask& b) {
-    return DueOrder(a.fields->dueDate) < DueOrder(b.fields->dueDate);
-  });
   return list;
+}
+
+// The first `count` rows of the list by due date, in collection order among equals; the
+// rows after them are left in no order, as no page shows them.
+void CStartPageBuilder::SortTasksUpTo(std::vector<SListedTask>& rows, std::size_t count) {
+  struct SKey {
+    double due;
+    std::size_t order;
+    bool operator<(const SKey& other) const { return due < other.due || (due == other.due && order < other.order); }
+  };
+  std::vector<std::pair<SKey, SListedTask>> keyed;
+  keyed.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) keyed.push_back({{DueOrder(rows[i].fields->dueDate), i}, rows[i]});
+  const auto shown = keyed.begin() + static_cast<std::ptrdiff_t>(std::min(count, keyed.size()));
+  std::partial_sort(keyed.begin(), shown, keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
 }
 
 std::u16string CStartPageBuilder::BuildTasksSection() {
@@ -93,13 +106,14 @@ std::u16string CStartPageBuilder::BuildTasksSection() {
   html += u"<table id='task_content' cellspacing='2' width='100%'";
   html += CollapseText(settings.collapsed, EQuote::kSingle);
   html += u">";
-  const STaskList list = TasksToList();
+  STaskList list = TasksToList();
   const std::vector<SListedTask>& tasks = list.rows;
   if (!tasks.empty())
     html += u"<tr valign='top'><th nowrap>Subject</th>" + DateHeaders(settings.plannedDates, u"Completion date") +
             kTrailingHeaders;
   m_listedTasks = tasks.size();
   const SPageRange shown = ShownRange(tasks.size(), m_tasksPage, kTasksPerPage, m_everyRow);
+  SortTasksUpTo(list.rows, shown.end);
   for (std::size_t i = shown.begin; i < shown.end; ++i) html += TaskRow(tasks[i], link);
   if (shown.paged) html += Pager(u"Tasks", u"taskspage:", shown.page, kTasksPerPage, tasks.size());
   html += u"<tr valign='top'><td colspan='6'>";

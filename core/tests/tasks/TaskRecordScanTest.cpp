@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/globaldata/GlobalDataMonitor.h"
@@ -10,6 +12,9 @@
 #include "core/tasks/TaskRecordScan.h"
 #include "core/tests/ContentsXml.h"
 #include "platform/base/Utf.h"
+// The process map's tests of this binary replace its operators.
+#define LVTEST_HEAP_BLOCKS_REPLACED_ELSEWHERE
+#include "testkit/HeapBlocks.h"
 
 namespace {
 
@@ -116,6 +121,8 @@ TEST(TaskRecordScanTest, OtherFormsOfTheMembersReadAsTheStorageReadsThem) {
       {"a serial date", due, "<DueDate>46000.75</DueDate>"},
       {"a count in single quotes", "<Tasks count=\"4\">", "<Tasks count='4' >"},
       {"a blank before the end", subject, "<Subject>Map &amp; </Subject>"},
+      {"a bracket and a tab", subject, "<Subject>a]b\tc ]</Subject>"},
+      {"an attribute of references and tabs", "<Tasks count=\"4\">", "<Tasks count=\"4\" note=\"a&amp;b\tc]\">"},
   };
   for (const auto& c : cases) ExpectSameAsFullRead(Replaced(saved, c.from, c.to), c.what);
 }
@@ -150,6 +157,8 @@ TEST(TaskRecordScanTest, WhatThePlainFormDoesNotHoldTakesTheFullReader) {
       {"a count beyond the members", "<Tasks count=\"4\">", "<Tasks count=\"5\">"},
       {"a back-reference", firstTask, "<Task id=\"7\" oid=\"{00000000-0000-0000-0000-000000000007}\"/>"},
       {"an end tag that does not match", subject, "<Subject>x</subject>"},
+      {"an end tag that runs on", subject, "<Subject>x</Subjects>"},
+      {"an end tag cut short", subject, "<Subject>x</Subjec>"},
       {"a blank member", subject, "<Subject>   </Subject>"},
       {"a blank beside CDATA", subject, "<Subject> <![CDATA[a]]></Subject>"},
       {"markup inside a member", subject, "<Subject>a<b/>c</Subject>"},
@@ -164,6 +173,48 @@ TEST(TaskRecordScanTest, WhatThePlainFormDoesNotHoldTakesTheFullReader) {
   const std::size_t end = saved.find("</TaskDocument>");
   for (std::size_t cut = 0; cut < end; cut += 97)
     EXPECT_EQ(ScanTaskRecords(saved.substr(0, cut)).verdict, ETaskScan::kFullReadNeeded) << cut;
+}
+
+// The scan takes no heap block per element or text: a task costs only what its summary
+// keeps (here nothing, short texts living in their strings).
+TEST(TaskRecordScanTest, TheScanTakesNoHeapBlockPerElement) {
+  if (!lvtest::kHeapBlocksCounted) GTEST_SKIP() << "the sanitizer keeps its own allocator";
+  std::vector<STaskRow> many;
+  for (int i = 0; i < 400; ++i) many.push_back({u"Task", u"Ann Lee", 46000.0 + i % 40, 0, 0, -2, 0});
+  const std::string saved = SavedProject(many);
+  CTaskRecordScan scan;
+  const long news = lvtest::HeapBlocksOf([&] { scan = ScanTaskRecords(saved); }).first;
+  ASSERT_EQ(scan.verdict, ETaskScan::kIndexed);
+  ASSERT_EQ(scan.tasks.size(), many.size());
+  EXPECT_LT(news, 20) << "blocks for 400 tasks of 20 elements each";
+}
+
+// Setting the records aside leaves the contents a document without them, and the records
+// a document of their own; the text is not copied where the tasks are most of it.
+TEST(TaskRecordScanTest, SettingTasksAsideCopiesTheSmallerPart) {
+  std::vector<STaskRow> many;
+  for (int i = 0; i < 200; ++i) many.push_back({u"Task", u"Ann Lee", 46000.0 + i, 0, 0, -2, 0});
+  const std::string mostlyTasks = SavedProject(many);
+  const std::string pointer = "<TaskDocument valid=\"true\">";
+  const std::string mostlyOther =
+      Replaced(SavedProject(kRows), pointer, "<Notes>" + std::string(100000, 'n') + "</Notes>" + pointer);
+  for (const auto& [what, saved, keptWhole] :
+       {std::tuple{"mostly tasks", mostlyTasks, true}, std::tuple{"mostly other", mostlyOther, false}}) {
+    SCOPED_TRACE(what);
+    const CTaskRecordScan scan = ScanTaskRecords(saved);
+    ASSERT_EQ(scan.verdict, ETaskScan::kIndexed);
+    const std::string element = saved.substr(scan.tasksBegin, scan.tasksEnd - scan.tasksBegin);
+    std::string contents = saved;
+    const char* buffer = contents.data();
+    std::unique_ptr<CXmlStorage2::CSetAside> kept = SetTaskRecordsAside(contents, 1000);
+    auto* records = dynamic_cast<CTaskRecordsSetAside*>(kept.get());
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->text.data() == buffer, keptWhole);
+    EXPECT_EQ(contents, saved.substr(0, scan.tasksBegin) + "<Tasks count=\"0\"/>" + saved.substr(scan.tasksEnd));
+    EXPECT_EQ(records->Element(), element);
+    EXPECT_EQ(records->summaries.size(), scan.tasks.size());
+    EXPECT_EQ(std::string(records->AsPackage()), "<Package>" + element + "</Package>");
+  }
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(SetAsideTasksTest, RecordsThatCannotBeReadAreReportedAndNotSavedOver) {
   storage.SetContentsRewrite([](std::string& contents, std::size_t maxNodes) {
     std::unique_ptr<CXmlStorage2::CSetAside> kept = SetTaskRecordsAside(contents, maxNodes);
     auto* records = dynamic_cast<CTaskRecordsSetAside*>(kept.get());
-    if (records) records->element.resize(records->element.size() / 2);
+    if (records) records->end = records->begin + (records->end - records->begin) / 2;
     return kept;
   });
   ASSERT_TRUE(storage.LoadFromFile(path.c_str()));

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ballots/ConsensusDocument.h"
@@ -307,6 +309,32 @@ TEST_F(StartPageTest, ALongTaskListShowsAPageAtATimeAndEveryRowListsThemAll) {
   EXPECT_FALSE(Has(every, u"taskspage:"));
   EXPECT_EQ(Occurrences(status, u"<a href='tool:0:"), CStartPageBuilder::kToolsPerPage + 1);
   EXPECT_FALSE(Has(status, u"toolspage:"));
+}
+
+// Each page lists its slice of the whole list by due date, equal dates in the tasks' own
+// order and undated tasks last, however the due dates lie over the pages.
+TEST_F(StartPageTest, EachPageOfTasksListsItsSliceOfTheSortedList) {
+  constexpr std::size_t kListed = 2 * CStartPageBuilder::kTasksPerPage + 37;
+  std::vector<std::pair<double, std::u16string>> sorted;
+  for (std::size_t i = 0; i < kListed; ++i) {
+    const double due = i % 9 == 4 ? 0 : kToday + static_cast<double>((i * 37) % 23);
+    const std::u16string subject = platform::FromUtf8("T" + std::to_string(i));
+    AddTask(subject.c_str(), due);
+    sorted.emplace_back(due == 0 ? 1e9 : due, subject);
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  settings.tasks.noDueDate = true;
+  std::vector<std::u16string> listed;
+  for (std::size_t page = 0; page < 3; ++page) {
+    builder.SetTasksPage(page);
+    const std::u16string html = builder.BuildTasksSection();
+    for (std::size_t at = html.find(u"'>T"); at != std::u16string::npos; at = html.find(u"'>T", at + 1))
+      if (at + 3 < html.size() && html[at + 3] >= u'0' && html[at + 3] <= u'9')
+        listed.push_back(html.substr(at + 2, html.find(u'<', at) - at - 2));
+  }
+  ASSERT_EQ(listed.size(), kListed);
+  for (std::size_t i = 0; i < kListed; ++i)
+    EXPECT_EQ(platform::ToUtf8(listed[i]), platform::ToUtf8(sorted[i].second)) << i;
 }
 
 TEST_F(StartPageTest, CollapsedSectionsHideTheirContentAndOfferToExpand) {
