@@ -18,6 +18,7 @@
 #include <litehtml/iterators.h>
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,10 @@ std::vector<lh::element::ptr> TakeChildrenFrom(lh::element& parent, const lh::el
   return tail;
 }
 
+// The pieces a text is laid out in, by their index among the page's pieces: most texts of a
+// page are one piece (a field's value, the white space between cells), kept in place.
+using PieceList = boost::container::small_vector<size_t, 1>;
+
 // Whether the width an element reports to the box laying it out, and those of its own
 // content, can change with the width offered once everything fits: lengths in percent
 // of the width, auto side margins, boxes against the right edge or placed outside the
@@ -148,14 +153,30 @@ struct TagAccess : lh::html_tag {
 // explicit instantiation, where access is not checked.
 struct GridCellsTag {
   using type = lh::table_grid::rows lh::table_grid::*;
-  friend type GridCellsMember(GridCellsTag);
+  friend type Opened(GridCellsTag);
 };
 template <typename Tag, typename Tag::type Member>
-struct GridCellsOpening {
-  friend typename Tag::type GridCellsMember(Tag) { return Member; }
+struct MemberOpening {
+  friend typename Tag::type Opened(Tag) { return Member; }
 };
-template struct GridCellsOpening<GridCellsTag, &lh::table_grid::m_cells>;
-lh::table_grid::rows& GridCells(lh::table_grid& grid) { return grid.*GridCellsMember(GridCellsTag{}); }
+template struct MemberOpening<GridCellsTag, &lh::table_grid::m_cells>;
+lh::table_grid::rows& GridCells(lh::table_grid& grid) { return grid.*Opened(GridCellsTag{}); }
+// A style's properties, likewise.
+struct StylePropertiesTag {
+  using type = lh::props_map lh::style::*;
+  friend type Opened(StylePropertiesTag);
+};
+template struct MemberOpening<StylePropertiesTag, &lh::style::m_properties>;
+// A property of a style by its name, as litehtml finds it, without a text made of the name
+// at each look-up (litehtml makes one, a heap block for each of the longer names).
+const lh::tchar_t* OwnProperty(const lh::style& style, const lh::tchar_t* name) {
+  if (!name) return nullptr;
+  thread_local std::string key;
+  key.assign(name);
+  const lh::props_map& properties = style.*Opened(StylePropertiesTag{});
+  const auto found = properties.find(key);
+  return found == properties.end() ? nullptr : found->second.m_value.c_str();
+}
 
 bool WidthFollowsTheWidthOffered(const lh::element& el) {
   const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
@@ -1132,6 +1153,16 @@ class RulesParsedOnce : public Base, public KeptLayout {
   bool emptyLine_ = false;  // whether the last layout made holds an empty line (HoldEmptyLine)
 
  public:
+  // A property of the box's style, else (inherited, or "inherit") that of the box around, as
+  // litehtml finds it; asked for every property of every box as the page's styles are read,
+  // and again of each box around for the inherited ones.
+  const lh::tchar_t* get_style_property(const lh::tchar_t* name, bool inherited,
+                                        const lh::tchar_t* def = nullptr) const override {
+    const lh::tchar_t* own = OwnProperty(this->m_style, name);
+    if ((own && platform::EqualsNoCaseAscii(own, "inherit")) || (!own && inherited))
+      if (const lh::element::ptr parent = this->parent()) own = parent->get_style_property(name, inherited, def);
+    return own ? own : def;
+  }
   void add_style(const lh::tstring& style, const lh::tstring& baseurl) override {
     auto* container = static_cast<Container*>(this->get_document()->container());
     if (const lh::style* parsed = container->ParsedRule(style, baseurl, this)) {
@@ -2072,7 +2103,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   uint64_t drawingReport = 0;
 
   // Whether the pieces show more than white space.
-  bool ShowsText(const std::vector<size_t>& list) const {
+  bool ShowsText(const PieceList& list) const {
     return std::any_of(list.begin(), list.end(),
                        [&](size_t i) { return pieces[i].el && !pieces[i].el->is_white_space(); });
   }
@@ -2095,7 +2126,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::unordered_map<const lh::element*, Element*> elementOf;
   std::unordered_map<const lh::element*, size_t> pieceOf;
   std::vector<Piece> pieces;
-  std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
+  // The pieces of each text, in their order.
+  std::unordered_map<const Text*, PieceList> piecesOfText;
   size_t deadPieces = 0;  // entries of `pieces` left empty by a changed text, until compacted
   bool styled = false;    // litehtml's elements have read their styles
   layout::PresentationMap presentation;
@@ -2506,7 +2538,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   // Whether a text's pieces, mirrored before the styles were read, lie otherwise than its
   // styles lay it out: words apart where no line can break, or white space joined where it
   // does not collapse.
-  bool SplitOtherwiseThanStyled(const std::vector<size_t>& list) const {
+  bool SplitOtherwiseThanStyled(const PieceList& list) const {
     if (list.empty()) return false;
     const lh::element* parent = pieces[list.front()].el->parent().get();
     if (list.size() > 1 && KeepsWordsTogether(parent)) return true;
@@ -2531,7 +2563,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool Reword(Text& text) {
     auto it = piecesOfText.find(&text);
     if (it == piecesOfText.end() || it->second.empty()) return false;
-    std::vector<size_t> old = it->second;
+    const PieceList old = it->second;
     lh::element::ptr parent = pieces[old.front()].el->parent();
     if (!parent) return false;
     // Take off the children from the text's first piece on; those of other nodes go back
@@ -2549,7 +2581,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
     // The text's new pieces take its old entries back, in their order, and only those it
     // has more than before are added: typing into a field adds no entries at each key.
-    std::vector<size_t>& fresh = piecesOfText[&text];
+    PieceList& fresh = piecesOfText[&text];
     const size_t reused = std::min(fresh.size(), old.size());
     for (size_t k = 0; k < fresh.size(); ++k) {
       const size_t to = k < reused ? old[k] : first + (k - reused);
