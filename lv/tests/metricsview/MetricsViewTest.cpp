@@ -138,6 +138,35 @@ TEST_F(MetricsViewTest, TheViewOpensOnItsPageLaidOutOnce) {
   EXPECT_FALSE(html::EditingOf(page).Undo().CanUndo()) << "the wiring was recorded as edits";
 }
 
+// A metric of many variables makes a page wider than the view: the view widens the page's
+// window to it, and the page, none of whose boxes follows that width, is not laid out again
+// for it (the same boxes as a page laid out at that width anyway).
+TEST_F(MetricsViewTest, APageWiderThanTheViewIsLaidOutOnce) {
+  std::string xml = metricstest::MetricXml(40);
+  const auto replaceAll = [&xml](const std::string& what, const std::string& with) {
+    for (size_t at = xml.find(what); at != std::string::npos; at = xml.find(what, at + with.size()))
+      xml.replace(at, what.size(), with);
+  };
+  std::string items, variables;
+  for (int v = 3; v <= 8; ++v) {
+    items += "<item id='V" + std::to_string(v) + "' value='" + std::to_string(v) + "'/>";
+    variables += "<variable id='V" + std::to_string(v) + "' name='Variable " + std::to_string(v) + "'/>";
+  }
+  replaceAll("<item id='V2' value=''/>", "<item id='V2' value=''/>" + items);
+  replaceAll("<variable id='V2' name='Cycle time'/>", "<variable id='V2' name='Cycle time'/>" + variables);
+  Fill(xml);
+  std::unique_ptr<TMetricsView> view(OpenView());
+  html::Document& page = html::NodeFromInterface(view->Document().get())->OwnerDocument();
+  html::LitehtmlLayout& layout = vcl::PageLayout::Of(page)->Layout();
+  gfx::ImageSurface screen(1000, 900);
+  view->wbBrowser->PaintTo(screen);
+  view->SetBounds(0, 0, 1000, 860);
+  view->wbBrowser->PaintTo(screen);
+  ASSERT_GT(layout.PageWidth(), view->GetViewWidth()) << "the page fits the view";
+  EXPECT_EQ(view->wbBrowser->Width(), layout.PageWidth());
+  EXPECT_EQ(layout.LayoutCount(), 1);
+}
+
 // A long table opens without making anything for each field beyond its nodes: the reader
 // names are set on the fields themselves (no attribute node gets an interface object), and
 // a value already shown as its format keeps the text it was parsed with (only the dates,

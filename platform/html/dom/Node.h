@@ -104,6 +104,8 @@ class Node {
   // For builders of new, detached subtrees (the parser): link without telling the
   // observers. The child must have no parent and belong to this node's document.
   void BuildAppend(Ref<Node> child);
+  // Room for `count` children to be built in (a parser that knows how many are coming).
+  void BuildReserve(size_t count) { children_.reserve(count); }
   std::vector<Ref<Node>> BuildTakeChildren();
 
   // The first element below this node (document order) with this id.

@@ -251,11 +251,15 @@ void Convert(Document& doc, const GumboVector& children, Node& to, const std::ve
         Ref<Element> e = MakeRef<Element>(&doc, ElementName(ge));
         for (unsigned a = 0; a < ge.attributes.length; ++a) {
           auto* ga = static_cast<const GumboAttribute*>(ge.attributes.data[a]);
-          std::u16string name = AsciiLower(platform::FromUtf8(ga->name));
+          std::u16string name = platform::FromUtf8(ga->name);
+          for (char16_t& c : name) c = platform::ToLowerAscii(c);
           if (!e->HasAttribute(name)) e->BuildAttribute(std::move(name), platform::FromUtf8(ga->value));
         }
         parent->BuildAppend(e);
-        if (ge.children.length) stack.push_back({&ge.children, 0, e.get()});
+        if (ge.children.length) {
+          e->BuildReserve(ge.children.length);
+          stack.push_back({&ge.children, 0, e.get()});
+        }
         break;
       }
       case GUMBO_NODE_TEXT:

@@ -18,6 +18,7 @@
 #include <litehtml/iterators.h>
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,10 @@ std::vector<lh::element::ptr> TakeChildrenFrom(lh::element& parent, const lh::el
   return tail;
 }
 
+// The pieces a text is laid out in, by their index among the page's pieces: most texts of a
+// page are one piece (a field's value, the white space between cells), kept in place.
+using PieceList = boost::container::small_vector<size_t, 1>;
+
 // Whether the width an element reports to the box laying it out, and those of its own
 // content, can change with the width offered once everything fits: lengths in percent
 // of the width, auto side margins, boxes against the right edge or placed outside the
@@ -148,14 +153,30 @@ struct TagAccess : lh::html_tag {
 // explicit instantiation, where access is not checked.
 struct GridCellsTag {
   using type = lh::table_grid::rows lh::table_grid::*;
-  friend type GridCellsMember(GridCellsTag);
+  friend type Opened(GridCellsTag);
 };
 template <typename Tag, typename Tag::type Member>
-struct GridCellsOpening {
-  friend typename Tag::type GridCellsMember(Tag) { return Member; }
+struct MemberOpening {
+  friend typename Tag::type Opened(Tag) { return Member; }
 };
-template struct GridCellsOpening<GridCellsTag, &lh::table_grid::m_cells>;
-lh::table_grid::rows& GridCells(lh::table_grid& grid) { return grid.*GridCellsMember(GridCellsTag{}); }
+template struct MemberOpening<GridCellsTag, &lh::table_grid::m_cells>;
+lh::table_grid::rows& GridCells(lh::table_grid& grid) { return grid.*Opened(GridCellsTag{}); }
+// A style's properties, likewise.
+struct StylePropertiesTag {
+  using type = lh::props_map lh::style::*;
+  friend type Opened(StylePropertiesTag);
+};
+template struct MemberOpening<StylePropertiesTag, &lh::style::m_properties>;
+// A property of a style by its name, as litehtml finds it, without a text made of the name
+// at each look-up (litehtml makes one, a heap block for each of the longer names).
+const lh::tchar_t* OwnProperty(const lh::style& style, const lh::tchar_t* name) {
+  if (!name) return nullptr;
+  thread_local std::string key;
+  key.assign(name);
+  const lh::props_map& properties = style.*Opened(StylePropertiesTag{});
+  const auto found = properties.find(key);
+  return found == properties.end() ? nullptr : found->second.m_value.c_str();
+}
 
 bool WidthFollowsTheWidthOffered(const lh::element& el) {
   const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
@@ -323,6 +344,12 @@ class Container final : public lh::document_container {
     if (!span.Holds(offered)) return std::nullopt;
     return span;
   }
+  // Whether the flow of a page laid out with `offered` for `el` (the root, or a block of
+  // no width of its own inside) lies alike offered `by` more: `el` and the blocks like it
+  // inside stretch (collected in `stretched`) with their content where it lies, and every
+  // other box keeps its width and place. A new layout at the wider width would make the
+  // same boxes.
+  bool StretchesAlike(lh::element& el, int offered, int by, std::vector<lh::element*>& stretched);
   void Settle() {
     while (!unsettled.empty()) {
       KeptLayout* box = unsettled.back();
@@ -564,6 +591,13 @@ class Container final : public lh::document_container {
     return m.left.val() < 0 || m.right.val() < 0 || (tag->*(&TagAccess::m_css_text_indent)).val() < 0;
   }
   bool Walk(const lh::element& el, int rightRoom, SpanWalk& walk);
+  static bool ClipsAtItsOwnWidth(const lh::element& el) {
+    const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
+    if (!tag || el.get_overflow() == lh::overflow_visible) return false;
+    const lh::css_length& width = tag->*(&TagAccess::m_css_width);
+    return !width.is_predefined() && width.units() != lh::css_units_percentage;
+  }
+  static bool KeepsItsWidth(const lh::element& table, int offered, int by);
   // A piece of a line at `at`: a piece below the line before it, not after a line break,
   // starts a line its block broke for want of room.
   static void NoteLine(const lh::element& piece, const lh::position& at, SpanWalk& walk) {
@@ -784,17 +818,87 @@ bool Container::Walk(const lh::element& el, int rightRoom, SpanWalk& walk) {
     const bool block = display == lh::display_block || display == lh::display_list_item;
     // A piece moved from its place in the line would hide where the lines break.
     if (position == lh::element_position_relative) walk.wraps = true;
-    if (child->get_children_count() == 0 || child->is_replaced() || display == lh::display_inline_block) {
+    // A block of a length of its own that clips its content lays that out at its own
+    // width, whatever the cell is offered: what it holds counts for nothing (a chart's
+    // drawing in its frame).
+    const bool closed = block && ClipsAtItsOwnWidth(*child);
+    if (closed || child->get_children_count() == 0 || child->is_replaced() || display == lh::display_inline_block) {
       const lh::position at = child->get_placement();
       walk.reach = std::max<long long>(walk.reach, (long long)at.right() + room - walk.left);
       NoteLine(*child, at, walk);
       if (display == lh::display_inline_block && !child->is_replaced()) walk.wraps = true;  // its lines unseen
     }
     if (block) walk.line = {};
-    if (!child->is_replaced() && !Walk(*child, room, walk)) return false;
+    if (!closed && !child->is_replaced() && !Walk(*child, room, walk)) return false;
     if (block) walk.line = {};
   }
   return true;
+}
+
+bool Container::StretchesAlike(lh::element& el, int offered, int by, std::vector<lh::element*>& stretched) {
+  const auto* tag = dynamic_cast<const lh::html_tag*>(&el);
+  if (!tag || el.get_display() != lh::display_block || el.get_float() != lh::float_none ||
+      el.get_element_position() != lh::element_position_static || el.get_overflow() != lh::overflow_visible ||
+      WidthFollowsTheWidthOffered(el) || !AlignsLeft(el) || Negative(el))
+    return false;
+  if (!(tag->*(&TagAccess::m_css_width)).is_predefined() || !(tag->*(&TagAccess::m_css_max_width)).is_predefined() ||
+      (tag->*(&TagAccess::m_css_min_width)).val() != 0 || el.width() != offered)
+    return false;
+  const int inner = el.get_position().width;
+  bool lines = false, boxes = false;
+  for (size_t i = 0; i < el.get_children_count(); ++i) {
+    const lh::element::ptr child = el.get_child(int(i));
+    if (!child || child->get_display() == lh::display_none) continue;
+    const lh::style_display display = child->get_display();
+    if (display == lh::display_block) {
+      if (!StretchesAlike(*child, inner, by, stretched)) return false;
+      boxes = true;
+    } else if (display == lh::display_table) {
+      if (!KeepsItsWidth(*child, inner, by)) return false;
+      boxes = true;
+    } else if (display == lh::display_inline || display == lh::display_inline_block ||
+               display == lh::display_inline_table || display == lh::display_inline_text) {
+      // White space between blocks makes no line.
+      const lh::white_space ws = child->get_white_space();
+      if (!child->is_white_space() || (ws != lh::white_space_normal && ws != lh::white_space_nowrap)) lines = true;
+    } else {
+      return false;
+    }
+  }
+  // A block's lines lie alike where none broke for want of room (SpanOfCell); lines among
+  // blocks are left to a new layout.
+  if (lines) {
+    if (boxes) return false;
+    const std::optional<ReportSpan> span = SpanOfCell(el, offered);
+    if (!span || !span->Holds(offered + by)) return false;
+  }
+  stretched.push_back(&el);
+  return true;
+}
+
+// A table of a width of its own or none, in the flow against the left, whose cells measure
+// alike offered `by` more: one that did not fill the width it was offered took the width its
+// columns ask, as it does offered more; one that overflows the wider width too took its
+// least width, as it does there.
+bool Container::KeepsItsWidth(const lh::element& table, int offered, int by) {
+  const auto* tag = dynamic_cast<const lh::html_tag*>(&table);
+  if (!tag || table.get_float() != lh::float_none || table.get_element_position() != lh::element_position_static ||
+      !dynamic_cast<const KeptLayout*>(&table))
+    return false;
+  const auto percent = [](const lh::css_length& l) { return l.units() == lh::css_units_percentage; };
+  const lh::css_margins& margins = tag->*(&TagAccess::m_css_margins);
+  const lh::css_margins& padding = tag->*(&TagAccess::m_css_padding);
+  if (percent(tag->*(&TagAccess::m_css_width)) || percent(tag->*(&TagAccess::m_css_min_width)) ||
+      percent(tag->*(&TagAccess::m_css_max_width)) || percent(margins.left) || percent(margins.right) ||
+      margins.left.is_predefined() || margins.right.is_predefined() || percent(padding.left) ||
+      percent(padding.right) || Negative(table))
+    return false;
+  // Its cells measure alike at the wider width (TableBox::SpanOfLayout).
+  int at = 0;
+  const std::optional<ReportSpan> span = dynamic_cast<const KeptLayout&>(table).LastSpan(at);
+  if (!span || at != offered || !span->Holds(offered + by)) return false;
+  const int width = table.width();
+  return width + table.content_margins_width() < offered || width >= offered + by;
 }
 
 // An element that takes the style sheets' rules as parsed once for the page: litehtml
@@ -1049,6 +1153,16 @@ class RulesParsedOnce : public Base, public KeptLayout {
   bool emptyLine_ = false;  // whether the last layout made holds an empty line (HoldEmptyLine)
 
  public:
+  // A property of the box's style, else (inherited, or "inherit") that of the box around, as
+  // litehtml finds it; asked for every property of every box as the page's styles are read,
+  // and again of each box around for the inherited ones.
+  const lh::tchar_t* get_style_property(const lh::tchar_t* name, bool inherited,
+                                        const lh::tchar_t* def = nullptr) const override {
+    const lh::tchar_t* own = OwnProperty(this->m_style, name);
+    if ((own && platform::EqualsNoCaseAscii(own, "inherit")) || (!own && inherited))
+      if (const lh::element::ptr parent = this->parent()) own = parent->get_style_property(name, inherited, def);
+    return own ? own : def;
+  }
   void add_style(const lh::tstring& style, const lh::tstring& baseurl) override {
     auto* container = static_cast<Container*>(this->get_document()->container());
     if (const lh::style* parsed = container->ParsedRule(style, baseurl, this)) {
@@ -1989,7 +2103,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   uint64_t drawingReport = 0;
 
   // Whether the pieces show more than white space.
-  bool ShowsText(const std::vector<size_t>& list) const {
+  bool ShowsText(const PieceList& list) const {
     return std::any_of(list.begin(), list.end(),
                        [&](size_t i) { return pieces[i].el && !pieces[i].el->is_white_space(); });
   }
@@ -2012,7 +2126,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::unordered_map<const lh::element*, Element*> elementOf;
   std::unordered_map<const lh::element*, size_t> pieceOf;
   std::vector<Piece> pieces;
-  std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
+  // The pieces of each text, in their order.
+  std::unordered_map<const Text*, PieceList> piecesOfText;
   size_t deadPieces = 0;  // entries of `pieces` left empty by a changed text, until compacted
   bool styled = false;    // litehtml's elements have read their styles
   layout::PresentationMap presentation;
@@ -2366,10 +2481,11 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     RenderAgain();
   }
 
-  // The view's new size. Only a new height, on a page with no box placed outside the flow
-  // whose last layout never asked the view's rectangle, leaves every box where it lies:
-  // the root covers the new view and the scroll follows it (a view whose toolbars or
-  // scroll bars come and go does not lay a long page out again).
+  // The view's new size. On a page with no box placed outside the flow whose last layout
+  // never asked the view's rectangle, a new height leaves every box where it lies: the
+  // root covers the new view and the scroll follows it (a view whose toolbars or scroll
+  // bars come and go does not lay a long page out again); so does a greater width where
+  // the page lies alike at it (Widen).
   void Resize() {
     const int width = container.viewWidth;
     SetContainerSize();
@@ -2377,7 +2493,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       Layout();
       return;
     }
-    if (container.viewWidth != width || container.viewSizeRead || !container.layoutsKeptAhead) {
+    if (container.viewSizeRead || !container.layoutsKeptAhead ||
+        (container.viewWidth != width && !Widen(width, container.viewWidth))) {
       RenderAgain();
       return;
     }
@@ -2385,6 +2502,24 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     resized = false;
     ClampScroll();
     ScrollElements();
+  }
+
+  // A view made wider than the page's last layout: where that layout lies alike at the new
+  // width (Container::StretchesAlike), the blocks that stretch to it are widened and every
+  // other box stays (a view widened to a page wider than it, as for a long table, does
+  // not lay the page out again).
+  bool Widen(int from, int to) {
+    lh::element::ptr root = page->root();
+    if (to < from || !root || !container.rootLaidOut) return false;
+    const lh::position covering = root->get_position();
+    root->get_position() = *container.rootLaidOut;
+    std::vector<lh::element*> stretched;
+    const bool alike = container.StretchesAlike(*root, from, to - from, stretched);
+    root->get_position() = covering;
+    if (!alike) return false;
+    for (lh::element* el : stretched) el->get_position().width += to - from;
+    container.rootLaidOut->width += to - from;
+    return true;
   }
 
   void RenderAgain() {
@@ -2403,7 +2538,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   // Whether a text's pieces, mirrored before the styles were read, lie otherwise than its
   // styles lay it out: words apart where no line can break, or white space joined where it
   // does not collapse.
-  bool SplitOtherwiseThanStyled(const std::vector<size_t>& list) const {
+  bool SplitOtherwiseThanStyled(const PieceList& list) const {
     if (list.empty()) return false;
     const lh::element* parent = pieces[list.front()].el->parent().get();
     if (list.size() > 1 && KeepsWordsTogether(parent)) return true;
@@ -2428,7 +2563,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   bool Reword(Text& text) {
     auto it = piecesOfText.find(&text);
     if (it == piecesOfText.end() || it->second.empty()) return false;
-    std::vector<size_t> old = it->second;
+    const PieceList old = it->second;
     lh::element::ptr parent = pieces[old.front()].el->parent();
     if (!parent) return false;
     // Take off the children from the text's first piece on; those of other nodes go back
@@ -2446,7 +2581,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
     // The text's new pieces take its old entries back, in their order, and only those it
     // has more than before are added: typing into a field adds no entries at each key.
-    std::vector<size_t>& fresh = piecesOfText[&text];
+    PieceList& fresh = piecesOfText[&text];
     const size_t reused = std::min(fresh.size(), old.size());
     for (size_t k = 0; k < fresh.size(); ++k) {
       const size_t to = k < reused ? old[k] : first + (k - reused);

@@ -859,6 +859,75 @@ TEST(Layout, ANewHeightAloneLaysOutOnlyThePagesThatReadIt) {
   }
 }
 
+// A view widened to a page wider than it (or beyond a page that did not fill it) keeps the
+// page's boxes where none of them follows the width offered: the blocks of no width of their
+// own stretch, every other box stays. Each page's every box, and its extent, are those of a
+// page laid out at the new width; pages with a width in percent, centred by auto margins,
+// floated right, with a media query for the width, with lines that broke for want of room or
+// a table that filled its width are laid out again.
+TEST(Layout, AWiderViewLaysOutOnlyThePagesWhoseBoxesFollowIt) {
+  const std::string wide =
+      "<body><table><tr><td>Heading</td></tr></table>"
+      "<table><tr><td><div style='width:200px;height:40px;overflow:hidden'><span style='padding-right:3px'>chart"
+      "</span></div></td></tr></table><div id=title>Load</div>"
+      "<table style='border-collapse:collapse'><colgroup><col width=300><col width=200><col width=200></colgroup>"
+      "<tr><td>a</td><td>b</td><td><span style='display:inline-block;min-width:3em'>1.5</span></td></tr>"
+      "<tr><td></td><td>c</td><td>d</td></tr></table></body>";
+  struct Case {
+    const char* name;
+    std::string markup;
+    int to;  // the new width; 0: the page's own, wider than the view
+    bool laidOutAgain;
+  } cases[] = {
+      {"a table wider than the view", wide, 0, false},
+      {"a table wider than the view, widened past it", wide, 1000, true},
+      {"tables that fit", "<body><p>Some words</p><table border=1><tr><td>a b</td><td>c</td></tr></table>\n</body>",
+       900, false},
+      {"a table in percent", "<body><table width='50%'><tr><td>a</td><td>b</td></tr></table></body>", 900, true},
+      {"a body centred", "<body style='width:400px;margin:0 auto'><div>a</div></body>", 900, true},
+      {"a float right", "<body><div style='float:right'>a</div><div>b</div></body>", 900, true},
+      {"a media query",
+       "<html><head><style>@media (min-width: 700px) { div { height: 40px } }</style></head>"
+       "<body><div>a</div></body></html>",
+       900, true},
+      {"lines broken for room", "<body><div>" + std::string(40, 'a') + " " + std::string(40, 'b') + "</div></body>",
+       900, true},
+      {"a table that fills its width",
+       "<body><table><tr><td>" + std::string(50, 'a') + " " + std::string(50, 'b') + "</td></tr></table></body>", 900,
+       true},
+      {"text centred", "<body><div style='text-align:center'>a</div></body>", 900, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page shown(c.markup, 600, 400);
+    const int own = shown.layout.PageWidth();
+    const int before = shown.layout.LayoutCount();
+    const int to = c.to ? c.to : own;
+    ASSERT_GT(to, 600);
+    shown.layout.SetViewSize(to, 400);
+    Page fresh(c.markup, to, 400);
+    html::ForEachDescendant(*fresh.doc, [&](const html::Node& n) {
+      auto* e = html::As<Element>(const_cast<html::Node*>(&n));
+      LayoutRect b, a;
+      Element *pb = nullptr, *pa = nullptr;
+      if (!e || !fresh.layout.OffsetBox(*e, b, pb)) return;
+      std::vector<size_t> path;
+      for (const html::Node* at = &n; at->Parent(); at = at->Parent())
+        path.push_back(size_t(std::find_if(at->Parent()->Children().begin(), at->Parent()->Children().end(),
+                                           [&](const auto& k) { return k.get() == at; }) -
+                              at->Parent()->Children().begin()));
+      const html::Node* same = shown.doc.get();
+      for (auto it = path.rbegin(); it != path.rend(); ++it) same = same->Children()[*it].get();
+      SCOPED_TRACE(platform::ToUtf8(e->TagName()));
+      ASSERT_TRUE(shown.layout.OffsetBox(*html::As<Element>(const_cast<html::Node*>(same)), a, pa));
+      ExpectRect(a, b.left, b.top, b.width, b.height);
+    });
+    EXPECT_EQ(shown.layout.PageWidth(), fresh.layout.PageWidth());
+    EXPECT_EQ(shown.layout.PageHeight(), fresh.layout.PageHeight());
+    EXPECT_EQ(shown.layout.LayoutCount(), before + (c.laidOutAgain ? 1 : 0));
+  }
+}
+
 // A table's cells take the columns that the cells spanning rows above leave free, the
 // caption apart: each cell lies in its column, each row below the last. A cell spanning
 // rows and columns covers the rows below in its first column only, as litehtml has always
