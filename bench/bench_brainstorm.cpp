@@ -2,9 +2,10 @@
 // bound to its nodes and the fishbone is laid out, for n = 500, 1,000 and 2,000 (a central
 // question, 20 affinities and the rest ideas below them). The baseline loads the same
 // diagram XML into a bare chart (also at 4,000 ideas), the part of the work that is not the
-// view's. Read the growth per doubling of n (at most 2.2, or the bare load's own where that
-// grows more), the ratio of opening to the bare load (at most 1.5) and the map's writes per
-// open (0: the open keeps the text it read as the map opened, writing no copy of it).
+// view's, and under that libxml2's parse of the same text. Read the growth per doubling of n
+// (at most 2.2, or the bare load's own where that grows more), the ratio of opening to the
+// bare load (at most 1.5) and the map's writes per open (0: the open keeps the text it read
+// as the map opened, writing no copy of it).
 //
 // And one idea added below an affinity of the opened brainstorm (its shape put down and its
 // square connector to the affinity made, as the view adds every idea), at 500 to 2,000
@@ -13,6 +14,7 @@
 // (at most 1.5) and the growth per doubling (flat).
 
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -94,6 +96,28 @@ void BM_OpenBaselineBareChartLoad(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OpenBaselineBareChartLoad)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The floor under the bare load: libxml2 builds and frees its tree of the same text. What the
+// load does above it is making the shapes and connectors, their text layout, and letting
+// them go.
+void BM_OpenBaselineLibxml2ParseOfTheMap(benchmark::State& state) {
+  EnsureApp();
+  const std::string xml = StoredBrainstorm(static_cast<int>(state.range(0)))->GetData()->GetUTF8();
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) state.SkipWithError("libxml2 refused the text");
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OpenBaselineLibxml2ParseOfTheMap)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 // The opened brainstorm of n ideas; `straight` makes its connectors straight lines.
 struct TAddFixture {

@@ -2,7 +2,8 @@
 // hostile document is refused or read, never a crash, and what is read is sound. The
 // first byte chooses a load or a paste; the rest is the document.
 //
-// Checked: the writer's output reads back to the same text; a load never leaves an id at
+// Checked: the writer's output reads back to the same text; the item-by-item reader refuses
+// and reads what the whole parse does, each item alike; a load never leaves an id at
 // or above the counter's cap, nor a counter below an id read; every grouped item is in its
 // group's member list, and every member is an item of the chart; lanes and their members
 // are items of the chart, and phases never outlast the departments. Strokes read are hit,
@@ -41,11 +42,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
   const std::string text = fuzz::Bytes(data + 1, size - 1);
   TDiagramElement root;
-  if (ParseDiagramXml(text, root)) {
+  std::string error, itemError;
+  const bool parsed = ParseDiagramXml(text, root, &error);
+  if (parsed) {
     const std::string written = WriteDiagramXml(root);
     TDiagramElement again;
     FUZZ_CHECK(ParseDiagramXml(written, again));
     FUZZ_CHECK(WriteDiagramXml(again) == written);
+  }
+  // Read item by item, the document is refused or read as the whole parse refuses or reads it.
+  TDiagramItemReader reader;
+  FUZZ_CHECK(reader.Open(text, EReadItems::kOneByOne, &itemError) == parsed);
+  FUZZ_CHECK(itemError == error);
+  if (parsed) {
+    FUZZ_CHECK(reader.Count() == root.Children.size());
+    for (size_t i = 0; i < reader.Count(); ++i) {
+      FUZZ_CHECK(reader.Name(i) == root.Children[i]->Name);
+      FUZZ_CHECK(reader.ItemInt(i, "PageID", 7) == root.Children[i]->GetInt("PageID", 7));
+      FUZZ_CHECK(WriteDiagramXml(reader.Item(i)) == WriteDiagramXml(*root.Children[i]));
+    }
   }
   const bool paste = data[0] & 1;
   TFlowItems& items = g_chart->Items();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -65,8 +66,11 @@ size_t ReadReference(std::string_view raw, size_t at, std::string& out) {
 // The iterative reader: a stack of open elements, so depth costs no recursion.
 class TReader {
  public:
-  TReader(std::string_view text, TDiagramElement& root, std::size_t maxElements)
-      : m_text(text), m_root(root), m_maxElements(maxElements) {}
+  // Elements deeper than `keepDepth` (the root is at 0) are checked but not kept, nor the
+  // texts of those at it; the root's children note their bytes in `spans`, when given.
+  TReader(std::string_view text, TDiagramElement& root, std::size_t maxElements, size_t keepDepth = SIZE_MAX,
+          std::vector<std::string_view>* spans = nullptr)
+      : m_text(text), m_root(root), m_maxElements(maxElements), m_keepDepth(keepDepth), m_spans(spans) {}
 
   bool Run(std::string* error) {
     if (m_text.size() > kDiagramXmlMaxInput) return Fail(error, "document too large");
@@ -79,8 +83,8 @@ class TReader {
             m_text.substr(m_pos, next == std::string_view::npos ? std::string_view::npos : next - m_pos);
         if (m_open.empty()) {
           if (!AllBlank(run)) return Fail(error, "text outside the root element");
-        } else {
-          AppendDiagramUnescaped(m_open.back()->Text, run);
+        } else if (TDiagramElement* open = TextHolder()) {
+          AppendDiagramUnescaped(open->Text, run);
         }
         m_pos = next == std::string_view::npos ? m_text.size() : next;
         continue;
@@ -91,7 +95,7 @@ class TReader {
       } else if (rest.substr(0, 9) == "<![CDATA[") {
         const size_t end = m_text.find("]]>", m_pos + 9);
         if (end == std::string_view::npos || m_open.empty()) return Fail(error, "misplaced character data");
-        m_open.back()->Text.append(m_text.substr(m_pos + 9, end - m_pos - 9));
+        if (TDiagramElement* open = TextHolder()) open->Text.append(m_text.substr(m_pos + 9, end - m_pos - 9));
         m_pos = end + 3;
       } else if (rest.substr(0, 2) == "<?") {
         if (!SkipPast("?>")) return Fail(error, "unclosed processing instruction");
@@ -111,6 +115,14 @@ class TReader {
   }
 
  private:
+  // An open element whose text is kept: one kept with its children.
+  TDiagramElement* TextHolder() const { return m_open.size() <= m_keepDepth ? m_open.back().element : nullptr; }
+
+  // A child of the root ends: after its own ">" or its end tag's.
+  void NoteEnd(size_t depth, size_t start) {
+    if (m_spans && depth == 1) m_spans->push_back(m_text.substr(start, m_pos - start));
+  }
+
   bool Fail(std::string* error, const char* message) {
     if (error) *error = message;
     m_root.Clear();
@@ -157,34 +169,38 @@ class TReader {
   }
 
   bool OpenElement(std::string* error) {
-    ++m_pos;
+    const size_t start = m_pos++;
     const std::string_view name = ReadName();
     if (name.empty()) return Fail(error, "element without a name");
-    if (static_cast<int>(m_open.size()) >= kDiagramXmlMaxDepth) return Fail(error, "elements nested too deeply");
+    const size_t depth = m_open.size();
+    if (static_cast<int>(depth) >= kDiagramXmlMaxDepth) return Fail(error, "elements nested too deeply");
     if (++m_elements > m_maxElements) return Fail(error, "too many elements");
-    TDiagramElement* element;
-    if (m_open.empty()) {
+    TDiagramElement* element = nullptr;
+    if (depth == 0) {
       m_root.Name = name;
       element = &m_root;
-    } else {
-      element = m_open.back()->AddChild(std::string(name));
+    } else if (depth <= m_keepDepth) {
+      element = m_open.back().element->AddChild(std::string(name));
     }
-    // Room for the attributes the tag seems to hold, each with its "=": the tag ends at the
-    // first ">" or does not read at all, so no byte is counted twice.
-    const std::string_view tag = m_text.substr(m_pos, m_text.find('>', m_pos) - m_pos);
-    element->Attributes.reserve(static_cast<size_t>(std::count(tag.begin(), tag.end(), '=')));
+    if (element) {
+      // Room for the attributes the tag seems to hold, each with its "=": the tag ends at the
+      // first ">" or does not read at all, so no byte is counted twice.
+      const std::string_view tag = m_text.substr(m_pos, m_text.find('>', m_pos) - m_pos);
+      element->Attributes.reserve(static_cast<size_t>(std::count(tag.begin(), tag.end(), '=')));
+    }
     for (;;) {
       SkipBlanks();
       if (m_pos >= m_text.size()) return Fail(error, "unclosed start tag");
       const char c = m_text[m_pos];
       if (c == '>') {
         ++m_pos;
-        m_open.push_back(element);
+        m_open.push_back({element, name, start});
         return true;
       }
       if (c == '/') {
         if (m_pos + 1 >= m_text.size() || m_text[m_pos + 1] != '>') return Fail(error, "malformed empty element");
         m_pos += 2;
+        NoteEnd(depth, start);
         return true;
       }
       const std::string_view attr = ReadName();
@@ -200,7 +216,7 @@ class TReader {
       if (end == std::string_view::npos) return Fail(error, "unclosed attribute value");
       const std::string_view raw = m_text.substr(m_pos, end - m_pos);
       if (raw.find('<') != std::string_view::npos) return Fail(error, "'<' in an attribute value");
-      element->Attributes.emplace_back(std::string(attr), UnescapeDiagramText(raw));
+      if (element) element->Attributes.emplace_back(std::string(attr), UnescapeDiagramText(raw));
       m_pos = end + 1;
     }
   }
@@ -209,21 +225,30 @@ class TReader {
     m_pos += 2;
     const std::string_view name = ReadName();
     SkipBlanks();
-    if (m_open.empty() || m_pos >= m_text.size() || m_text[m_pos] != '>' || m_open.back()->Name != name) return false;
+    if (m_open.empty() || m_pos >= m_text.size() || m_text[m_pos] != '>' || m_open.back().name != name) return false;
     ++m_pos;
-    TDiagramElement* element = m_open.back();
-    // Layout between child elements is no text.
-    if (!element->Children.empty() && AllBlank(element->Text)) element->Text.clear();
+    const TOpen open = m_open.back();
     m_open.pop_back();
+    // Layout between child elements is no text.
+    if (TDiagramElement* element = open.element; element && !element->Children.empty() && AllBlank(element->Text))
+      element->Text.clear();
+    NoteEnd(m_open.size(), open.start);
     return true;
   }
 
+  struct TOpen {
+    TDiagramElement* element;  // null where not kept
+    std::string_view name;
+    size_t start;
+  };
   std::string_view m_text;
   TDiagramElement& m_root;
   std::size_t m_maxElements;
   std::size_t m_elements = 0;
+  size_t m_keepDepth;
+  std::vector<std::string_view>* m_spans;
   size_t m_pos = 0;
-  std::vector<TDiagramElement*> m_open;
+  std::vector<TOpen> m_open;
 };
 
 void WriteElement(std::string& out, const TDiagramElement& element, int depth) {
@@ -345,6 +370,57 @@ std::u16string TDiagramElement::GetText(std::string_view name) const {
 bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error, std::size_t maxElements) {
   root.Clear();
   return TReader(text, root, maxElements).Run(error);
+}
+
+bool TDiagramItemReader::Open(std::string_view text, EReadItems read, std::string* error) {
+  m_spans.clear();
+  m_item.Clear();
+  m_whole = read == EReadItems::kWhole;
+  if (m_whole) return ParseDiagramXml(text, m_root, error);
+  m_root.Clear();
+  if (TReader(text, m_root, kDiagramXmlMaxElements, /*keepDepth=*/0, &m_spans).Run(error)) return true;
+  m_spans.clear();
+  return false;
+}
+
+size_t TDiagramItemReader::Count() const { return m_whole ? m_root.Children.size() : m_spans.size(); }
+
+std::string_view TDiagramItemReader::Name(size_t index) const {
+  if (m_whole) return m_root.Children[index]->Name;
+  const std::string_view span = m_spans[index];
+  size_t end = 1;
+  while (end < span.size() && IsNameChar(span[end])) ++end;
+  return span.substr(1, end - 1);
+}
+
+int TDiagramItemReader::ItemInt(size_t index, std::string_view name, int fallback) const {
+  if (m_whole) return m_root.Children[index]->GetInt(name, fallback);
+  // The start tag alone, known to be well-formed: name="value" pairs up to its ">".
+  const std::string_view tag = m_spans[index];
+  size_t at = 1 + Name(index).size();
+  for (;;) {
+    while (at < tag.size() && platform::IsAsciiSpace(tag[at])) ++at;
+    if (at >= tag.size() || tag[at] == '>' || tag[at] == '/') return fallback;
+    const size_t nameStart = at;
+    while (IsNameChar(tag[at])) ++at;
+    const std::string_view attr = tag.substr(nameStart, at - nameStart);
+    at = tag.find_first_of("\"'", at);
+    const char quote = tag[at];
+    const size_t end = tag.find(quote, at + 1);
+    if (EqualsNoCaseAscii(attr, name)) {
+      int value = 0;
+      return ParseDiagramInt(UnescapeDiagramText(tag.substr(at + 1, end - at - 1)), value) ? value : -1;
+    }
+    at = end + 1;
+  }
+}
+
+const TDiagramElement& TDiagramItemReader::Item(size_t index) {
+  if (m_whole) return *m_root.Children[index];
+  // The bytes were read once already: they are well-formed and within every bound.
+  m_item.Clear();
+  TReader(m_spans[index], m_item, kDiagramXmlMaxElements).Run(nullptr);
+  return m_item;
 }
 
 std::string WriteDiagramXml(const TDiagramElement& root) {

@@ -81,6 +81,35 @@ inline constexpr std::size_t kDiagramXmlMaxElements = 2'000'000;
 bool ParseDiagramXml(std::string_view text, TDiagramElement& root, std::string* error = nullptr,
                      std::size_t maxElements = kDiagramXmlMaxElements);
 
+// A document read one child of its root at a time, as a chart reads its items. The whole
+// text is checked first, with the bounds and errors of ParseDiagramXml, keeping only the
+// root's own attributes and where each child's bytes lie; each child is then read whole
+// when asked for, into a tree that the next one reuses. A chart of thousands of items thus
+// holds one item's elements at a time, not a tree of the whole document beside its items.
+enum class EReadItems {
+  kOneByOne,
+  kWhole,  // the whole tree at once, for readers that look ahead into the items
+};
+class TDiagramItemReader {
+ public:
+  // False with a message as ParseDiagramXml; nothing is then held.
+  bool Open(std::string_view text, EReadItems read, std::string* error = nullptr);
+  // The root with its attributes; with kWhole also its children, whole.
+  const TDiagramElement& Root() const { return m_root; }
+  size_t Count() const;
+  // Child `index` of the root: its name, an integer of its start tag read as GetInt reads
+  // it, and the element whole (valid until the next call with kOneByOne).
+  std::string_view Name(size_t index) const;
+  int ItemInt(size_t index, std::string_view name, int fallback) const;
+  const TDiagramElement& Item(size_t index);
+
+ private:
+  TDiagramElement m_root;
+  TDiagramElement m_item;
+  std::vector<std::string_view> m_spans;
+  bool m_whole = false;
+};
+
 // The text form: the declaration line, then the tree, one element a line, children one
 // space deeper, CR LF after every line.
 std::string WriteDiagramXml(const TDiagramElement& root);

@@ -154,7 +154,13 @@ TFlowAnnotationList::~TFlowAnnotationList() {
 }
 
 void TFlowAnnotationList::SetDrawingStrategy(std::unique_ptr<IFlowAnnotationDrawingStrategy> strategy) {
-  m_strategy = std::move(strategy);
+  m_ownStrategy = std::move(strategy);
+  m_strategy = m_ownStrategy.get();
+}
+
+void TFlowAnnotationList::SetDrawingStrategy(const IFlowAnnotationDrawingStrategy& shared) {
+  m_ownStrategy.reset();
+  m_strategy = &shared;
 }
 
 TPoint TFlowAnnotationList::GetExtent() const {

@@ -177,7 +177,9 @@ class TFlowAnnotationList : public vcl::TPersistent, public IFlowAnnotationList 
   void SetOriginTop(int y) { m_origin.Y = y; }
   // Takes ownership.
   void SetDrawingStrategy(std::unique_ptr<IFlowAnnotationDrawingStrategy> strategy);
-  const IFlowAnnotationDrawingStrategy* DrawingStrategy() const { return m_strategy.get(); }
+  // A placement without state of its own, shared by many lists; it outlives them.
+  void SetDrawingStrategy(const IFlowAnnotationDrawingStrategy& shared);
+  const IFlowAnnotationDrawingStrategy* DrawingStrategy() const { return m_strategy; }
   void SetColumnPadding(int value) { m_columnPadding = value; }
   void SetShapeMargin(int value) { m_shapeMargin = value; }
   int GetShapeMargin() const { return m_shapeMargin; }
@@ -226,6 +228,7 @@ class TFlowAnnotationList : public vcl::TPersistent, public IFlowAnnotationList 
   int m_valueColumnWidth = 0;
   int m_shapeMargin = 100;
   int m_totalHeight = 0;
-  std::unique_ptr<IFlowAnnotationDrawingStrategy> m_strategy;
+  std::unique_ptr<IFlowAnnotationDrawingStrategy> m_ownStrategy;
+  const IFlowAnnotationDrawingStrategy* m_strategy = nullptr;
   std::vector<TFlowAnnotation*> m_rows;
 };

@@ -287,6 +287,8 @@ struct TFixUpItem {
 class TDiagramReadState {
  public:
   void Clear();
+  // Room for a document of `items` items, so the lists do not grow by steps as it reads.
+  void Reserve(size_t items);
   void Read(TFlowItem* item, int documentID);
   TFlowItem* Find(int documentID) const;
   // A record equal to one already listed is not added again.

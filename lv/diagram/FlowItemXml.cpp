@@ -36,7 +36,7 @@ TDiagramReadState* g_readState = nullptr;
 
 // Creates the item an element names; the library's own kinds are added here as they
 // come, then the outside creator is asked.
-TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) {
+TFlowItem* CreateItem(TFlowChart* chart, std::string_view name, bool pasting) {
   if (platform::EqualsNoCaseAscii(name, "Node")) return new TFlowNode(chart, ntNone, {});
   if (platform::EqualsNoCaseAscii(name, "Connector"))
     return new TFlowLink(chart, ltNone, TRect{}, /*withCaption=*/true);
@@ -50,7 +50,7 @@ TFlowItem* CreateItem(TFlowChart* chart, const std::string& name, bool pasting) 
   if (platform::EqualsNoCaseAscii(name, "Phase"))
     return pasting || !chart || chart->CrossFunction().Departments().GetCount() == 0 ? nullptr : new TFlowPhase(chart);
   auto& extra = TFlowItems::ExtraItemCreator();
-  return extra ? extra(chart, name, pasting) : nullptr;
+  return extra ? extra(chart, std::string(name), pasting) : nullptr;
 }
 
 }  // namespace
@@ -150,6 +150,11 @@ void TDiagramReadState::Clear() {
   m_fixUpKeys.clear();
 }
 
+void TDiagramReadState::Reserve(size_t items) {
+  m_read.reserve(items);
+  m_ids.reserve(items);
+}
+
 void TDiagramReadState::Read(TFlowItem* item, int documentID) {
   m_read.push_back(item);
   if (IsStorableID(documentID)) m_ids.emplace(documentID, item);
@@ -194,9 +199,12 @@ void TFlowItems::SaveToXml(std::string& out, bool reset) {
 
 bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   if (!m_owning) return false;
-  // Parse first: a damaged document changes nothing, paste offset included.
-  TDiagramElement root;
-  if (!ParseDiagramXml(text, root)) return false;
+  // Parse first: a damaged document changes nothing, paste offset included. A paste among
+  // lanes looks into its departments before the items are read.
+  const bool lanes = m_chart && &m_chart->Items() == this;
+  TDiagramItemReader reader;
+  if (!reader.Open(text, paste && lanes ? EReadItems::kWhole : EReadItems::kOneByOne)) return false;
+  const TDiagramElement& root = reader.Root();
   if (paste) {
     if (m_chart) {
       g_pasteOffset.X += m_chart->Grid().MajorWidth();
@@ -205,9 +213,11 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   } else {
     Clear();
   }
-  if (root.Children.empty()) return true;
+  if (reader.Count() == 0) return true;
 
   TDiagramReadState state;
+  state.Reserve(reader.Count());
+  m_members.reserve(m_members.size() + reader.Count());
   // Published to the elements while they read, and withdrawn however the load ends.
   const platform::AutoReset publish(g_readState, &state);
   m_loading = true;
@@ -218,14 +228,13 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   int counter = 0;
   if (!paste) {
     counter = std::clamp(root.GetInt("NextID", 0), 0, INT_MAX - 2);
-    for (const auto& child : root.Children)
-      if (const int id = child->GetInt("PageID", 0); IsStorableID(id)) counter = std::max(counter, id);
+    for (size_t i = 0; i < reader.Count(); ++i)
+      if (const int id = reader.ItemInt(i, "PageID", 0); IsStorableID(id)) counter = std::max(counter, id);
     NextID = counter;
   }
   // The shift of each pasted lane member, by its id in the document.
   std::unordered_map<int, int> laneShifts;
   std::vector<int> laneMembers;
-  const bool lanes = m_chart && &m_chart->Items() == this;
   if (paste && lanes) {
     PasteDepartments(root, laneShifts, laneMembers);
     PastePhases(root, laneShifts);
@@ -236,10 +245,10 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   {
     // One renumbering for the whole document; the connector ends below see it done.
     const TBulkAdd bulk(*this);
-    for (const auto& child : root.Children) {
-      TFlowItem* item = CreateItem(m_chart, child->Name, paste);
+    for (size_t i = 0; i < reader.Count(); ++i) {
+      TFlowItem* item = CreateItem(m_chart, reader.Name(i), paste);
       if (!item) continue;
-      item->LoadFromXml(*child);
+      item->LoadFromXml(reader.Item(i));
       state.Read(item, item->UniqueID());
       if (paste) {
         // Lane members move with their lane; the rest by the paste offset, except groups, whose

@@ -298,7 +298,17 @@ void TFlowLink::Init(bool withCaption) {
   m_pen.SetWidth(1);
   m_pen.OnChange = [this] { OnPenChange(); };
   m_trackVisible = false;
-  if (withCaption) m_textNode = std::make_unique<TFlowLinkText>(Chart(), this);
+  m_captioned = withCaption;
+  if (TFlowChart* chart = Chart()) m_captionColor = chart->Color();
+}
+
+TFlowLinkText* TFlowLink::GetTextNode() const {
+  if (!m_textNode && m_captioned) {
+    m_textNode = std::make_unique<TFlowLinkText>(Chart(), const_cast<TFlowLink*>(this));
+    // Where it would be had it followed the connector since it was made.
+    m_textNode->UpdatePosition();
+  }
+  return m_textNode.get();
 }
 
 TFlowLink::~TFlowLink() {
@@ -1107,8 +1117,8 @@ void TFlowLink::LoadFromXml(const TDiagramElement& element) {
   LoadEnd(element.Child("End"), m_end, m_endHandle, *m_endArrow, m_endAspect);
   if (const TDiagramElement* points = element.Child("Points")) m_points.LoadFromXml(*points);
   if (const TDiagramElement* caption = element.Child("Caption")) {
-    if (!m_textNode) m_textNode = std::make_unique<TFlowLinkText>(Chart(), this);
-    m_textNode->LoadFromXml(*caption);
+    m_captioned = true;
+    GetTextNode()->LoadFromXml(*caption);
   }
   SetLoading(wasLoading);
   UpdatePoints();
@@ -1123,7 +1133,7 @@ TFlowLinkText::TFlowLinkText(TFlowChart* chart, TFlowLink* link)
   SetLoading(true);
   m_pen.SetStyle(vcl::psClear);
   m_verticalAlign = vaMiddle;
-  if (chart) m_background->SetColor(chart->Color());
+  if (chart) m_background->SetColor(link ? link->m_captionColor : chart->Color());
   m_background->SetTransparent(false);
   m_shadow->SetVisible(false);
   Selectable = Moveable = SizeableX = SizeableY = false;

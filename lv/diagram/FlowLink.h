@@ -186,7 +186,10 @@ class TFlowLink : public TFlowItem {
   bool TrackVisible() const { return m_trackVisible; }
   void SetTrackVisible(bool value);
   bool GetHasText() const;
-  TFlowLinkText* GetTextNode() const { return m_textNode.get(); }
+  // The caption of a connector that has one, made on first asking: most connectors never
+  // show one, and a chart of thousands would otherwise carry a hidden node for each. It is
+  // made as the connector's constructor would have made it, at the connector's place.
+  TFlowLinkText* GetTextNode() const;
 
   // Attaching an end: nothing when the node already holds either end; no node frees the
   // end where it is. A neighbour places the connector in the node's list next to the
@@ -285,7 +288,11 @@ class TFlowLink : public TFlowItem {
   bool m_pointsPending = false;
   bool m_joining = false;       // the constructor attaches the begin before the end
   uint64_t m_routeListing = 0;  // the chart's obstacle listing the square route was found among
-  std::unique_ptr<TFlowLinkText> m_textNode;
+  mutable std::unique_ptr<TFlowLinkText> m_textNode;
+  // Whether the connector has a caption, made or still to be made, and the chart's colour
+  // its background takes: the colour when the connector was made.
+  bool m_captioned = false;
+  vcl::TColor m_captionColor = vcl::clWindow;
   TPoint m_lastMouse;
 };
 

@@ -38,29 +38,26 @@ void TFlowHyperlink::LoadFromXml(const TDiagramElement& element) {
 
 TFlowShape::TFlowShape(TFlowChart* chart, TNodeType type, const TRect& bounds)
     : TFlowNode(chart, type, bounds),
-      m_dataGraphics(std::make_unique<TFlowDataGraphics>(this)),
-      m_leftList(std::make_unique<TFlowAnnotationList>(apLeft)),
-      m_rightList(std::make_unique<TFlowAnnotationList>(apRight)),
-      m_aboveList(std::make_unique<TFlowAnnotationList>(apAbove)),
-      m_belowList(std::make_unique<TFlowAnnotationList>(apBelow)),
-      m_hyperlink(std::make_unique<TFlowHyperlink>(this)) {
-  m_leftList->SetDrawingStrategy(std::make_unique<TDrawLeftStrategy>());
-  m_rightList->SetDrawingStrategy(std::make_unique<TDrawRightStrategy>());
-  m_aboveList->SetDrawingStrategy(std::make_unique<TDrawAboveStrategy>());
-  m_belowList->SetDrawingStrategy(std::make_unique<TDrawBelowStrategy>());
+      m_leftList(apLeft),
+      m_rightList(apRight),
+      m_aboveList(apAbove),
+      m_belowList(apBelow),
+      m_hyperlink(this),
+      m_dataGraphics(this) {
+  static const TDrawLeftStrategy left;
+  static const TDrawRightStrategy right;
+  static const TDrawAboveStrategy above;
+  static const TDrawBelowStrategy below;
+  m_leftList.SetDrawingStrategy(left);
+  m_rightList.SetDrawingStrategy(right);
+  m_aboveList.SetDrawingStrategy(above);
+  m_belowList.SetDrawingStrategy(below);
   SetMinWidth(144);
   SetMinHeight(144);
   PlaceAnnotationLists();
 }
 
-TFlowShape::~TFlowShape() {
-  m_dataGraphics.reset();
-  m_hyperlink.reset();
-  m_belowList.reset();
-  m_aboveList.reset();
-  m_rightList.reset();
-  m_leftList.reset();
-}
+TFlowShape::~TFlowShape() = default;
 
 TFlowItem* TFlowShape::Clone() {
   UpdateState();
@@ -69,24 +66,24 @@ TFlowItem* TFlowShape::Clone() {
 
 TFlowAnnotationList* TFlowShape::GetAnnotationListByPosition(int position) const {
   switch (position) {
-    case apAbove: return m_aboveList.get();
-    case apLeft: return m_leftList.get();
-    case apBelow: return m_belowList.get();
-    case apRight: return m_rightList.get();
+    case apAbove: return &m_aboveList;
+    case apLeft: return &m_leftList;
+    case apBelow: return &m_belowList;
+    case apRight: return &m_rightList;
     default: return nullptr;
   }
 }
 
 void TFlowShape::PlaceAnnotationLists() {
   const int right = m_left + m_width, bottom = m_top + m_height;
-  m_leftList->SetOriginLeft(m_left);
-  m_aboveList->SetOriginLeft(m_left);
-  m_belowList->SetOriginLeft(m_left);
-  m_rightList->SetOriginLeft(right);
-  m_leftList->SetOriginTop(m_top);
-  m_rightList->SetOriginTop(m_top);
-  m_aboveList->SetOriginTop(m_top);
-  m_belowList->SetOriginTop(bottom);
+  m_leftList.SetOriginLeft(m_left);
+  m_aboveList.SetOriginLeft(m_left);
+  m_belowList.SetOriginLeft(m_left);
+  m_rightList.SetOriginLeft(right);
+  m_leftList.SetOriginTop(m_top);
+  m_rightList.SetOriginTop(m_top);
+  m_aboveList.SetOriginTop(m_top);
+  m_belowList.SetOriginTop(bottom);
 }
 
 void TFlowShape::SetLeft(int value) {
@@ -134,9 +131,8 @@ void TFlowShape::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   if (mode != dmNormal || !Chart()) return;
   // The rows and texts are placed here; their painting comes with the drawing surface.
   if (Chart()->ShowAnnotations())
-    for (TFlowAnnotationList* list : {m_leftList.get(), m_rightList.get(), m_aboveList.get(), m_belowList.get()})
-      list->Draw(canvas);
-  if (!Chart()->ShowDataGraphics() || !m_dataGraphics->Visible || m_dataGraphics->Count() == 0) return;
+    for (TFlowAnnotationList* list : {&m_leftList, &m_rightList, &m_aboveList, &m_belowList}) list->Draw(canvas);
+  if (!Chart()->ShowDataGraphics() || !m_dataGraphics.Visible || m_dataGraphics.Count() == 0) return;
   const std::vector<TDataGraphicText> texts = LayOutDataGraphics();
   gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
   if (!dc) return;
@@ -149,8 +145,8 @@ void TFlowShape::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
 std::vector<TDataGraphicText> TFlowShape::LayOutDataGraphics() {
   // A label and a value column for each placement: 0 above, 1 left, 2 below, 3 right.
   std::array<std::u16string, 4> labels, values;
-  for (int i = 0; i < m_dataGraphics->Count(); ++i) {
-    const TFlowDataGraphic& record = m_dataGraphics->Item(i);
+  for (int i = 0; i < m_dataGraphics.Count(); ++i) {
+    const TFlowDataGraphic& record = m_dataGraphics.Item(i);
     if (record.Placement < 0 || record.Placement > 3 || record.LabelText.empty()) continue;
     if (record.ValueText.empty() && !record.ShowIfEmpty) continue;
     labels[static_cast<size_t>(record.Placement)] += record.LabelText + u"\n";
@@ -164,7 +160,7 @@ std::vector<TDataGraphicText> TFlowShape::LayOutDataGraphics() {
   const auto grow = [](int& margin, double value) { margin = std::max(margin, static_cast<int>(value)); };
   const TRect b = GetBoundsRect();
   const double width = m_width, height = m_height;
-  const double offset = m_dataGraphics->Offset;
+  const double offset = m_dataGraphics.Offset;
   constexpr double gap = 90;
   std::vector<TDataGraphicText> texts;
   for (size_t placement = 0; placement < 4; ++placement) {
@@ -218,16 +214,16 @@ std::vector<TDataGraphicText> TFlowShape::LayOutDataGraphics() {
 void TFlowShape::SaveToXml(TDiagramElement& element) {
   TFlowNode::SaveToXml(element);
   element.Name = "Shape";
-  m_dataGraphics->SaveToXml(element);
-  m_hyperlink->SaveToXml(element);
+  m_dataGraphics.SaveToXml(element);
+  m_hyperlink.SaveToXml(element);
 }
 
 void TFlowShape::LoadFromXml(const TDiagramElement& element) {
   TFlowNode::LoadFromXml(element);
   const bool wasLoading = Loading();
   SetLoading(true);
-  if (const TDiagramElement* graphics = element.Child("DataGraphics")) m_dataGraphics->LoadFromXml(*graphics);
-  if (const TDiagramElement* link = element.Child("Hyperlink")) m_hyperlink->LoadFromXml(*link);
+  if (const TDiagramElement* graphics = element.Child("DataGraphics")) m_dataGraphics.LoadFromXml(*graphics);
+  if (const TDiagramElement* link = element.Child("Hyperlink")) m_hyperlink.LoadFromXml(*link);
   SetLoading(wasLoading);
   PlaceAnnotationLists();
 }

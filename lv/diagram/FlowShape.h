@@ -62,8 +62,8 @@ class TFlowShape : public TFlowNode {
   void SetHeight(int value) override;
   TRect GetExtraSpace() override;
 
-  TFlowDataGraphics& DataGraphics() { return *m_dataGraphics; }
-  TFlowHyperlink& Hyperlink() { return *m_hyperlink; }
+  TFlowDataGraphics& DataGraphics() { return m_dataGraphics; }
+  TFlowHyperlink& Hyperlink() { return m_hyperlink; }
   // 1 above, 2 left, 3 below, 4 right; none for anything else.
   TFlowAnnotationList* GetAnnotationListByPosition(int position) const;
 
@@ -80,12 +80,15 @@ class TFlowShape : public TFlowNode {
   void PlaceAnnotationLists();
 
   TRect m_margins;
-  std::unique_ptr<TFlowDataGraphics> m_dataGraphics;
-  std::unique_ptr<TFlowAnnotationList> m_leftList;
-  std::unique_ptr<TFlowAnnotationList> m_rightList;
-  std::unique_ptr<TFlowAnnotationList> m_aboveList;
-  std::unique_ptr<TFlowAnnotationList> m_belowList;
-  std::unique_ptr<TFlowHyperlink> m_hyperlink;
+  // Held in the shape itself, not each in a block of its own: a chart of thousands of
+  // shapes is read, kept and let go as that many fewer blocks. They go in the reverse of
+  // this order, the data graphics first.
+  mutable TFlowAnnotationList m_leftList;
+  mutable TFlowAnnotationList m_rightList;
+  mutable TFlowAnnotationList m_aboveList;
+  mutable TFlowAnnotationList m_belowList;
+  TFlowHyperlink m_hyperlink;
+  TFlowDataGraphics m_dataGraphics;
 };
 
 // A free text area: a rectangle node of its own element name.

@@ -1,5 +1,6 @@
 // The diagram XML's text form: the writer's exact output, the reader's unescaping, lookups
-// and typed values, its bounds and errors, and outside readers of what the writer writes.
+// and typed values, its bounds and errors, and outside readers of what the writer writes;
+// reading a document item by item, and the blocks a chart read from one keeps.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,8 +8,10 @@
 #include <vector>
 
 #include "lv/diagram/DiagramXml.h"
+#include "lv/diagram/FlowChart.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/HeapBlocks.h"
 #include "testkit/TestFiles.h"
 
@@ -233,3 +236,115 @@ TEST(DiagramXml, ClearedRootReadsAgain) {
 }
 
 }  // namespace
+
+// Read one item at a time, a document gives the items, names and start-tag integers the
+// whole tree gives, and refuses what the whole parse refuses, with the same message,
+// however deep in an item the fault lies.
+TEST(DiagramItemReader, ReadsEachItemAsTheWholeTreeHoldsIt) {
+  const std::string text =
+      "\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- by hand -->\n<Diagram NextID='12'>\n"
+      " <Shape PageID='3' pageid='9' ID='a&amp;b'><Text><RichText>{\\rtf1 x}</RichText></Text>"
+      "<Links><Link LinkID='4'/></Links></Shape>\n"
+      " <Connector PAGEID = \"&#x35;\"/>\n"
+      " <Note PageID='x'><![CDATA[<raw>]]> &lt;b&gt;<!-- gone --></Note>\n"
+      " <Ink Other='1'>\n  <Points><Point X='1'/></Points>\n </Ink>\n"
+      "</Diagram>\n";
+  TDiagramElement whole;
+  ASSERT_TRUE(ParseDiagramXml(text, whole));
+  // The first PageID of a tag wins; a value that is no integer reads as -1; none, the default.
+  const int pageIds[] = {3, 5, -1, 7};
+  for (const EReadItems mode : {EReadItems::kOneByOne, EReadItems::kWhole}) {
+    TDiagramItemReader reader;
+    ASSERT_TRUE(reader.Open(text, mode));
+    EXPECT_EQ(reader.Root().Name, "Diagram");
+    EXPECT_EQ(reader.Root().GetInt("NextID", 0), 12);
+    ASSERT_EQ(reader.Count(), whole.Children.size());
+    for (size_t i = 0; i < reader.Count(); ++i) {
+      const TDiagramElement& expected = *whole.Children[i];
+      EXPECT_EQ(reader.Name(i), expected.Name) << i;
+      EXPECT_EQ(reader.ItemInt(i, "PageID", 7), pageIds[i]) << i;
+      EXPECT_EQ(reader.ItemInt(i, "PageID", 7), expected.GetInt("PageID", 7)) << i;
+      EXPECT_EQ(WriteDiagramXml(reader.Item(i)), WriteDiagramXml(expected)) << i;
+    }
+    // Asked for again, out of order, an item reads the same.
+    EXPECT_EQ(WriteDiagramXml(reader.Item(0)), WriteDiagramXml(*whole.Children[0]));
+  }
+}
+
+TEST(DiagramItemReader, RefusesWhatTheWholeParseRefuses) {
+  const std::string deep = [] {
+    std::string s = "<d><item>";
+    for (int i = 2; i <= kDiagramXmlMaxDepth; ++i) s += "<a>";
+    for (int i = 2; i <= kDiagramXmlMaxDepth; ++i) s += "</a>";
+    return s + "</item></d>";
+  }();
+  const std::string cases[] = {
+      "",
+      "<d>",
+      "<d><a></b></d>",
+      "<d><a><b><c></b></c></a></d>",
+      "<d><a><b x='1/></b></a></d>",
+      "<d><a><b><c x='<'/></b></a></d>",
+      "<d><a/></d><e/>",
+      "<d><a><![CDATA[x</a></d>",
+      "<d><a><b y/></a></d>",
+      deep,
+  };
+  for (const std::string& text : cases) {
+    TDiagramElement whole;
+    std::string expected, error;
+    ASSERT_FALSE(ParseDiagramXml(text, whole, &expected)) << text;
+    TDiagramItemReader reader;
+    EXPECT_FALSE(reader.Open(text, EReadItems::kOneByOne, &error)) << text;
+    EXPECT_EQ(error, expected) << text;
+    EXPECT_EQ(reader.Count(), 0u) << text;
+  }
+}
+
+class ChartLoad : public vcltest::VclTest {
+ protected:
+  // An idea map as one is stored: each shape with its rich text, properties and parts, each
+  // joined to the first by a connector without a caption.
+  static std::string IdeaMap(int ideas) {
+    std::string text = "<Diagram Version=\"2\" NextID=\"" + std::to_string(2 * ideas) + "\">\r\n";
+    for (int i = 1; i <= ideas; ++i) {
+      const std::string id = std::to_string(i);
+      text +=
+          " <Shape ID=\"55C3B2FC-E22D-4E1D-9C82-E54751C67E6F\" PageID=\"" + id +
+          "\" LayoutHint=\"1\" Tag=\"41\" Type=\"1\" Left=\"" + std::to_string(2000 * i) +
+          "\" Top=\"979\" Width=\"1674\" Height=\"619\">\r\n"
+          "  <CustomProps><CustomProp Name=\"Parent\">1</CustomProp></CustomProps>\r\n"
+          "  <Pen Color=\"0\" Style=\"0\" Width=\"1\"/><Background Color=\"-2147483643\"><Image/></Background>\r\n"
+          "  <Shadow Visible=\"-1\" Offset=\"120\"/>\r\n"
+          "  <Text VerticalAlign=\"3\" AutoFitText=\"-1\" AutoFitMaxWidth=\"1440\" TextPaddingX=\"72\">\r\n"
+          "   <RichText>{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}&#x0d;&#x0a;\\pard\\f0\\fs24 Cause number " +
+          id + "\\par&#x0d;&#x0a;}</RichText>\r\n   <PlainText>Cause number " + id + "</PlainText>\r\n  </Text>\r\n";
+      if (i > 1) text += "  <Links><Link LinkID=\"" + std::to_string(ideas + i) + "\" Type=\"2\"/></Links>\r\n";
+      text += " </Shape>\r\n";
+    }
+    for (int i = 2; i <= ideas; ++i)
+      text += " <Connector PageID=\"" + std::to_string(ideas + i) +
+              "\" Type=\"3\"><Pen Color=\"0\" Width=\"1\"/><Begin X=\"0\" Y=\"0\" Site=\"10\"/>"
+              "<End X=\"2000\" Y=\"615\" Site=\"9\"/><Points><Point X=\"1000\" Y=\"300\"/></Points></Connector>\r\n";
+    return text + "</Diagram>\r\n";
+  }
+};
+
+// A loaded idea keeps few blocks of its own: a connector's caption is made only when asked
+// for, a shape's annotation lists and data graphics live in the shape, and the document's
+// tree is gone. Fewer and smaller blocks are what keeps a large chart's open and close
+// growing with its size; each idea kept 50 blocks before.
+TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's own operators serve every block";
+#endif
+  constexpr int kIdeas = 400;
+  const std::string text = IdeaMap(kIdeas);
+  auto chart = std::make_unique<TFlowChart>(nullptr);
+  const auto [news, deletes] = HeapBlocksOf([&] { ASSERT_TRUE(chart->Items().LoadFromXml(text, false)); });
+  ASSERT_EQ(chart->Nodes().GetCount(), kIdeas);
+  ASSERT_EQ(chart->Links().GetCount(), kIdeas - 1);
+  EXPECT_LT((news - deletes) / kIdeas, 36) << news << " " << deletes;
+  const long kept = HeapBlocksOf([&] { chart.reset(); }).second;
+  EXPECT_LT(kept / kIdeas, 36) << kept;
+}

@@ -448,6 +448,34 @@ TEST_F(FlowLinks, ACaptionComesToTheSamePlaceFromAboveAndBelowThePagesEdge) {
   EXPECT_EQ(placed.back().top + 417 / 2, 101);
 }
 
+// A connector's caption is made when first asked for: asked for late, after the chart's
+// colour changed and the connector moved, it is the caption asked for at once and moved
+// with it, in its colour, box, look and what it stores.
+TEST_F(FlowLinks, ACaptionAskedForLateIsTheOneMadeWithItsConnector) {
+  chart->SetColor(vcl::clYellow);
+  TFlowLink* early = Free({0, 0}, {3000, 2000}, ltCustom);
+  TFlowLinkText* first = early->GetTextNode();
+  TFlowLink* late = Free({0, 0}, {3000, 2000}, ltCustom);
+  chart->SetColor(vcl::clLime);
+  for (TFlowLink* link : {early, late}) {
+    link->Points().Add(std::vector<TPoint>{{1000, 0}, {1000, 1000}, {3000, 1000}});
+    link->UpdatePoints();
+  }
+  TFlowLinkText* second = late->GetTextNode();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->Link(), late);
+  EXPECT_EQ(second->GetBackground().Color(), vcl::clYellow);
+  EXPECT_EQ(second->StoredBox(), first->StoredBox());
+  EXPECT_FALSE(late->GetHasText());
+  TDiagramElement a("Caption"), b("Caption");
+  first->SaveToXml(a);
+  second->SaveToXml(b);
+  EXPECT_EQ(WriteDiagramXml(b), WriteDiagramXml(a));
+  // A connector made without one has none to give.
+  TFlowLink bare(chart.get(), ltLine, TRect{0, 0, 100, 100}, /*withCaption=*/false);
+  EXPECT_EQ(bare.GetTextNode(), nullptr);
+}
+
 TEST_F(FlowLinks, ConnectorsRoundTripAndJoinTheirNodes) {
   TFlowNode* a = Node({0, 0, 1440, 900});
   TFlowNode* b = Node({3000, 0, 4440, 900});
