@@ -172,6 +172,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity, EAbsentProperties absent);
   void PruneShapeProperties(TFlowShape* shape, CFlowActivity* activity);
   EDiagramLoad DiagramLoad() const { return m_binding->State(); }
+  // How often the opens read every shape's bound state (the binding's count), for the tests
+  // that count an open's work: the view notes each change it makes, so none is read.
+  int BoundStateReads() const { return m_binding->BoundStateReads(); }
 
   // Undo: one snapshot of the whole diagram, recorded only while the view is the active
   // MDI child.
@@ -536,8 +539,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void InsertPhaseAt(vcl::TPoint point);
   TFlowPhase* MakePhase(int left, int width);
   void AddLane(TFlowNode* lane, const char* text);
-  void UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                           const TDataTextIndex& index);
+  // kChanged when the graphic came to show even when empty (a bound state the open notes).
+  EShapeChange UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                                   const TDataTextIndex& index);
   void UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
                            const TDataTextIndex& index);
 

@@ -137,7 +137,7 @@ const std::vector<CDataItem*>& TDataTextIndex::VariablesOf(std::u16string_view t
 
 void TFlowView::PruneDataGraphics(TFlowShape* shape) {
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
-  if (shape && shape->Data && store) ::PruneDataGraphics(*store, shape->DataGraphics());
+  if (shape && shape->Data && store) m_binding->Note(::PruneDataGraphics(*store, shape->DataGraphics()));
 }
 
 void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* index) {
@@ -148,11 +148,13 @@ void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* 
   if (graphics.Count() > 0) {
     TDataTextIndex own;
     if (!index || !index->catalogs) own = IndexVariables(), index = &own;
-    ::PruneDataGraphics(*index->catalogs, graphics);
+    // What the prune and the texts change in the graphics themselves is noted (the binding's
+    // rule): the texts alone are not stored.
+    m_binding->Note(::PruneDataGraphics(*index->catalogs, graphics));
     for (int i = 0; i < graphics.Count(); ++i) {
       TFlowDataGraphic& entry = graphics.Item(i);
       if (entry.Key == u"xvariable" || entry.Key == u"yvariable")
-        UpdateVariableTexts(graphics, entry, activity, *index);
+        m_binding->Note(UpdateVariableTexts(graphics, entry, activity, *index));
       else
         UpdateActivityTexts(graphics, entry, activity, *index);
     }
@@ -160,10 +162,11 @@ void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* 
   fcFlow->Invalidate();
 }
 
-void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                                    const TDataTextIndex& index) {
+EShapeChange TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry,
+                                            CFlowActivity* activity, const TDataTextIndex& index) {
   CCatalogItem* catalog = index.catalogs->CatalogOf(entry.Key);
-  if (!catalog) return;
+  if (!catalog) return EShapeChange::kNone;
+  EShapeChange change = EShapeChange::kNone;
   const std::vector<std::u16string>& fields = index.catalogs->FieldsOf(entry.Tag);
   const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
   std::u16string label, value, extra;
@@ -176,6 +179,7 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
     std::u16string rows, values, blank;
     if (showName) {
       AddVariableName(label, value, graphics, entry, name, fields.size());
+      if (!entry.ShowIfEmpty) change = EShapeChange::kChanged;
       entry.ShowIfEmpty = true;
     }
     for (const std::u16string& field : fields) {
@@ -198,11 +202,12 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
     label += graphics.HideLabel ? blank : rows;
     value += values;
   }
-  if (label == entry.LabelText && value == entry.ValueText) return;
+  if (label == entry.LabelText && value == entry.ValueText) return change;
   if (!label.empty() && !value.empty() && label.back() == kLineFeed && value.back() == kLineFeed)
     label.pop_back(), value.pop_back();
   entry.LabelText = label;
   entry.ValueText = value;
+  return change;
 }
 
 void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,

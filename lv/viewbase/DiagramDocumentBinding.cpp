@@ -223,6 +223,24 @@ void CDiagramDocumentBinding::NoteBeforeChange(const std::string& xml) {
   if (m_openedAs == EOpened::kSource && !m_sourceLookedAt && xml == m_opened) m_sourceLookedAt = true;
 }
 
+EShapeChange ShowActivityFace(TFlowShape& shape, const TActivityFace& face) {
+  EShapeChange change = EShapeChange::kNone;
+  const auto assign = [&change](const auto& field, const auto& value, const auto& set) {
+    if (field == value) return;
+    set();
+    change = EShapeChange::kChanged;
+  };
+  std::u16string id = groundwork::GUIDToString(face.identity, /*withoutBraces=*/true);
+  assign(shape.ID, id, [&] { shape.ID = std::move(id); });
+  assign(shape.Comments(), face.comments, [&] { shape.SetComments(std::u16string(face.comments)); });
+  TFlowHyperlink& link = shape.Hyperlink();
+  assign(link.Label(), face.link.GetDisplay(), [&] { link.SetLabel(face.link.GetDisplay()); });
+  assign(link.HRef(), face.link.GetLink(), [&] { link.SetHRef(face.link.GetLink()); });
+  const int marker = shape.Comments().empty() ? -1 : face.commentIcon;
+  assign(shape.GetMarkerIndex(face.commentSlot), marker, [&] { shape.SetMarkerIndex(face.commentSlot, marker); });
+  return change;
+}
+
 CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item) {
   return store ? store->GetCatalogItemByType(item.GetItemType()) : nullptr;
 }

@@ -60,6 +60,8 @@ struct TProcessMapHost : TMapHost<TFlowView, CFlowDocument, CFlowActivity> {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text, /*rich=*/false); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(/*rich=*/false); }
+  // The catalog type of the activities' data graphics.
+  static constexpr const char16_t* kGraphicType = u"activity";
 };
 
 struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
@@ -71,6 +73,7 @@ struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(); }
+  static constexpr const char16_t* kGraphicType = u"vsmshapedata";
 };
 
 struct TBrainstormHost {
@@ -397,6 +400,78 @@ TYPED_TEST(DiagramActivityContract, AValueTypedIntoAnEmptyFieldIsUndoneAndRedone
   EXPECT_FALSE(static_cast<TFlowShape*>(view->fcFlow->Items().GetItem(0))->HasProperty("cycletime"));
   this->Run(cmd::kRedo);
   EXPECT_EQ(TestFixture::CycleTime(TestFixture::FirstActivity(view)), u"10");
+}
+
+// An open knows from the view's own notes whether it changed a shape, reading no shape's
+// state before and after the pass: only an open that changed one writes the chart out on
+// opening (it is no longer the text read), and closing leaves the stored text either way.
+TYPED_TEST(DiagramActivityContract, AnOpenWritesTheChartOutOnlyWhenItChangedAShapeAndReadsNoShapeTwice) {
+  using Activity = typename TestFixture::Activity;
+  auto& map = this->map;
+  auto* first = this->Open();
+  TFlowShape* process = TypeParam::AddShape(first, "Stamp");
+  TypeParam::AddShape(first, "", 4320);
+  const int tag = process->Tag;
+  const auto record = [&] {
+    return map.GetActivities()->Find([tag](Activity* activity) { return activity->GetTag() == tag; });
+  };
+  // The record as the stored diagram shows it.
+  const auto reset = [&] {
+    record()->SetCycleTime(u"12");
+    TypeParam::SetComments(*record(), u"two presses");
+    record()->GetHyperlink()->SetupHyperlink(u"", u"", &map);
+  };
+  reset();
+  first->CommitEdits(ECommitEdits::kKeepEditing);
+  first->Release();
+  vcl::Application->ProcessMessages();
+  const std::string stored = this->Stored();
+  // The stored diagram with the process shape edited.
+  const auto storedWith = [&](const std::function<void(TFlowShape&)>& edit) {
+    TFlowChart scratch(nullptr);
+    EXPECT_TRUE(scratch.Items().LoadFromXml(stored, /*paste=*/false));
+    edit(*static_cast<TFlowShape*>(scratch.Items().FindByTag(tag)));
+    std::string text;
+    scratch.Items().SaveToXml(text, /*reset=*/false);
+    return text;
+  };
+  struct SCase {
+    const char* name;
+    std::string text;
+    std::function<void()> change;  // of the record before the open; null for none
+    bool changesShape;
+  };
+  const SCase cases[] = {
+      {"nothing changed", stored, nullptr, false},
+      {"a value of the record", stored, [&] { record()->SetCycleTime(u"13"); }, true},
+      {"a value of the record emptied", stored, [&] { record()->SetCycleTime(u""); }, true},
+      {"the record's comments", stored, [&] { TypeParam::SetComments(*record(), u"one press"); }, true},
+      {"the record's hyperlink", stored,
+       [&] { record()->GetHyperlink()->SetupHyperlink(u"Spec", u"https://example.com/spec", &map); }, true},
+      {"a property no field lists", storedWith([](TFlowShape& shape) { shape.SetProperty("nosuchfield", "1"); }),
+       nullptr, true},
+      {"a data graphic of no listed field", storedWith([](TFlowShape& shape) {
+         TFlowDataGraphic graphic;
+         graphic.Key = TypeParam::kGraphicType;
+         graphic.Tag = u"nosuchfield";
+         shape.DataGraphics().Add(graphic);
+       }),
+       nullptr, true},
+      {"the record gone", stored, [&] { map.GetActivities()->Remove(record()); }, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (record()) reset();
+    map.GetData()->SetUTF8(c.text.c_str());
+    if (c.change) c.change();
+    auto* view = this->Open();
+    EXPECT_EQ(view->BoundStateReads(), 0) << "no shape's state is read";
+    EXPECT_EQ(view->fcFlow->Items().Writes(), c.changesShape ? 1u : 0u) << "written out on opening";
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    EXPECT_EQ(this->Stored(), c.text) << "closing writes nothing";
+    view->Release();
+    vcl::Application->ProcessMessages();
+  }
 }
 
 // Text typed into a shape, over every view whose diagram the binding keeps.
