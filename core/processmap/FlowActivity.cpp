@@ -336,6 +336,16 @@ std::u16string CFlowActivity::GetPropertyImpl(const char16_t* keyText, EProperty
   return {};
 }
 
+int CFlowActivity::StoredTextKey(std::u16string_view key) const {
+  const CTextKey* entry = FindTextKey(key);
+  return entry ? static_cast<int>(entry - kTextKeys) : -1;
+}
+
+std::u16string_view CFlowActivity::StoredText(int key) const {
+  if (key < 0 || key >= static_cast<int>(std::size(kTextKeys))) return {};
+  return (this->*kTextKeys[key].get)();
+}
+
 void CFlowActivity::SetPropertyImpl(const char16_t* keyText, const char16_t* valueText, EPropertyAccessOption option) {
   const std::u16string_view key = RecordText(keyText);
   if (const CTextKey* entry = FindTextKey(key)) {

@@ -147,7 +147,9 @@ std::string WrittenOut(std::string_view text, int next) {
 void CDiagramDocumentBinding::Load() {
   CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
   if (!HoldsDiagram(storage)) return;
-  std::string source = storage->GetUTF8();
+  // The text is parsed where the storage keeps it; the copy kept as the text read is made
+  // once the parse has let its tree go.
+  std::string source;
   // Whether the open changed a shape: read from every shape before and after, or told by
   // the notes of a binding whose every change is noted. A binding may learn only as it binds
   // that its open changed more than bound states: it is asked again after the bind.
@@ -155,7 +157,9 @@ void CDiagramDocumentBinding::Load() {
   const unsigned notesBefore = m_boundChanges;
   std::pair<std::size_t, int> parsed;
   const bool loaded = Quiet(EBindDirection::kFromActivities, [&] {
-    if (!LoadXml(source)) return false;
+    const std::string_view stored = storage->GetUTF8();
+    if (!LoadXml(stored)) return false;
+    if (OpenChangesOnlyBoundState()) source = stored;
     if (read) parsed = ReadBoundStates();
     return true;
   });
@@ -282,6 +286,20 @@ std::u16string_view FieldValue(CDataItem& item, const TCatalogFields& fields, st
   return read;
 }
 
+// Whether the UTF-8 text reads as the UTF-16 one, compared in place where both are ASCII (a
+// catalog value mostly is); `scratch` takes the UTF-8 form of the rest otherwise.
+bool SameText(std::string_view utf8, std::u16string_view text, std::string& scratch) {
+  // Each UTF-16 unit is at least one byte of UTF-8.
+  if (utf8.size() < text.size()) return false;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] < 0x80; ++i)
+    if (utf8[i] != static_cast<char>(text[i])) return false;
+  if (i == text.size()) return utf8.size() == text.size();
+  scratch.clear();
+  platform::AppendUtf8(scratch, text.substr(i));
+  return utf8.substr(i) == scratch;
+}
+
 }  // namespace
 
 TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own, const CDataItem* kind) {
@@ -333,17 +351,18 @@ EShapeChange CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalo
     std::string value;
     std::u16string read;
     for (std::size_t i = 0; i < fields->names.size(); ++i) {
-      value.clear();
-      platform::AppendUtf8(value, FieldValue(item, *fields, i, read));
+      const std::u16string_view text = FieldValue(item, *fields, i, read);
       const std::string& name = fields->utf8[i];
       if (cursor < properties.size() && properties[cursor].first == name) {
-        if (!value.empty() && properties[cursor].second == value) {
+        if (!text.empty() && SameText(properties[cursor].second, text, value)) {
           ++cursor;
           continue;
         }
-      } else if (value.empty() && (ordered || !shape.HasProperty(name))) {
+      } else if (text.empty() && (ordered || !shape.HasProperty(name))) {
         continue;  // absent, and to stay so
       }
+      value.clear();
+      platform::AppendUtf8(value, text);
       if (shape.SetProperty(name, value)) change = EShapeChange::kChanged;
       cursor = properties.size();  // the order is no longer known
       ordered = false;
