@@ -172,64 +172,6 @@ TEST_F(FlowViewTest, AnOpenThatRefreshesTheActivitiesValuesIsNoChange) {
   EXPECT_NE(Stored().find("16.25"), std::string::npos);
 }
 
-// An activity that counts how often a value is looked up by its key.
-class TCountingActivity : public CFlowActivity {
- public:
-  using CFlowActivity::CFlowActivity;
-  int lookUps = 0;
-
- protected:
-  std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override {
-    ++lookUps;
-    return CFlowActivity::GetPropertyImpl(key, option);
-  }
-};
-
-// A binding pass reads each catalog value the activity keeps as a text by the key it found
-// once for the kind, and compares it with the shape's in place: the values it makes (the
-// path, the units' position) alone are looked up by name, the shape gets the same
-// properties as a copy that looks every value up, and a value read again, ASCII or not, is
-// no change.
-TEST_F(FlowViewTest, ACopyOfCatalogValuesLooksUpOnlyTheValuesItMakes) {
-  CCatalogItem* catalog = map.GetDataStore()->GetCatalogItemByType(u"activity");
-  ASSERT_NE(catalog, nullptr);
-  TCountingActivity activity(&map);
-  activity.SetName(u"Fr\u00e4sen \U0001F6E0");
-  activity.SetCycleTime(u"42");
-  activity.SetCost(u"15");
-  activity.SetComments(u"two presses", /*rich=*/false);
-  const TCatalogFields fields = CatalogFieldsOf(*catalog, activity.GetCatalogItem(), &activity);
-  const auto made = static_cast<int>(std::count(fields.storedKeys.begin(), fields.storedKeys.end(), -1));
-  ASSERT_GT(fields.names.size(), 20u);
-  ASSERT_LT(made, 6) << "most fields are stored texts";
-
-  TFlowChart chart(nullptr);
-  auto* byKey = new TFlowShape(&chart, ntRectangle, TRect(0, 0, 1440, 1080));
-  auto* byName = new TFlowShape(&chart, ntRectangle, TRect(0, 0, 1440, 1080));
-  chart.Items().Add(byKey);
-  chart.Items().Add(byName);
-  // A property the shape carries against the catalog's order, and one no field lists.
-  for (TFlowShape* shape : {byKey, byName}) shape->SetProperty("cost", "3"), shape->SetProperty("x", "1");
-  EXPECT_EQ(CopyCatalogValues(*byKey, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear),
-            EShapeChange::kChanged);
-  EXPECT_EQ(activity.lookUps, made);
-  activity.lookUps = 0;
-  CopyCatalogValues(*byName, activity, catalog, EBindDirection::kFromActivities, EAbsentProperties::kClear);
-  EXPECT_EQ(activity.lookUps, static_cast<int>(fields.names.size()));
-  EXPECT_EQ(byKey->Properties(), byName->Properties());
-  EXPECT_EQ(byKey->GetProperty("name"), "Fr\xc3\xa4sen \xf0\x9f\x9b\xa0");
-  EXPECT_EQ(byKey->GetProperty("cost"), "15");
-  EXPECT_FALSE(byKey->HasProperty("x"));
-  // Read again, the shape holds every value already; a name that differs past its first
-  // character that is no ASCII is a change.
-  EXPECT_EQ(CopyCatalogValues(*byKey, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear),
-            EShapeChange::kNone);
-  activity.SetName(u"Fr\u00e4sen \U0001F527");
-  EXPECT_EQ(CopyCatalogValues(*byKey, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear),
-            EShapeChange::kChanged);
-  EXPECT_EQ(byKey->GetProperty("name"), "Fr\xc3\xa4sen \xf0\x9f\x94\xa7");
-}
-
 TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
   TFlowView* view = Open();
   Run(kUndo);  // right after the load: nothing to undo

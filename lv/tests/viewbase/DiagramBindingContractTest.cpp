@@ -6,6 +6,7 @@
 // one view breaks shows which.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -60,8 +61,8 @@ struct TProcessMapHost : TMapHost<TFlowView, CFlowDocument, CFlowActivity> {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text, /*rich=*/false); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(/*rich=*/false); }
-  // The catalog type of the activities' data graphics.
-  static constexpr const char16_t* kGraphicType = u"activity";
+  // The catalog type of the activities (and of their data graphics).
+  static constexpr const char16_t* kCatalogType = u"activity";
 };
 
 struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
@@ -73,7 +74,7 @@ struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(); }
-  static constexpr const char16_t* kGraphicType = u"vsmshapedata";
+  static constexpr const char16_t* kCatalogType = u"vsmshapedata";
 };
 
 struct TBrainstormHost {
@@ -452,7 +453,7 @@ TYPED_TEST(DiagramActivityContract, AnOpenWritesTheChartOutOnlyWhenItChangedASha
        nullptr, true},
       {"a data graphic of no listed field", storedWith([](TFlowShape& shape) {
          TFlowDataGraphic graphic;
-         graphic.Key = TypeParam::kGraphicType;
+         graphic.Key = TypeParam::kCatalogType;
          graphic.Tag = u"nosuchfield";
          shape.DataGraphics().Add(graphic);
        }),
@@ -472,6 +473,63 @@ TYPED_TEST(DiagramActivityContract, AnOpenWritesTheChartOutOnlyWhenItChangedASha
     view->Release();
     vcl::Application->ProcessMessages();
   }
+}
+
+// An activity that counts how often a value is looked up by its key.
+template <class A>
+class TCountingActivity : public A {
+ public:
+  using A::A;
+  int lookUps = 0;
+
+ protected:
+  std::u16string GetPropertyImpl(const char16_t* key, CDataItem::EPropertyAccessOption option) override {
+    ++lookUps;
+    return A::GetPropertyImpl(key, option);
+  }
+};
+
+// A binding pass reads each catalog value the activity keeps as a text by the key it found
+// once for the kind, and compares it with the shape's in place: the values it makes (the
+// path, the identity) alone are looked up by name, the shape gets the same properties as a
+// copy that looks every value up, and a value read again, ASCII or not, is no change.
+TYPED_TEST(DiagramActivityContract, ACopyOfCatalogValuesLooksUpOnlyTheValuesItMakes) {
+  CCatalogItem* catalog = this->map.GetDataStore()->GetCatalogItemByType(TypeParam::kCatalogType);
+  ASSERT_NE(catalog, nullptr);
+  TCountingActivity<typename TestFixture::Activity> activity(&this->map);
+  activity.SetProperty(u"name", u"Fr\u00e4sen \U0001F6E0");
+  activity.SetProperty(u"cycletime", u"42");
+  TypeParam::SetComments(activity, u"two presses");
+  const TCatalogFields fields = CatalogFieldsOf(*catalog, activity.GetCatalogItem(), &activity);
+  const auto made = static_cast<int>(std::count(fields.storedKeys.begin(), fields.storedKeys.end(), -1));
+  ASSERT_GT(fields.names.size(), 20u);
+  ASSERT_LT(made, 6) << "most fields are stored texts";
+
+  TFlowChart chart(nullptr);
+  auto* byKey = new TFlowShape(&chart, ntRectangle, TRect(0, 0, 1440, 1080));
+  auto* byName = new TFlowShape(&chart, ntRectangle, TRect(0, 0, 1440, 1080));
+  chart.Items().Add(byKey);
+  chart.Items().Add(byName);
+  // A property the shape carries against the catalog's order, and one no field lists.
+  for (TFlowShape* shape : {byKey, byName}) shape->SetProperty(fields.utf8.back(), "3"), shape->SetProperty("x", "1");
+  const auto copy = [&](TFlowShape& shape) {
+    return CopyCatalogValues(shape, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear);
+  };
+  EXPECT_EQ(copy(*byKey), EShapeChange::kChanged);
+  EXPECT_EQ(activity.lookUps, made);
+  activity.lookUps = 0;
+  CopyCatalogValues(*byName, activity, catalog, EBindDirection::kFromActivities, EAbsentProperties::kClear);
+  EXPECT_EQ(activity.lookUps, static_cast<int>(fields.names.size()));
+  EXPECT_EQ(byKey->Properties(), byName->Properties());
+  EXPECT_EQ(byKey->GetProperty("name"), "Fr\xc3\xa4sen \xf0\x9f\x9b\xa0");
+  EXPECT_EQ(byKey->GetProperty("cycletime"), "42");
+  EXPECT_FALSE(byKey->HasProperty("x"));
+  // Read again, the shape holds every value already; a name that differs past its first
+  // character that is no ASCII is a change.
+  EXPECT_EQ(copy(*byKey), EShapeChange::kNone);
+  activity.SetProperty(u"name", u"Fr\u00e4sen \U0001F527");
+  EXPECT_EQ(copy(*byKey), EShapeChange::kChanged);
+  EXPECT_EQ(byKey->GetProperty("name"), "Fr\xc3\xa4sen \xf0\x9f\x94\xa7");
 }
 
 // Text typed into a shape, over every view whose diagram the binding keeps.

@@ -176,57 +176,6 @@ TEST_F(VsmViewTest, AShapeWithoutAnActivityGetsOneAndUnknownPropertiesArePruned)
   EXPECT_EQ(shape->GetProperty("nosuchfield"), "");
 }
 
-// An activity that counts how often a value is looked up by its key.
-class TCountingActivity : public CVsmActivity {
- public:
-  using CVsmActivity::CVsmActivity;
-  int lookUps = 0;
-
- protected:
-  std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override {
-    ++lookUps;
-    return CVsmActivity::GetPropertyImpl(key, option);
-  }
-};
-
-// A binding pass reads each catalog value by the key it found once for the kind, the values
-// it makes (the path, the identity) alone by name, and gives the shape the same properties
-// as a copy that looks every value up.
-TEST_F(VsmViewTest, ACopyOfCatalogValuesLooksUpOnlyTheValuesItMakes) {
-  CCatalogItem* catalog = map.GetDataStore()->GetCatalogItemByType(u"vsmshapedata");
-  ASSERT_NE(catalog, nullptr);
-  TCountingActivity activity(&map);
-  activity.SetName(u"Stamp");
-  activity.SetCycleTime(u"42");
-  activity.SetInventory(u"15");
-  activity.SetComments(u"two presses");
-  const TCatalogFields fields = CatalogFieldsOf(*catalog, activity.GetCatalogItem(), &activity);
-  const auto made = static_cast<int>(std::count(fields.storedKeys.begin(), fields.storedKeys.end(), -1));
-  ASSERT_GT(fields.names.size(), 20u);
-  ASSERT_LT(made, 5) << "most fields are stored texts";
-
-  TFlowChart chart(nullptr);
-  auto* byKey = new TFlowShape(&chart, ntVsmProcess, TRect(0, 0, 1440, 1080));
-  auto* byName = new TFlowShape(&chart, ntVsmProcess, TRect(0, 0, 1440, 1080));
-  chart.Items().Add(byKey);
-  chart.Items().Add(byName);
-  // A property the shape carries against the catalog's order, and one no field lists.
-  for (TFlowShape* shape : {byKey, byName}) shape->SetProperty("inventory", "3"), shape->SetProperty("x", "1");
-  EXPECT_EQ(CopyCatalogValues(*byKey, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear),
-            EShapeChange::kChanged);
-  EXPECT_EQ(activity.lookUps, made);
-  activity.lookUps = 0;
-  CopyCatalogValues(*byName, activity, catalog, EBindDirection::kFromActivities, EAbsentProperties::kClear);
-  EXPECT_EQ(activity.lookUps, static_cast<int>(fields.names.size()));
-  EXPECT_EQ(byKey->Properties(), byName->Properties());
-  EXPECT_EQ(byKey->GetProperty("cycletime"), "42");
-  EXPECT_EQ(byKey->GetProperty("inventory"), "15");
-  EXPECT_FALSE(byKey->HasProperty("x"));
-  // Read again, the shape holds every value already.
-  EXPECT_EQ(CopyCatalogValues(*byKey, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear),
-            EShapeChange::kNone);
-}
-
 TEST_F(VsmViewTest, UndoRemovesAnInsertedShapeAndItsActivityAndRedoBindsItAgain) {
   TVsmView* view = Open();
   AddShape(view, ntVsmProcess, "Cut");
