@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/catalog/CatalogProperty.h"
+#include "core/globaldata/RichTextData.h"
 #include "lv/diagram/FlowDataGraphics.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/BaseView.h"
@@ -272,14 +273,15 @@ EShapeChange PruneToFields(TFlowShape& shape, const TCatalogFields& listed, bool
 }
 
 // The item's value of the field, read by its stored text key where the item keeps one and
-// its value needs no more (GetPropertyOfControlType gives that text as it is), or else in
-// full; `read` holds a value read in full.
+// its value needs no more (GetPropertyOfControlType gives that text as it is, a formula's
+// up to its error message), or else in full; `read` holds a value read in full.
 std::u16string_view FieldValue(CDataItem& item, const TCatalogFields& fields, std::size_t i, std::u16string& read) {
   const int control = fields.controlTypes[i];
-  if (fields.storedKind && fields.storedKeys[i] >= 0 && control != CONTROLTYPE_MEMO && control != CONTROLTYPE_FORMULA &&
+  if (fields.storedKind && fields.storedKeys[i] >= 0 && control != CONTROLTYPE_MEMO &&
       typeid(item) == *fields.storedKind) {
+    std::u16string_view text = item.StoredText(fields.storedKeys[i]);
+    if (control == CONTROLTYPE_FORMULA) text = text.substr(0, text.find(kFormulaErrorMessageMarker));
     // An empty text is looked for in the attached data item, as the full read does.
-    const std::u16string_view text = item.StoredText(fields.storedKeys[i]);
     if (!text.empty() || !item.GetAttachedDataItem()) return text;
   }
   read = item.GetPropertyOfControlType(fields.names[i].c_str(), control);

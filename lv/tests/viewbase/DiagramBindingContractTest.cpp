@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/globaldata/RichTextData.h"
 #include "core/slides/SlideDocument.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowRichEdit.h"
@@ -504,6 +505,11 @@ TYPED_TEST(DiagramActivityContract, ACopyOfCatalogValuesLooksUpOnlyTheValuesItMa
   const auto made = static_cast<int>(std::count(fields.storedKeys.begin(), fields.storedKeys.end(), -1));
   ASSERT_GT(fields.names.size(), 20u);
   ASSERT_LT(made, 6) << "most fields are stored texts";
+  // A formula's value with the message of its error behind it, which a read leaves out.
+  for (std::size_t i = 0; i < fields.names.size(); ++i)
+    if (fields.controlTypes[i] == CONTROLTYPE_FORMULA && fields.storedKeys[i] >= 0)
+      activity.SetProperty(fields.names[i].c_str(),
+                           (u"3" + std::u16string(kFormulaErrorMessageMarker) + u"why").c_str());
 
   TFlowChart chart(nullptr);
   auto* byKey = new TFlowShape(&chart, ntRectangle, TRect(0, 0, 1440, 1080));
@@ -524,6 +530,11 @@ TYPED_TEST(DiagramActivityContract, ACopyOfCatalogValuesLooksUpOnlyTheValuesItMa
   EXPECT_EQ(byKey->GetProperty("name"), "Fr\xc3\xa4sen \xf0\x9f\x9b\xa0");
   EXPECT_EQ(byKey->GetProperty("cycletime"), "42");
   EXPECT_FALSE(byKey->HasProperty("x"));
+  for (std::size_t i = 0; i < fields.names.size(); ++i) {
+    if (fields.controlTypes[i] == CONTROLTYPE_FORMULA && fields.storedKeys[i] >= 0) {
+      EXPECT_EQ(byKey->GetProperty(fields.utf8[i]), "3") << fields.utf8[i];
+    }
+  }
   // Read again, the shape holds every value already; a name that differs past its first
   // character that is no ASCII is a change.
   EXPECT_EQ(copy(*byKey), EShapeChange::kNone);
