@@ -124,14 +124,17 @@ struct TDataTextIndex {
   static const std::u16string& Shown(CCatalogItem& catalog, TField& read, const std::u16string& field,
                                      const std::u16string& value);
 
+  // A variable and the GUID of its activity.
+  using TVariable = std::pair<GUID, CDataItem*>;
   // The variables of the type ("xvariable" or "yvariable") attached to the activity of the
   // GUID, in store order; none for another type.
-  const std::vector<CDataItem*>& VariablesOf(std::u16string_view type, const GUID& activity) const;
+  std::span<const TVariable> VariablesOf(std::u16string_view type, const GUID& activity) const;
 
   static constexpr std::array<std::u16string_view, 2> kVariableTypes = {u"xvariable", u"yvariable"};
-  // By type as kVariableTypes, each by the GUID of the activity: a key of 16 bytes, no text
-  // made for each variable nor for each shape that looks its variables up.
-  std::array<std::unordered_map<GUID, std::vector<CDataItem*>>, kVariableTypes.size()> variables;
+  // By type as kVariableTypes, each sorted by the GUID of the activity (a key of 16 bytes, no
+  // text made for each variable nor for each shape that looks its variables up), in store
+  // order within one: one list, not a table entry and a list for each activity.
+  std::array<std::vector<TVariable>, kVariableTypes.size()> variables;
   mutable std::optional<TDataGraphicCatalogs> catalogs;  // when there is a store
   mutable std::unordered_map<const CCatalogItem*, std::unordered_map<std::u16string, TField>> fields;
 };
