@@ -243,7 +243,8 @@ void CFlowActivity::SetShape(int shape) { AssignNumber(m_shape, shape, u"shape")
 void CFlowActivity::SetSequenceID(const char16_t* value) { AssignText(m_sequenceId, value, u"sequenceid"); }
 
 const char16_t* CFlowActivity::GetPath() {
-  if (m_document) m_path = std::u16string(m_document->GetName()) + u" - " + m_name;
+  // Made in place: an open reads the path of every activity.
+  if (m_document) m_path.assign(m_document->GetName()).append(u" - ").append(m_name);
   return m_path.c_str();
 }
 
