@@ -243,7 +243,8 @@ void CFlowActivity::SetShape(int shape) { AssignNumber(m_shape, shape, u"shape")
 void CFlowActivity::SetSequenceID(const char16_t* value) { AssignText(m_sequenceId, value, u"sequenceid"); }
 
 const char16_t* CFlowActivity::GetPath() {
-  if (m_document) m_path = std::u16string(m_document->GetName()) + u" - " + m_name;
+  // Made in place: an open reads the path of every activity.
+  if (m_document) m_path.assign(m_document->GetName()).append(u" - ").append(m_name);
   return m_path.c_str();
 }
 
@@ -334,6 +335,16 @@ std::u16string CFlowActivity::GetPropertyImpl(const char16_t* keyText, EProperty
     return (option & paoListValue) ? code : ConvertListValueToIndex(keyText, code.c_str());
   }
   return {};
+}
+
+int CFlowActivity::StoredTextKey(std::u16string_view key) const {
+  const CTextKey* entry = FindTextKey(key);
+  return entry ? static_cast<int>(entry - kTextKeys) : -1;
+}
+
+std::u16string_view CFlowActivity::StoredText(int key) const {
+  if (key < 0 || key >= static_cast<int>(std::size(kTextKeys))) return {};
+  return (this->*kTextKeys[key].get)();
 }
 
 void CFlowActivity::SetPropertyImpl(const char16_t* keyText, const char16_t* valueText, EPropertyAccessOption option) {

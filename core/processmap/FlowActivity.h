@@ -152,6 +152,11 @@ class CFlowActivity : public CPersist<CFlowActivity>,
   void OnPreSave(CPersistStorage* storage);
   void OnPostLoad(CPersistStorage* storage);
 
+  // Every key GetPropertyImpl reads from a text of the activity's own ("comments", "shape",
+  // "path", "dataid" and "units" are made).
+  int StoredTextKey(std::u16string_view key) const override;
+  std::u16string_view StoredText(int key) const override;
+
  protected:
   std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override;
   void SetPropertyImpl(const char16_t* key, const char16_t* value, EPropertyAccessOption option) override;

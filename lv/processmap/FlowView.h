@@ -124,14 +124,17 @@ struct TDataTextIndex {
   static const std::u16string& Shown(CCatalogItem& catalog, TField& read, const std::u16string& field,
                                      const std::u16string& value);
 
+  // A variable and the GUID of its activity.
+  using TVariable = std::pair<GUID, CDataItem*>;
   // The variables of the type ("xvariable" or "yvariable") attached to the activity of the
   // GUID, in store order; none for another type.
-  const std::vector<CDataItem*>& VariablesOf(std::u16string_view type, const GUID& activity) const;
+  std::span<const TVariable> VariablesOf(std::u16string_view type, const GUID& activity) const;
 
   static constexpr std::array<std::u16string_view, 2> kVariableTypes = {u"xvariable", u"yvariable"};
-  // By type as kVariableTypes, each by the GUID of the activity: a key of 16 bytes, no text
-  // made for each variable nor for each shape that looks its variables up.
-  std::array<std::unordered_map<GUID, std::vector<CDataItem*>>, kVariableTypes.size()> variables;
+  // By type as kVariableTypes, each sorted by the GUID of the activity (a key of 16 bytes, no
+  // text made for each variable nor for each shape that looks its variables up), in store
+  // order within one: one list, not a table entry and a list for each activity.
+  std::array<std::vector<TVariable>, kVariableTypes.size()> variables;
   mutable std::optional<TDataGraphicCatalogs> catalogs;  // when there is a store
   mutable std::unordered_map<const CCatalogItem*, std::unordered_map<std::u16string, TField>> fields;
 };
@@ -172,6 +175,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity, EAbsentProperties absent);
   void PruneShapeProperties(TFlowShape* shape, CFlowActivity* activity);
   EDiagramLoad DiagramLoad() const { return m_binding->State(); }
+  // How often the opens read every shape's bound state (the binding's count), for the tests
+  // that count an open's work: the view notes each change it makes, so none is read.
+  int BoundStateReads() const { return m_binding->BoundStateReads(); }
 
   // Undo: one snapshot of the whole diagram, recorded only while the view is the active
   // MDI child.
@@ -536,8 +542,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void InsertPhaseAt(vcl::TPoint point);
   TFlowPhase* MakePhase(int left, int width);
   void AddLane(TFlowNode* lane, const char* text);
-  void UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                           const TDataTextIndex& index);
+  // kChanged when the graphic came to show even when empty (a bound state the open notes).
+  EShapeChange UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
+                                   const TDataTextIndex& index);
   void UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
                            const TDataTextIndex& index);
 

@@ -56,6 +56,9 @@ constexpr char16_t kLineFeed = u'\n';
 // The default data display's kinds.
 constexpr const char16_t* kDisplayKinds[] = {u"All", u"Decision", u"Process"};
 
+// The variables in the order of their activities' GUIDs.
+bool ByActivity(const TDataTextIndex::TVariable& a, const TDataTextIndex::TVariable& b) { return a.first < b.first; }
+
 // n lines of a memo value add n - 1 line feeds.
 std::u16string ExtraLines(const std::u16string& text) {
   return std::u16string(static_cast<size_t>(std::count(text.begin(), text.end(), kLineFeed)), kLineFeed);
@@ -116,28 +119,29 @@ TDataTextIndex TFlowView::IndexVariables(const GUID* activity) {
     const int controlType = CDataItem::ControlTypeOf(catalog, u"activity");
     const std::vector<CDataItem*> items = store->GetDataItemsOfType(type.c_str());
     auto& byActivity = index.variables[kind];
-    // At most one entry a variable: the table is made at that size, not grown as it fills.
     if (!activity) byActivity.reserve(items.size());
     for (CDataItem* item : items) {
       const GUID of = ActivityOf(*item, controlType);
-      if (!activity || of == *activity) byActivity[of].push_back(item);
+      if (!activity || of == *activity) byActivity.emplace_back(of, item);
     }
+    std::stable_sort(byActivity.begin(), byActivity.end(), ByActivity);
   }
   return index;
 }
 
-const std::vector<CDataItem*>& TDataTextIndex::VariablesOf(std::u16string_view type, const GUID& activity) const {
-  static const std::vector<CDataItem*> kNone;
+std::span<const TDataTextIndex::TVariable> TDataTextIndex::VariablesOf(std::u16string_view type,
+                                                                       const GUID& activity) const {
   const auto kind = std::find(kVariableTypes.begin(), kVariableTypes.end(), type);
-  if (kind == kVariableTypes.end()) return kNone;
+  if (kind == kVariableTypes.end()) return {};
   const auto& byActivity = variables[static_cast<std::size_t>(kind - kVariableTypes.begin())];
-  const auto found = byActivity.find(activity);
-  return found == byActivity.end() ? kNone : found->second;
+  const auto [first, last] =
+      std::equal_range(byActivity.begin(), byActivity.end(), TVariable{activity, nullptr}, ByActivity);
+  return {first, last};
 }
 
 void TFlowView::PruneDataGraphics(TFlowShape* shape) {
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
-  if (shape && shape->Data && store) ::PruneDataGraphics(*store, shape->DataGraphics());
+  if (shape && shape->Data && store) m_binding->Note(::PruneDataGraphics(*store, shape->DataGraphics()));
 }
 
 void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* index) {
@@ -148,11 +152,13 @@ void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* 
   if (graphics.Count() > 0) {
     TDataTextIndex own;
     if (!index || !index->catalogs) own = IndexVariables(), index = &own;
-    ::PruneDataGraphics(*index->catalogs, graphics);
+    // What the prune and the texts change in the graphics themselves is noted (the binding's
+    // rule): the texts alone are not stored.
+    m_binding->Note(::PruneDataGraphics(*index->catalogs, graphics));
     for (int i = 0; i < graphics.Count(); ++i) {
       TFlowDataGraphic& entry = graphics.Item(i);
       if (entry.Key == u"xvariable" || entry.Key == u"yvariable")
-        UpdateVariableTexts(graphics, entry, activity, *index);
+        m_binding->Note(UpdateVariableTexts(graphics, entry, activity, *index));
       else
         UpdateActivityTexts(graphics, entry, activity, *index);
     }
@@ -160,22 +166,24 @@ void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* 
   fcFlow->Invalidate();
 }
 
-void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                                    const TDataTextIndex& index) {
+EShapeChange TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry,
+                                            CFlowActivity* activity, const TDataTextIndex& index) {
   CCatalogItem* catalog = index.catalogs->CatalogOf(entry.Key);
-  if (!catalog) return;
+  if (!catalog) return EShapeChange::kNone;
+  EShapeChange change = EShapeChange::kNone;
   const std::vector<std::u16string>& fields = index.catalogs->FieldsOf(entry.Tag);
   const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
   std::u16string label, value, extra;
-  const std::vector<CDataItem*>& attached = index.VariablesOf(entry.Key, activity->GetGUID());
+  const std::span<const TDataTextIndex::TVariable> attached = index.VariablesOf(entry.Key, activity->GetGUID());
   const std::u16string nameField = u"name";
   TDataTextIndex::TField& nameRead = index.FieldOf(*catalog, nameField);
-  for (CDataItem* variable : attached) {
+  for (const auto& [of, variable] : attached) {
     const std::u16string& name = TDataTextIndex::Shown(
         *catalog, nameRead, nameField, variable->GetPropertyOfControlType(u"name", nameRead.controlType));
     std::u16string rows, values, blank;
     if (showName) {
       AddVariableName(label, value, graphics, entry, name, fields.size());
+      if (!entry.ShowIfEmpty) change = EShapeChange::kChanged;
       entry.ShowIfEmpty = true;
     }
     for (const std::u16string& field : fields) {
@@ -198,11 +206,12 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
     label += graphics.HideLabel ? blank : rows;
     value += values;
   }
-  if (label == entry.LabelText && value == entry.ValueText) return;
+  if (label == entry.LabelText && value == entry.ValueText) return change;
   if (!label.empty() && !value.empty() && label.back() == kLineFeed && value.back() == kLineFeed)
     label.pop_back(), value.pop_back();
   entry.LabelText = label;
   entry.ValueText = value;
+  return change;
 }
 
 void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,

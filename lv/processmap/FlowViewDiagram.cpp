@@ -51,6 +51,10 @@ std::unique_ptr<TFlowView::TBinding> TFlowView::MakeBinding() {
   // The variables of the data texts, indexed once for the pass.
   activity.starting = [this] { m_bindIndex = IndexVariables(); };
   activity.finished = [this] { m_bindIndex = {}; };
+  // What the open changes in a shape's bound state is noted where it changes: the check of
+  // the links, the copy to the shape, the prune of its properties and data graphics and the
+  // graphics' texts.
+  activity.changes = EBoundChanges::kNoted;
   return std::make_unique<TBinding>(*fcFlow, *FUndoRedo, std::move(hooks), std::move(activity));
 }
 
@@ -79,13 +83,12 @@ void TFlowView::OnSubjectNotify(CFlowActivity* activity, int hint, std::intptr_t
 
 void TFlowView::UpdateShapeFromActivity(TFlowShape* shape, CFlowActivity* activity) {
   if (!shape || !activity || !FFlowDocument) return;
-  shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
-  shape->SetComments(activity->GetComments(/*rich=*/false));
-  const CHyperlink* link = activity->GetHyperlink();
-  shape->Hyperlink().SetLabel(link->GetDisplay());
-  shape->Hyperlink().SetHRef(link->GetLink());
-  const bool icon = !shape->Comments().empty() && FShowCommentIcons;
-  shape->SetMarkerIndex(kCommentMarker, icon ? kCommentMarker : kNoIcon);
+  // Each part is set only where it differs, so that an open knows whether it changed the
+  // shape (the binding's notes).
+  const std::u16string comments = activity->GetComments(/*rich=*/false);
+  const int icon = FShowCommentIcons ? kCommentMarker : kNoIcon;
+  m_binding->Note(
+      ShowActivityFace(*shape, {activity->GetPersistID(), comments, *activity->GetHyperlink(), kCommentMarker, icon}));
   m_binding->CopyCatalog(*shape, *activity, EBindDirection::kFromActivities);
 }
 

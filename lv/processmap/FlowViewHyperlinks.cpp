@@ -101,7 +101,7 @@ void TFlowView::ValidateShapeHyperlinks() {
                                result)) {
       case kLinkTargetGone:
         ClearHyperlink(*link);
-        HideShapeHyperlink(*shape);
+        m_binding->Note(HideShapeHyperlink(*shape));
         break;
       case kLinkToolRenamed: link->SetToolName(result.c_str()); break;
       case kLinkHintChanged: link->SetToolViewHint(result.c_str()); break;

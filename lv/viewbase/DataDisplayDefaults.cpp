@@ -1,5 +1,7 @@
 #include "lv/viewbase/DataDisplayDefaults.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/catalog/CatalogItem.h"
@@ -68,23 +70,28 @@ const std::vector<std::u16string>& TDataGraphicCatalogs::FieldsOf(const std::u16
   return found->second;
 }
 
-void PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics) {
+EShapeChange PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics) {
   TDataGraphicCatalogs catalogs(store);
-  PruneDataGraphics(catalogs, graphics);
+  return PruneDataGraphics(catalogs, graphics);
 }
 
-void PruneDataGraphics(TDataGraphicCatalogs& catalogs, TFlowDataGraphics& graphics) {
+EShapeChange PruneDataGraphics(TDataGraphicCatalogs& catalogs, TFlowDataGraphics& graphics) {
+  EShapeChange change = EShapeChange::kNone;
   for (int i = graphics.Count() - 1; i >= 0; --i) {
     TFlowDataGraphic& entry = graphics.Item(i);
     const std::vector<std::u16string>& fields = catalogs.FieldsOf(entry.Tag);
+    // A tag whose every field is listed stays as it is (the join of its fields is the tag),
+    // with no list of them made.
+    const auto listed = [&](const std::u16string& field) { return catalogs.Lists(entry.Key, field); };
+    if (!fields.empty() && std::all_of(fields.begin(), fields.end(), listed)) continue;
     std::vector<std::u16string> kept;
-    for (const std::u16string& field : fields)
-      if (catalogs.Lists(entry.Key, field)) kept.push_back(field);
-    // A tag whose every field is listed stays as it is (the join of its fields is the tag).
-    if (!kept.empty() && kept.size() == fields.size()) continue;
+    std::copy_if(fields.begin(), fields.end(), std::back_inserter(kept), listed);
+    // Fewer fields than the tag names, or none: the tag changes or the graphic goes.
+    change = EShapeChange::kChanged;
     entry.Tag = JoinDataFields(kept);
     if (kept.empty()) graphics.Remove(i);
   }
+  return change;
 }
 
 void RenameDataGraphicField(TFlowDataGraphics& graphics, const std::u16string& type, const std::u16string& newName,

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "lv/viewbase/ShapeChange.h"
+
 class CCatalogItem;
 class CDataStore;
 class CPropertyMap;
@@ -62,10 +64,10 @@ class TDataGraphicCatalogs {
   std::unordered_map<std::u16string, std::vector<std::u16string>> m_tags;
 };
 // Whole field names the catalog type does not know leave their graphic; a graphic of a
-// type the store lacks, or left without fields, goes.
-void PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics);
+// type the store lacks, or left without fields, goes. kChanged when a graphic did either.
+EShapeChange PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics);
 // The same with the catalogs read once for many shapes.
-void PruneDataGraphics(TDataGraphicCatalogs& catalogs, TFlowDataGraphics& graphics);
+EShapeChange PruneDataGraphics(TDataGraphicCatalogs& catalogs, TFlowDataGraphics& graphics);
 // Every field named `oldName` in the graphics of the type takes `newName`; nothing when an
 // argument is empty.
 void RenameDataGraphicField(TFlowDataGraphics& graphics, const std::u16string& type, const std::u16string& newName,

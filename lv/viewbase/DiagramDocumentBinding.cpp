@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/catalog/CatalogProperty.h"
+#include "core/globaldata/RichTextData.h"
 #include "lv/diagram/FlowDataGraphics.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/BaseView.h"
@@ -147,7 +148,9 @@ std::string WrittenOut(std::string_view text, int next) {
 void CDiagramDocumentBinding::Load() {
   CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
   if (!HoldsDiagram(storage)) return;
-  std::string source = storage->GetUTF8();
+  // The text is parsed where the storage keeps it; the copy kept as the text read is made
+  // once the parse has let its tree go.
+  std::string source;
   // Whether the open changed a shape: read from every shape before and after, or told by
   // the notes of a binding whose every change is noted. A binding may learn only as it binds
   // that its open changed more than bound states: it is asked again after the bind.
@@ -155,7 +158,9 @@ void CDiagramDocumentBinding::Load() {
   const unsigned notesBefore = m_boundChanges;
   std::pair<std::size_t, int> parsed;
   const bool loaded = Quiet(EBindDirection::kFromActivities, [&] {
-    if (!LoadXml(source)) return false;
+    const std::string_view stored = storage->GetUTF8();
+    if (!LoadXml(stored)) return false;
+    if (OpenChangesOnlyBoundState()) source = stored;
     if (read) parsed = ReadBoundStates();
     return true;
   });
@@ -223,6 +228,24 @@ void CDiagramDocumentBinding::NoteBeforeChange(const std::string& xml) {
   if (m_openedAs == EOpened::kSource && !m_sourceLookedAt && xml == m_opened) m_sourceLookedAt = true;
 }
 
+EShapeChange ShowActivityFace(TFlowShape& shape, const TActivityFace& face) {
+  EShapeChange change = EShapeChange::kNone;
+  const auto assign = [&change](const auto& field, const auto& value, const auto& set) {
+    if (field == value) return;
+    set();
+    change = EShapeChange::kChanged;
+  };
+  std::u16string id = groundwork::GUIDToString(face.identity, /*withoutBraces=*/true);
+  assign(shape.ID, id, [&] { shape.ID = std::move(id); });
+  assign(shape.Comments(), face.comments, [&] { shape.SetComments(std::u16string(face.comments)); });
+  TFlowHyperlink& link = shape.Hyperlink();
+  assign(link.Label(), face.link.GetDisplay(), [&] { link.SetLabel(face.link.GetDisplay()); });
+  assign(link.HRef(), face.link.GetLink(), [&] { link.SetHRef(face.link.GetLink()); });
+  const int marker = shape.Comments().empty() ? -1 : face.commentIcon;
+  assign(shape.GetMarkerIndex(face.commentSlot), marker, [&] { shape.SetMarkerIndex(face.commentSlot, marker); });
+  return change;
+}
+
 CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item) {
   return store ? store->GetCatalogItemByType(item.GetItemType()) : nullptr;
 }
@@ -250,18 +273,33 @@ EShapeChange PruneToFields(TFlowShape& shape, const TCatalogFields& listed, bool
 }
 
 // The item's value of the field, read by its stored text key where the item keeps one and
-// its value needs no more (GetPropertyOfControlType gives that text as it is), or else in
-// full; `read` holds a value read in full.
+// its value needs no more (GetPropertyOfControlType gives that text as it is, a formula's
+// up to its error message), or else in full; `read` holds a value read in full.
 std::u16string_view FieldValue(CDataItem& item, const TCatalogFields& fields, std::size_t i, std::u16string& read) {
   const int control = fields.controlTypes[i];
-  if (fields.storedKind && fields.storedKeys[i] >= 0 && control != CONTROLTYPE_MEMO && control != CONTROLTYPE_FORMULA &&
+  if (fields.storedKind && fields.storedKeys[i] >= 0 && control != CONTROLTYPE_MEMO &&
       typeid(item) == *fields.storedKind) {
+    std::u16string_view text = item.StoredText(fields.storedKeys[i]);
+    if (control == CONTROLTYPE_FORMULA) text = text.substr(0, text.find(kFormulaErrorMessageMarker));
     // An empty text is looked for in the attached data item, as the full read does.
-    const std::u16string_view text = item.StoredText(fields.storedKeys[i]);
     if (!text.empty() || !item.GetAttachedDataItem()) return text;
   }
   read = item.GetPropertyOfControlType(fields.names[i].c_str(), control);
   return read;
+}
+
+// Whether the UTF-8 text reads as the UTF-16 one, compared in place where both are ASCII (a
+// catalog value mostly is); `scratch` takes the UTF-8 form of the rest otherwise.
+bool SameText(std::string_view utf8, std::u16string_view text, std::string& scratch) {
+  // Each UTF-16 unit is at least one byte of UTF-8.
+  if (utf8.size() < text.size()) return false;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] < 0x80; ++i)
+    if (utf8[i] != static_cast<char>(text[i])) return false;
+  if (i == text.size()) return utf8.size() == text.size();
+  scratch.clear();
+  platform::AppendUtf8(scratch, text.substr(i));
+  return utf8.substr(i) == scratch;
 }
 
 }  // namespace
@@ -315,17 +353,18 @@ EShapeChange CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalo
     std::string value;
     std::u16string read;
     for (std::size_t i = 0; i < fields->names.size(); ++i) {
-      value.clear();
-      platform::AppendUtf8(value, FieldValue(item, *fields, i, read));
+      const std::u16string_view text = FieldValue(item, *fields, i, read);
       const std::string& name = fields->utf8[i];
       if (cursor < properties.size() && properties[cursor].first == name) {
-        if (!value.empty() && properties[cursor].second == value) {
+        if (!text.empty() && SameText(properties[cursor].second, text, value)) {
           ++cursor;
           continue;
         }
-      } else if (value.empty() && (ordered || !shape.HasProperty(name))) {
+      } else if (text.empty() && (ordered || !shape.HasProperty(name))) {
         continue;  // absent, and to stay so
       }
+      value.clear();
+      platform::AppendUtf8(value, text);
       if (shape.SetProperty(name, value)) change = EShapeChange::kChanged;
       cursor = properties.size();  // the order is no longer known
       ordered = false;

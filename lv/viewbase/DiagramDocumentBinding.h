@@ -69,6 +69,7 @@
 #include "core/catalog/CatalogItem.h"
 #include "core/document/DataStorage.h"
 #include "core/document/GlobalDataUpdate.h"
+#include "core/document/Hyperlink.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/model/ObjectCollection.h"
@@ -78,6 +79,7 @@
 #include "lv/diagram/FlowMoveRecord.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/OpenTextEdit.h"
+#include "lv/viewbase/ShapeChange.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "platform/base/AutoReset.h"
 
@@ -100,8 +102,18 @@ CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item);
 // the view's hooks (kNoted), where every step of the open that may change a shape notes it.
 enum class EBoundChanges { kRead, kNoted };
 
-// Whether a step changed the shape.
-enum class EShapeChange { kNone, kChanged };
+// What a shape shows of its activity besides the catalog values, each part set only where it
+// differs: the activity's identity (its GUID's text), its plain comments, its hyperlink's
+// label and address, and in the comments' marker slot the image `commentIcon` while the
+// shape has comments (-1, no icon, without them).
+struct TActivityFace {
+  const GUID& identity;
+  std::u16string_view comments;
+  const CHyperlink& link;
+  int commentSlot = 0;
+  int commentIcon = -1;
+};
+EShapeChange ShowActivityFace(TFlowShape& shape, const TActivityFace& face);
 
 // Takes away every property of the shape the catalog does not list; nothing without one.
 EShapeChange PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog);
@@ -392,6 +404,10 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     return document ? ::CatalogOf(document->GetDataStore(), activity) : nullptr;
   }
   void PruneToCatalog(TFlowShape& shape, Activity& activity) { Note(PruneShapeProperties(shape, CatalogOf(activity))); }
+  // A step of the view that may change a shape's bound state reports here what it did.
+  void Note(EShapeChange change) {
+    if (change == EShapeChange::kChanged) NoteBoundChange();
+  }
   // The catalog values of the activity and its shape, one way (the rule above).
   void CopyCatalog(TFlowShape& shape, Activity& activity, EBindDirection direction,
                    EAbsentProperties absent = EAbsentProperties::kClear) {
@@ -497,10 +513,6 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
       if (!std::binary_search(tags.begin(), tags.end(), activity->GetTag())) activities.Remove(activity);
     }
   }
-  void Note(EShapeChange change) {
-    if (change == EShapeChange::kChanged) NoteBoundChange();
-  }
-
   // The catalogs' fields read during a binding pass, by catalog and own catalog.
   struct TCatalogPairHash {
     std::size_t operator()(const std::pair<CCatalogItem*, CCatalogItem*>& pair) const {

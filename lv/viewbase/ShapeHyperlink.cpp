@@ -16,10 +16,13 @@ void ShowShapeHyperlink(TFlowShape& shape, const CHyperlink& link, EHyperlinkIco
   shape.Hyperlink().SetHRef(link.GetLink());
 }
 
-void HideShapeHyperlink(TFlowShape& shape) {
+EShapeChange HideShapeHyperlink(TFlowShape& shape) {
+  const bool shown = shape.GetMarkerIndex(kShapeHyperlinkMarker) != kNoIcon || !shape.Hyperlink().Label().empty() ||
+                     !shape.Hyperlink().HRef().empty();
   shape.SetMarkerIndex(kShapeHyperlinkMarker, kNoIcon);
   shape.Hyperlink().SetLabel(u"");
   shape.Hyperlink().SetHRef(u"");
+  return shown ? EShapeChange::kChanged : EShapeChange::kNone;
 }
 
 void ClearHyperlink(CHyperlink& link) {

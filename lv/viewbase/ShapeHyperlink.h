@@ -3,6 +3,8 @@
 // hyperlink icon in its marker slot. The link itself lives in the core object; the shape
 // only shows it. User-interface thread only.
 
+#include "lv/viewbase/ShapeChange.h"
+
 class CHyperlink;
 class TFlowShape;
 
@@ -14,8 +16,8 @@ enum class EHyperlinkIcons { kHidden, kShown };
 // The shape takes the link's display text and address; the icon shows while icons are
 // shown and the link's address is not empty.
 void ShowShapeHyperlink(TFlowShape& shape, const CHyperlink& link, EHyperlinkIcons icons);
-// No icon, label or address.
-void HideShapeHyperlink(TFlowShape& shape);
+// No icon, label or address; kChanged when the shape showed any.
+EShapeChange HideShapeHyperlink(TFlowShape& shape);
 // The link points nowhere: an external link without display text, address, tool view or
 // hint. The name of the tool it pointed at stays.
 void ClearHyperlink(CHyperlink& link);

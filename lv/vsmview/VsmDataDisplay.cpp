@@ -99,14 +99,7 @@ void TVsmView::PruneDataGraphics(TFlowShape* shape) {
   if (!shape || !store || shape->DataGraphics().Count() == 0) return;
   // The prune takes records away or fields out of their tags: a change of the shape's bound
   // state that the open notes.
-  TFlowDataGraphics& graphics = shape->DataGraphics();
-  std::vector<std::u16string> tags;
-  for (int i = 0; i < graphics.Count(); ++i) tags.push_back(graphics.Item(i).Tag);
-  ::PruneDataGraphics(*store, graphics);
-  bool changed = graphics.Count() != static_cast<int>(tags.size());
-  for (int i = 0; !changed && i < graphics.Count(); ++i)
-    changed = graphics.Item(i).Tag != tags[static_cast<std::size_t>(i)];
-  if (changed) m_binding->NoteBoundChange();
+  m_binding->Note(::PruneDataGraphics(*store, shape->DataGraphics()));
 }
 
 void TVsmView::RefreshDataGraphics(TFlowShape* shape) {

@@ -109,23 +109,9 @@ void TVsmView::ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity) {
   if (!shape || !activity || !FVsmDocument) return;
   // Each part is set only where it differs, so that an open knows whether it changed the
   // shape (the binding's notes).
-  bool changed = false;
-  const auto assign = [&changed](const auto& field, const auto& value, const auto& set) {
-    if (field == value) return;
-    set();
-    changed = true;
-  };
-  std::u16string id = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
-  assign(shape->ID, id, [&] { shape->ID = std::move(id); });
-  const char16_t* comments = activity->GetComments();
-  assign(shape->Comments(), comments, [&] { shape->SetComments(comments); });
-  const CHyperlink* link = activity->GetHyperlink();
-  assign(shape->Hyperlink().Label(), link->GetDisplay(), [&] { shape->Hyperlink().SetLabel(link->GetDisplay()); });
-  assign(shape->Hyperlink().HRef(), link->GetLink(), [&] { shape->Hyperlink().SetHRef(link->GetLink()); });
-  const bool icon = !shape->Comments().empty() && FShowCommentIcons;
-  const int marker = icon ? kVsmCommentMarker : kVsmNoIcon;
-  assign(shape->GetMarkerIndex(kVsmCommentMarker), marker, [&] { shape->SetMarkerIndex(kVsmCommentMarker, marker); });
-  if (changed) m_binding->NoteBoundChange();
+  const int icon = FShowCommentIcons ? kVsmCommentMarker : kVsmNoIcon;
+  m_binding->Note(ShowActivityFace(
+      *shape, {activity->GetPersistID(), activity->GetComments(), *activity->GetHyperlink(), kVsmCommentMarker, icon}));
   m_binding->CopyCatalog(*shape, *activity, EBindDirection::kFromActivities);
 }
 

@@ -251,6 +251,35 @@ TEST_F(DataGraphicsTest, AnOpenShowsEachShapeItsOwnDataChangedWhileTheMapWasClos
   }
 }
 
+// A graphic that names its variables shows even when empty: one stored before its texts were
+// made is changed by the open, which then writes the chart out once as it opened (so that
+// closing it untouched stores nothing); one stored as the texts leave it is no change. The
+// open reads no shape's state to know it.
+TEST_F(DataGraphicsTest, AnOpenThatMakesAVariableGraphicShowWhenEmptyWritesTheChartOutOnce) {
+  AddInput(u"Feed", u"mm");
+  const struct {
+    const char* name;
+    bool textsMade;  // the texts made before the map was stored
+  } cases[] = {{"stored as its texts leave it", true}, {"stored bare", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* shown = static_cast<TFlowShape*>(view->fcFlow->Items().GetItem(0));
+    shown->DataGraphics().Clear();
+    shown->DataGraphics().Add(MakeDataGraphic(u"xvariable", u"name|units", 3));
+    if (c.textsMade) view->UpdateDataGraphicTexts(shown);
+    view->StoreDiagram();
+    const std::string stored = Stored();
+    view->Release();
+    vcl::Application->ProcessMessages();
+    view = Open();
+    EXPECT_EQ(view->BoundStateReads(), 0);
+    EXPECT_TRUE(static_cast<TFlowShape*>(view->fcFlow->Items().GetItem(0))->DataGraphics().Item(0).ShowIfEmpty);
+    EXPECT_EQ(view->fcFlow->Items().Writes(), c.textsMade ? 0u : 1u) << "written out on opening";
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    EXPECT_EQ(Stored(), stored) << "closing stores nothing";
+  }
+}
+
 TEST(DataGraphicsUtilTest, RowsAndGraphicsConvertBothWays) {
   TFlowDataGraphics graphics;
   graphics.Add(MakeDataGraphic(u"process", u"cycletime|cost", 2));

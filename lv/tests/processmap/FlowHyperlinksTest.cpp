@@ -162,14 +162,21 @@ TEST_F(FlowHyperlinks, loading_repairs_links_whose_tool_was_renamed_or_removed_w
   delete view;
   tool->SetName(u"Project Charter");
   linked->GetDocs()->Remove(gone);
+  const std::string stored = flow->GetData()->GetUTF8();
 
   view = Open(flow);
+  // The repair hides a shape's link: a change of the open, which writes the chart out once as
+  // it opened, so that closing it untouched stores nothing.
+  EXPECT_EQ(view->BoundStateReads(), 0);
+  EXPECT_EQ(view->fcFlow->Items().Writes(), 1u);
   EXPECT_EQ(std::u16string(renamedActivity->GetHyperlink()->GetToolName()), u"Project Charter");
   EXPECT_EQ(std::u16string(removedActivity->GetHyperlink()->GetLink()), u"");
   TFlowShape* reloaded = dynamic_cast<TFlowShape*>(view->fcFlow->Items().FindByData(removedActivity));
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->GetMarkerIndex(kHyperlinkMarker), -1);
   EXPECT_EQ(reloaded->Hyperlink().HRef(), u"");
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  EXPECT_EQ(flow->GetData()->GetUTF8(), stored);
 }
 
 // Tool links that show a custom data category of the tool, beside a link to a page.

@@ -6,12 +6,14 @@
 // one view breaks shows which.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/globaldata/RichTextData.h"
 #include "core/slides/SlideDocument.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowRichEdit.h"
@@ -60,6 +62,8 @@ struct TProcessMapHost : TMapHost<TFlowView, CFlowDocument, CFlowActivity> {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text, /*rich=*/false); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(/*rich=*/false); }
+  // The catalog type of the activities (and of their data graphics).
+  static constexpr const char16_t* kCatalogType = u"activity";
 };
 
 struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
@@ -71,6 +75,7 @@ struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(); }
+  static constexpr const char16_t* kCatalogType = u"vsmshapedata";
 };
 
 struct TBrainstormHost {
@@ -397,6 +402,145 @@ TYPED_TEST(DiagramActivityContract, AValueTypedIntoAnEmptyFieldIsUndoneAndRedone
   EXPECT_FALSE(static_cast<TFlowShape*>(view->fcFlow->Items().GetItem(0))->HasProperty("cycletime"));
   this->Run(cmd::kRedo);
   EXPECT_EQ(TestFixture::CycleTime(TestFixture::FirstActivity(view)), u"10");
+}
+
+// An open knows from the view's own notes whether it changed a shape, reading no shape's
+// state before and after the pass: only an open that changed one writes the chart out on
+// opening (it is no longer the text read), and closing leaves the stored text either way.
+TYPED_TEST(DiagramActivityContract, AnOpenWritesTheChartOutOnlyWhenItChangedAShapeAndReadsNoShapeTwice) {
+  using Activity = typename TestFixture::Activity;
+  auto& map = this->map;
+  auto* first = this->Open();
+  TFlowShape* process = TypeParam::AddShape(first, "Stamp");
+  TypeParam::AddShape(first, "", 4320);
+  const int tag = process->Tag;
+  const auto record = [&] {
+    return map.GetActivities()->Find([tag](Activity* activity) { return activity->GetTag() == tag; });
+  };
+  // The record as the stored diagram shows it.
+  const auto reset = [&] {
+    record()->SetCycleTime(u"12");
+    TypeParam::SetComments(*record(), u"two presses");
+    record()->GetHyperlink()->SetupHyperlink(u"", u"", &map);
+  };
+  reset();
+  first->CommitEdits(ECommitEdits::kKeepEditing);
+  first->Release();
+  vcl::Application->ProcessMessages();
+  const std::string stored = this->Stored();
+  // The stored diagram with the process shape edited.
+  const auto storedWith = [&](const std::function<void(TFlowShape&)>& edit) {
+    TFlowChart scratch(nullptr);
+    EXPECT_TRUE(scratch.Items().LoadFromXml(stored, /*paste=*/false));
+    edit(*static_cast<TFlowShape*>(scratch.Items().FindByTag(tag)));
+    std::string text;
+    scratch.Items().SaveToXml(text, /*reset=*/false);
+    return text;
+  };
+  struct SCase {
+    const char* name;
+    std::string text;
+    std::function<void()> change;  // of the record before the open; null for none
+    bool changesShape;
+  };
+  const SCase cases[] = {
+      {"nothing changed", stored, nullptr, false},
+      {"a value of the record", stored, [&] { record()->SetCycleTime(u"13"); }, true},
+      {"a value of the record emptied", stored, [&] { record()->SetCycleTime(u""); }, true},
+      {"the record's comments", stored, [&] { TypeParam::SetComments(*record(), u"one press"); }, true},
+      {"the record's hyperlink", stored,
+       [&] { record()->GetHyperlink()->SetupHyperlink(u"Spec", u"https://example.com/spec", &map); }, true},
+      {"a property no field lists", storedWith([](TFlowShape& shape) { shape.SetProperty("nosuchfield", "1"); }),
+       nullptr, true},
+      {"a data graphic of no listed field", storedWith([](TFlowShape& shape) {
+         TFlowDataGraphic graphic;
+         graphic.Key = TypeParam::kCatalogType;
+         graphic.Tag = u"nosuchfield";
+         shape.DataGraphics().Add(graphic);
+       }),
+       nullptr, true},
+      {"the record gone", stored, [&] { map.GetActivities()->Remove(record()); }, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (record()) reset();
+    map.GetData()->SetUTF8(c.text.c_str());
+    if (c.change) c.change();
+    auto* view = this->Open();
+    EXPECT_EQ(view->BoundStateReads(), 0) << "no shape's state is read";
+    EXPECT_EQ(view->fcFlow->Items().Writes(), c.changesShape ? 1u : 0u) << "written out on opening";
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    EXPECT_EQ(this->Stored(), c.text) << "closing writes nothing";
+    view->Release();
+    vcl::Application->ProcessMessages();
+  }
+}
+
+// An activity that counts how often a value is looked up by its key.
+template <class A>
+class TCountingActivity : public A {
+ public:
+  using A::A;
+  int lookUps = 0;
+
+ protected:
+  std::u16string GetPropertyImpl(const char16_t* key, CDataItem::EPropertyAccessOption option) override {
+    ++lookUps;
+    return A::GetPropertyImpl(key, option);
+  }
+};
+
+// A binding pass reads each catalog value the activity keeps as a text by the key it found
+// once for the kind, and compares it with the shape's in place: the values it makes (the
+// path, the identity) alone are looked up by name, the shape gets the same properties as a
+// copy that looks every value up, and a value read again, ASCII or not, is no change.
+TYPED_TEST(DiagramActivityContract, ACopyOfCatalogValuesLooksUpOnlyTheValuesItMakes) {
+  CCatalogItem* catalog = this->map.GetDataStore()->GetCatalogItemByType(TypeParam::kCatalogType);
+  ASSERT_NE(catalog, nullptr);
+  TCountingActivity<typename TestFixture::Activity> activity(&this->map);
+  activity.SetProperty(u"name", u"Fr\u00e4sen \U0001F6E0");
+  activity.SetProperty(u"cycletime", u"42");
+  TypeParam::SetComments(activity, u"two presses");
+  const TCatalogFields fields = CatalogFieldsOf(*catalog, activity.GetCatalogItem(), &activity);
+  const auto made = static_cast<int>(std::count(fields.storedKeys.begin(), fields.storedKeys.end(), -1));
+  ASSERT_GT(fields.names.size(), 20u);
+  ASSERT_LT(made, 6) << "most fields are stored texts";
+  // A formula's value with the message of its error behind it, which a read leaves out.
+  for (std::size_t i = 0; i < fields.names.size(); ++i)
+    if (fields.controlTypes[i] == CONTROLTYPE_FORMULA && fields.storedKeys[i] >= 0)
+      activity.SetProperty(fields.names[i].c_str(),
+                           (u"3" + std::u16string(kFormulaErrorMessageMarker) + u"why").c_str());
+
+  TFlowChart chart(nullptr);
+  auto* byKey = new TFlowShape(&chart, ntRectangle, TRect(0, 0, 1440, 1080));
+  auto* byName = new TFlowShape(&chart, ntRectangle, TRect(0, 0, 1440, 1080));
+  chart.Items().Add(byKey);
+  chart.Items().Add(byName);
+  // A property the shape carries against the catalog's order, and one no field lists.
+  for (TFlowShape* shape : {byKey, byName}) shape->SetProperty(fields.utf8.back(), "3"), shape->SetProperty("x", "1");
+  const auto copy = [&](TFlowShape& shape) {
+    return CopyCatalogValues(shape, activity, &fields, EBindDirection::kFromActivities, EAbsentProperties::kClear);
+  };
+  EXPECT_EQ(copy(*byKey), EShapeChange::kChanged);
+  EXPECT_EQ(activity.lookUps, made);
+  activity.lookUps = 0;
+  CopyCatalogValues(*byName, activity, catalog, EBindDirection::kFromActivities, EAbsentProperties::kClear);
+  EXPECT_EQ(activity.lookUps, static_cast<int>(fields.names.size()));
+  EXPECT_EQ(byKey->Properties(), byName->Properties());
+  EXPECT_EQ(byKey->GetProperty("name"), "Fr\xc3\xa4sen \xf0\x9f\x9b\xa0");
+  EXPECT_EQ(byKey->GetProperty("cycletime"), "42");
+  EXPECT_FALSE(byKey->HasProperty("x"));
+  for (std::size_t i = 0; i < fields.names.size(); ++i) {
+    if (fields.controlTypes[i] == CONTROLTYPE_FORMULA && fields.storedKeys[i] >= 0) {
+      EXPECT_EQ(byKey->GetProperty(fields.utf8[i]), "3") << fields.utf8[i];
+    }
+  }
+  // Read again, the shape holds every value already; a name that differs past its first
+  // character that is no ASCII is a change.
+  EXPECT_EQ(copy(*byKey), EShapeChange::kNone);
+  activity.SetProperty(u"name", u"Fr\u00e4sen \U0001F527");
+  EXPECT_EQ(copy(*byKey), EShapeChange::kChanged);
+  EXPECT_EQ(byKey->GetProperty("name"), "Fr\xc3\xa4sen \xf0\x9f\x94\xa7");
 }
 
 // Text typed into a shape, over every view whose diagram the binding keeps.
