@@ -120,6 +120,10 @@ CListValues CCatalogActivity::GetListValuesImpl(const char16_t* key) {
   return kUnits;
 }
 
+int CCatalogActivity::UnitsPosition(int code) {
+  return code >= 0 && code < static_cast<int>(std::size(kUnitNames)) ? code : -1;
+}
+
 bool CCatalogActivity::IsPropertyPercent(const char16_t* key) const { return Contains(kPercentKeys, key ? key : u""); }
 
 bool CCatalogActivity::Validate(CDataItem* item, const char16_t* key, const char16_t* value, EValidateOption option) {

@@ -22,9 +22,13 @@ class CCatalogActivity : public CCatalogItem {
 
   // The eight keys held as fractions and reported in percent.
   bool IsPropertyPercent(const char16_t* key) const;
+  // The position of a units code in the list of units, as ListValueToIndex finds the code's
+  // text there: the code itself for a known one, -1 for any other.
+  static int UnitsPosition(int code);
 
  protected:
-  CListValues GetListValuesImpl(const char16_t* key) override;
+  // Final: the units list is the one UnitsPosition reads.
+  CListValues GetListValuesImpl(const char16_t* key) final;
 };
 
 using CDifferentFlowActivityFindByName = CDifferentActivityFindByName<CFlowActivity>;

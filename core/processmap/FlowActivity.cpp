@@ -11,6 +11,7 @@
 #include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/RecordFields.h"
+#include "core/processmap/CatalogActivity.h"
 #include "core/processmap/DiagramMarkup.h"
 #include "core/processmap/ProcessVariables.h"
 #include "groundwork/EncodingUtil.h"
@@ -330,11 +331,19 @@ std::u16string CFlowActivity::GetPropertyImpl(const char16_t* keyText, EProperty
   if (key == u"shape") return groundwork::BaseIntToStr(m_shape, 10);
   if (key == u"path") return GetPath();
   if (key == u"dataid") return groundwork::GUIDToString(GetGUID(), /*withoutBraces=*/false);
-  if (key == u"units") {
-    const std::u16string code = groundwork::BaseIntToStr(m_units, 10);
-    return (option & paoListValue) ? code : ConvertListValueToIndex(keyText, code.c_str());
-  }
+  if (key == u"units") return UnitsReading(option);
   return {};
+}
+
+std::u16string CFlowActivity::UnitsReading(EPropertyAccessOption option) {
+  const std::u16string code = groundwork::BaseIntToStr(m_units, 10);
+  if (option & paoListValue) return code;
+  // The activities' own catalog knows its list of units by heart: an open reads the units of
+  // every shape, and no list is made to find a code in.
+  CCatalogItem* catalog = GetCatalogItem();
+  if (!dynamic_cast<CCatalogActivity*>(catalog)) return ConvertListValueToIndex(u"units", code.c_str());
+  if (ControlTypeOf(catalog, u"units") != CONTROLTYPE_LIST) return {};
+  return groundwork::BaseIntToStr(CCatalogActivity::UnitsPosition(m_units), 10);
 }
 
 int CFlowActivity::StoredTextKey(std::u16string_view key) const {

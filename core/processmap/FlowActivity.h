@@ -165,6 +165,8 @@ class CFlowActivity : public CPersist<CFlowActivity>,
   friend class CFlowDocument;
   void AssignText(std::u16string& field, const char16_t* value, const char16_t* key);
   void AssignNumber(LONG& field, int value, const char16_t* key);
+  // The units as their code, or as their position in the catalog's list of units.
+  std::u16string UnitsReading(EPropertyAccessOption option);
   // Stores a name the activity chose for itself and tells the document's name index.
   void StoreName(std::u16string name);
 
