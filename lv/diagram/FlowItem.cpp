@@ -26,7 +26,7 @@ auto FindProperty(List& list, const std::string& name) {
 // that item. The items lie all over the heap: fetching the ones a few steps ahead keeps
 // the walk from waiting on memory at each item once the list outgrows the caches.
 template <class Visit>
-TFlowItem* WalkFromTop(const std::deque<TFlowItem*>& items, Visit visit) {
+TFlowItem* WalkFromTop(const TItemRow& items, Visit visit) {
   constexpr int kAhead = 16;
   // The lines the tests read: the item's flags and chart, and a node's box, outline
   // bounds and text area (a connector's ends lie in the same line).

@@ -3,7 +3,6 @@
 // and ink strokes. Every coordinate is twips.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "lv/diagram/ItemIndex.h"
+#include "lv/diagram/ItemRow.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Types.h"
@@ -428,7 +428,7 @@ class TFlowItems : public vcl::TPersistent {
   void DataChanged(TFlowItem& item, const void* old);
 
   TFlowChart* m_chart;
-  std::deque<TFlowItem*> m_items;  // a deque: Clear takes items off the front
+  TItemRow m_items;  // Clear takes items off the front
   std::unordered_set<const TFlowItem*> m_members;
   bool m_owning;
   bool m_selection;

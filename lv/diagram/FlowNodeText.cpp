@@ -211,6 +211,8 @@ void TFlowNode::LayoutText() {
   m_textImage = std::make_unique<gfx::RecordingSurface>(
       ScreenInfo(vertical ? heightPx : widthPx, vertical ? widthPx : heightPx), gfx::TextMetricsKind::Font);
   layout.Render(*m_textImage, -ink.left, 0, TurnFor(m_textAngle, widthPx, heightPx));
+  // Every shape of a chart keeps its picture: none keeps room for more than it holds.
+  m_textImage->Trim();
   m_textImageRect = {0, 0, m_textImage->Info().width * px, m_textImage->Info().height * py};
 }
 

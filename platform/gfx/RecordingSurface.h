@@ -62,6 +62,9 @@ class RecordingSurface : public Surface {
 
   const std::vector<RecordedCommand>& Commands() const { return m_commands; }
   void Clear() { m_commands.clear(); }
+  // A picture kept once it is drawn gives back the room its list grew into: a command is
+  // large, and the list doubles as it grows.
+  void Trim() { m_commands.shrink_to_fit(); }
   // The themed elements recorded, in order.
   std::vector<ElementInfo> Elements() const;
   // Draws the recorded commands again on `target`, this surface's device pixels mapped by

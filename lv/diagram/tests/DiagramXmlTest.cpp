@@ -2,6 +2,7 @@
 // and typed values, its bounds and errors, and outside readers of what the writer writes;
 // reading a document item by item, and the blocks a chart read from one keeps.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <random>
 #include <string>
@@ -330,10 +331,16 @@ class ChartLoad : public vcltest::VclTest {
   }
 };
 
+// The bytes the C library's heap holds for the program, small blocks and mapped ones.
+long HeapBytesInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<long>(heap.uordblks + heap.hblkhd);
+}
+
 // A loaded idea keeps few blocks of its own: a connector's caption is made only when asked
 // for, a shape's annotation lists and data graphics live in the shape, and the document's
 // tree is gone. Fewer and smaller blocks are what keeps a large chart's open and close
-// growing with its size; each idea kept 50 blocks before.
+// growing with its size; each idea kept 50 blocks before, and 8 KB.
 TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizer's own operators serve every block";
@@ -341,10 +348,15 @@ TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
   constexpr int kIdeas = 400;
   const std::string text = IdeaMap(kIdeas);
   auto chart = std::make_unique<TFlowChart>(nullptr);
+  const long bytesBefore = HeapBytesInUse();
   const auto [news, deletes] = HeapBlocksOf([&] { ASSERT_TRUE(chart->Items().LoadFromXml(text, false)); });
+  const long bytes = HeapBytesInUse() - bytesBefore;
   ASSERT_EQ(chart->Nodes().GetCount(), kIdeas);
   ASSERT_EQ(chart->Links().GetCount(), kIdeas - 1);
-  EXPECT_LT((news - deletes) / kIdeas, 36) << news << " " << deletes;
+  EXPECT_LT((news - deletes) / kIdeas, 31) << news << " " << deletes;
+  // A shape's text picture keeps no spare room, and a list of a shape's connectors holds
+  // only what it lists.
+  EXPECT_LT(bytes / kIdeas, 7000) << bytes;
   const long kept = HeapBlocksOf([&] { chart.reset(); }).second;
-  EXPECT_LT(kept / kIdeas, 36) << kept;
+  EXPECT_LT(kept / kIdeas, 31) << kept;
 }
