@@ -243,8 +243,8 @@ TEST_F(MetricsViewTest, OpeningGivesInterfaceObjectsOnlyToTheTablesFields) {
   const Bound few = open(10), more = open(20);
   EXPECT_GT(more.fields, few.fields);
   EXPECT_EQ(more.fieldsBound, more.fields);
-  EXPECT_EQ(more.othersBound, few.othersBound) << few.othersBound << " elements of 10 rows bound, "
-                                               << more.othersBound << " of 20";
+  EXPECT_EQ(more.othersBound, few.othersBound)
+      << few.othersBound << " elements of 10 rows bound, " << more.othersBound << " of 20";
 }
 
 TEST_F(MetricsViewTest, TheMenusAreAsKept) {
