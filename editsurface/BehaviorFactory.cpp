@@ -9,6 +9,7 @@
 #include "platform/html/dom/Node.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/HtmlControlState.h"
 
 namespace editsurface {
@@ -109,29 +110,39 @@ HRESULT TBehaviorFactoryImpl::SetDoc(IDispatch* document) {
   return S_OK;
 }
 
+namespace {
+
+// The walk of SetElement: the start element, then its descendants. Over our own engine's
+// page an element is looked at where it lies, and only one that may take a behaviour (the
+// body, a table, a form control) is wrapped: the rows and cells of a long table are not
+// each given an interface they keep.
+class TBehaviorWalk final : public CHtmlElemAccess {
+ public:
+  explicit TBehaviorWalk(TBehaviorFactoryImpl& factory) : m_factory(factory) {}
+  bool OnElementFound(IHTMLElement* element) override {
+    m_factory.AttachBehaviors(element);
+    return true;
+  }
+  bool OnEngineElement(html::Element& element) override {
+    const html::Tag kind = element.Kind();
+    const std::u16string* control = element.GetAttribute(u"clv:control");
+    if (kind == html::Tag::Tr || kind == html::Tag::Td) return true;
+    if (kind != html::Tag::Body && kind != html::Tag::Table && (!control || control->empty())) return true;
+    if (platform::ComPtr<IHTMLElement> wrapped = Wrap(element)) m_factory.AttachBehaviors(wrapped.get());
+    return true;
+  }
+
+ private:
+  TBehaviorFactoryImpl& m_factory;
+};
+
+}  // namespace
+
 HRESULT TBehaviorFactoryImpl::SetElement(IDispatch* element) {
   auto start = Query<IHTMLElement>(element, IID_IHTMLElement);
   if (!start) return S_OK;
-  AttachBehaviors(start.get());
-  IDispatch* all = nullptr;
-  if (FAILED(start->get_all(&all)) || !all) return S_OK;
-  auto collection = Query<IHTMLElementCollection>(all, IID_IHTMLElementCollection);
-  all->Release();
-  LONG length = 0;
-  if (!collection || FAILED(collection->get_length(&length))) return S_OK;
-  for (LONG i = 0; i < length; ++i) {
-    VARIANT index;
-    platform::VariantInit(&index);
-    index.vt = VT_I4;
-    index.lVal = i;
-    VARIANT none;
-    platform::VariantInit(&none);
-    IDispatch* item = nullptr;
-    if (SUCCEEDED(collection->item(index, none, &item)) && item) {
-      if (auto child = Query<IHTMLElement>(item, IID_IHTMLElement)) AttachBehaviors(child.get());
-      item->Release();
-    }
-  }
+  TBehaviorWalk walk(*this);
+  IterateHtmlDocDown(start.get(), &walk);
   return S_OK;
 }
 

@@ -30,10 +30,12 @@ class TBehaviorFactoryImpl final
   HRESULT Advise(IBehaviorFactoryEvents* events) override;
   HRESULT SetDoc(IDispatch* document) override;
   HRESULT SetElement(IDispatch* element) override;
+  // Attaches the behaviours the element takes by its kind (SetElement's walk asks it of each
+  // element it meets).
+  void AttachBehaviors(IHTMLElement* element);
 
  private:
   void* Find(REFIID riid) override;
-  void AttachBehaviors(IHTMLElement* element);
   void AttachByControl(IHTMLElement* element);
   void AddBehavior(const char16_t* name, IHTMLElement* element);
   void CreateBehavior(const CLSID& clsid, IElementBehavior** behavior);

@@ -1,4 +1,8 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
 
 #include "groundwork/ComUtil.h"
 #include "groundwork/tests/server/ComServer.h"
@@ -6,6 +10,19 @@
 
 using groundwork::CreateCOMObj;
 using groundwork::GetClassObj;
+
+// The program's folders looked in for the test server's library, counted by this binary's
+// own stat, which forwards to the C library's.
+namespace {
+int g_serverLookups = 0;
+}  // namespace
+
+extern "C" int stat(const char* path, struct stat* facts) {
+  using Stat = int (*)(const char*, struct stat*);
+  static const auto real = reinterpret_cast<Stat>(::dlsym(RTLD_NEXT, "stat"));
+  if (std::strstr(path, "libgroundwork_test_server.so")) ++g_serverLookups;
+  return real(path, facts);
+}
 
 namespace {
 
@@ -40,6 +57,21 @@ TEST_F(ComUtilTest, CreatesObjectsAndFactoriesByClassId) {
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &made), S_OK);
   static_cast<IUnknown*>(made)->Release();
   EXPECT_EQ(factory->Release(), 0u);
+}
+
+// A server's library is looked for in the program's folders once, however many of its
+// objects are made (a page makes a behaviour for each of its fields; each looked again).
+TEST_F(ComUtilTest, AServersLibraryIsLookedForOnce) {
+  void* object = nullptr;
+  ASSERT_TRUE(CreateCOMObj(u"", CLSID_TestGreeter, IID_ITestGreeter, &object));
+  static_cast<ITestGreeter*>(object)->Release();
+  const int afterFirst = g_serverLookups;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(CreateCOMObj(u"", CLSID_TestGreeter, IID_ITestGreeter, &object));
+    EXPECT_EQ(static_cast<ITestGreeter*>(object)->Answer(), 42);
+    static_cast<ITestGreeter*>(object)->Release();
+  }
+  EXPECT_EQ(g_serverLookups, afterFirst);
 }
 
 TEST_F(ComUtilTest, FailsForClassesThatCannotBeActivated) {

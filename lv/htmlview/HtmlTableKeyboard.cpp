@@ -3,6 +3,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/htmlview/HtmlViewUtils.h"
+#include "platform/html/dom/Node.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlType.h"
 #include "webtext/dom/HtmlEvents.h"
@@ -82,15 +83,29 @@ void CHtmlTableKeyboardHandlerCore::SetDocument(IHTMLDocument2* document) {
 
 bool CHtmlTableKeyboardHandlerCore::OnElementFound(IHTMLElement* element) {
   if (!GetHTMLNodeAttribute(element, m_controlAttribute, m_kind) || m_kind.empty()) return true;
-  auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
-  if (!element2) return true;
   CHtmlElemFindByType<IHTMLTableRow> row(IID_IHTMLTableRow);
   IterateHtmlDocUp(element, &row);
-  if (!row.m_pElement || !IsFieldKind(m_kind) || !IsEditable(element)) return true;
+  if (row.m_pElement) AttachKeys(element);
+  return true;
+}
+
+bool CHtmlTableKeyboardHandlerCore::OnEngineElement(html::Element& element) {
+  const std::u16string* kind = element.GetAttribute(u"clv:control");
+  if (!kind || kind->empty() || !IsFieldKind(*kind)) return true;
+  const html::Element* row = &element;
+  while (row && row->Kind() != html::Tag::Tr) row = row->ParentElement();
+  if (!row) return true;
+  m_kind = *kind;
+  if (ComPtr<IHTMLElement> wrapped = Wrap(element)) AttachKeys(wrapped.get());
+  return true;
+}
+
+void CHtmlTableKeyboardHandlerCore::AttachKeys(IHTMLElement* element) {
+  auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
+  if (!element2 || !IsFieldKind(m_kind) || !IsEditable(element)) return;
   VARIANT_BOOL attached = VARIANT_FALSE;
   element2->attachEvent(ATL::CComBSTR(u"onkeydown"), m_keyDown.get(), &attached);
   element2->attachEvent(ATL::CComBSTR(u"onkeyup"), m_keyUp.get(), &attached);
-  return true;
 }
 
 CHtmlTableKeyboardHandlerCore::TCurrentCell CHtmlTableKeyboardHandlerCore::CellOf(IHTMLElement* element) {

@@ -41,6 +41,10 @@ class CHtmlTableKeyboardHandlerCore : public CHtmlElemAccess {
   // Attaches the key handlers to every editable text, rich-text and date field in a table
   // row; always goes on with the walk.
   bool OnElementFound(IHTMLElement* element) override;
+  // The same over our own engine's page, the kind and the row read where they lie: only the
+  // fields in a row are wrapped, not every element of the page and the cells and rows
+  // around each field.
+  bool OnEngineElement(html::Element& element) override;
   void OnKeyDown();
   void OnKeyUp();
   void SkipNextKeyEvent() { m_skipNextKeyUp = true; }
@@ -57,6 +61,8 @@ class CHtmlTableKeyboardHandlerCore : public CHtmlElemAccess {
     platform::ComPtr<IHTMLTableRow> row;
     platform::ComPtr<IHTMLTable> table;
   };
+  // Hooks the keys to a field of the kind just read, when it takes typed input.
+  void AttachKeys(IHTMLElement* element);
   static TCurrentCell CellOf(IHTMLElement* element);
   TCurrentCell CurrentCell();
   bool MayLeave(IHTMLElement* source, EDirection direction);

@@ -204,7 +204,10 @@ void TMetricsView::WireControls(IHTMLElement* root) {
   CHtmlAttachEventHandler2<TMetricsView> events(this, &TMetricsView::OnCellKeyUp, &TMetricsView::OnCellFocus,
                                                 &TMetricsView::OnCellBlur, nullptr);
   CHtmlApplyCtrlDataFormat formats;
-  LeaveLabelsOutOfTabOrder(root);
+  // The table's fields are found once for their tab order and their names.
+  const platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);
+  const TFields fields = FieldsIn(table.get());
+  LeaveLabelsOutOfTabOrder(root && !webtext::SameObject(root, table.get()) ? FieldsIn(root) : fields);
   if (root) {
     IterateHtmlDocDown(root, &events);
     IterateHtmlDocDown(root, &m_keyboard->Core());
@@ -215,7 +218,21 @@ void TMetricsView::WireControls(IHTMLElement* root) {
     IterateHtmlDoc(document.get(), &events);
     IterateHtmlDoc(document.get(), &formats);
   }
-  NameFieldsForReaders();
+  NameFieldsForReaders(fields);
+}
+
+TMetricsView::TFields TMetricsView::FieldsIn(IHTMLElement* table) {
+  TFields fields;
+  if (!table) return fields;
+  CHtmlElemFindCLVControls controls;
+  IterateHtmlDocDown(table, &controls);
+  fields.reserve(size_t(controls.GetNumberOfElements()));
+  for (int i = 0; i < controls.GetNumberOfElements(); ++i) {
+    platform::ComPtr<IHTMLElement> control;
+    controls.GetElement(ComOut(control), i);
+    if (control) fields.push_back(std::move(control));
+  }
+  return fields;
 }
 
 // What a screen reader says of each field of the table: a value by its row (the reference
@@ -223,21 +240,21 @@ void TMetricsView::WireControls(IHTMLElement* root) {
 // as what they are, a date by its measurement (which its calendar button tells too). Told
 // again whenever a name or a date is stored.
 void TMetricsView::NameFieldsForReaders() {
-  platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);
-  if (!table) return;
-  CHtmlElemFindCLVControls controls;
-  IterateHtmlDocDown(table.get(), &controls);
+  const platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);
+  if (table) NameFieldsForReaders(FieldsIn(table.get()));
+}
+
+void TMetricsView::NameFieldsForReaders(const TFields& found) {
+  if (found.empty()) return;
   // The table's fields by id, found in one walk: a look-up of each by id in the page would
   // walk the page once a field.
-  std::vector<std::pair<std::u16string, platform::ComPtr<IHTMLElement>>> inOrder;
+  std::vector<std::pair<std::u16string, IHTMLElement*>> inOrder;
   std::unordered_map<std::u16string, IHTMLElement*> fields;
-  for (int i = 0; i < controls.GetNumberOfElements(); ++i) {
-    platform::ComPtr<IHTMLElement> control;
-    controls.GetElement(ComOut(control), i);
-    if (control) inOrder.emplace_back(webtext::ElementId(control.get()), control);
-  }
+  inOrder.reserve(found.size());
+  for (const platform::ComPtr<IHTMLElement>& control : found)
+    inOrder.emplace_back(webtext::ElementId(control.get()), control.get());
   fields.reserve(inOrder.size());
-  for (const auto& [id, control] : inOrder) fields.emplace(id, control.get());
+  for (const auto& [id, control] : inOrder) fields.emplace(id, control);
   const auto shown = [&fields](const std::u16string& id) {
     // The model's text: reading it lays nothing out.
     std::u16string text;
@@ -265,7 +282,7 @@ void TMetricsView::NameFieldsForReaders() {
         break;
       }
     }
-    NameForReaders(control.get(), name);
+    NameForReaders(control, name);
   }
   NameChartForReaders();
 }
@@ -287,17 +304,10 @@ void TMetricsView::NameChartForReaders() {
 
 // The names of the reference rows and of the variables are edited after a click; Tab
 // passes over them from value to value.
-void TMetricsView::LeaveLabelsOutOfTabOrder(IHTMLElement* root) {
-  platform::ComPtr<IHTMLElement> table(root);
-  if (!table) table = PageElement(kMetricTableId);
-  if (!table) return;
-  CHtmlElemFindCLVControls controls;
-  IterateHtmlDocDown(table.get(), &controls);
-  for (int i = 0; i < controls.GetNumberOfElements(); ++i) {
-    platform::ComPtr<IHTMLElement> control;
-    controls.GetElement(ComOut(control), i);
+void TMetricsView::LeaveLabelsOutOfTabOrder(const TFields& fields) {
+  for (const platform::ComPtr<IHTMLElement>& control : fields) {
     metricsview::SCellId cell;
-    if (!control || !metricsview::ParseCellId(webtext::ElementId(control.get()), cell) ||
+    if (!metricsview::ParseCellId(webtext::ElementId(control.get()), cell) ||
         (cell.kind != metricsview::ECellKind::kName && cell.kind != metricsview::ECellKind::kVariable))
       continue;
     auto focusable = webtext::QueryAs<IHTMLControlElement>(control.get(), IID_IHTMLControlElement);

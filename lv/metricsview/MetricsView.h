@@ -292,8 +292,12 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // Hooks the control handlers, the keyboard and the data formats to the page or to one
   // rebuilt table.
   void WireControls(IHTMLElement* root);
-  void LeaveLabelsOutOfTabOrder(IHTMLElement* root);
+  using TFields = std::vector<platform::ComPtr<IHTMLElement>>;
+  // The form controls in the table, in source order (none without a table).
+  static TFields FieldsIn(IHTMLElement* table);
+  void LeaveLabelsOutOfTabOrder(const TFields& fields);
   void NameFieldsForReaders();
+  void NameFieldsForReaders(const TFields& fields);
   void NameChartForReaders();
   bool IsInTable(IHTMLElement* element) const;
   // Whether the field is the one the page shows under its id: a field the table was drawn

@@ -20,6 +20,10 @@ struct Activation {
   std::unordered_map<GUID, std::string> serverOfClass;
   // Entry points of the libraries loaded so far, by the path they were loaded from.
   std::map<std::string, DllGetClassObjectFunction> loaded;
+  // The same entry points by the library file a class was registered with: the program's
+  // folders are looked in for a file once, not at every object made (a page makes a
+  // behaviour for each of its fields).
+  std::map<std::string, DllGetClassObjectFunction> loadedByFile;
   std::unordered_map<GUID, IClassFactory*> objects;  // one reference each
   std::map<std::u16string, GUID> progIds;            // lower case
 };
@@ -150,19 +154,24 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID
     std::lock_guard<std::mutex> guard(state.lock);
     const auto bound = state.serverOfClass.find(clsid);
     if (bound == state.serverOfClass.end()) return REGDB_E_CLASSNOTREG;
-    const std::string path = LibraryPath(bound->second);
-    auto known = state.loaded.find(path);
-    if (known == state.loaded.end()) {
-      void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (!library) return CO_E_DLLNOTFOUND;
-      auto function = reinterpret_cast<DllGetClassObjectFunction>(::dlsym(library, "DllGetClassObject"));
-      if (!function) {
-        ::dlclose(library);
-        return CO_E_ERRORINDLL;
+    if (auto byFile = state.loadedByFile.find(bound->second); byFile != state.loadedByFile.end()) {
+      entry = byFile->second;
+    } else {
+      const std::string path = LibraryPath(bound->second);
+      auto known = state.loaded.find(path);
+      if (known == state.loaded.end()) {
+        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) return CO_E_DLLNOTFOUND;
+        auto function = reinterpret_cast<DllGetClassObjectFunction>(::dlsym(library, "DllGetClassObject"));
+        if (!function) {
+          ::dlclose(library);
+          return CO_E_ERRORINDLL;
+        }
+        known = state.loaded.emplace(path, function).first;
       }
-      known = state.loaded.emplace(path, function).first;
+      entry = known->second;
+      state.loadedByFile.emplace(bound->second, entry);
     }
-    entry = known->second;
   }
   const HRESULT result = entry(clsid, iid, out);
   if (FAILED(result)) *out = nullptr;

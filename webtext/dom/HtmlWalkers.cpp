@@ -67,14 +67,13 @@ bool OfferEngineElements(IDispatch* document, CHtmlElemAccess* visitor) {
   return true;
 }
 
-// The element's own interface, with a reference for the caller; null when it has none.
-ComPtr<IHTMLElement> Wrap(html::Element& element) {
+}  // namespace
+
+ComPtr<IHTMLElement> CHtmlElemAccess::Wrap(html::Element& element) {
   IHTMLElement* found = nullptr;
   if (html::QueryNode(element, IID_IHTMLElement, reinterpret_cast<void**>(&found)) != S_OK) return {};
   return ComPtr<IHTMLElement>::Adopt(found);
 }
-
-}  // namespace
 
 bool CHtmlElemAccess::OnEngineElement(html::Element& element) {
   const ComPtr<IHTMLElement> wrapped = Wrap(element);
@@ -169,9 +168,46 @@ void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
   }
 }
 
+namespace {
+
+// The element descendants of `root`, in source order.
+void ElementsBelow(const html::Node& root, std::vector<html::Element*>& out) {
+  out.clear();
+  html::ForEachDescendant(root, [&out](const html::Node& n) {
+    if (n.IsElement()) out.push_back(const_cast<html::Element*>(static_cast<const html::Element*>(&n)));
+  });
+}
+
+// Offers the descendants of one of our own engine's elements as its `all` collection would:
+// the length is taken once, and a visitor that changes the page sees the list as the
+// collection shows it after the change. Each element is offered where it lies, so a visitor
+// that keeps few of them wraps only those (a walk of a long table gave every row and cell
+// an interface it kept). False for any other implementation.
+bool OfferEngineElementsBelow(IHTMLElement* start, CHtmlElemAccess* visitor) {
+  html::Node* root = html::NodeFromInterface(start);
+  if (!root || !root->IsElement()) return false;
+  const html::Ref<html::Node> held(root);
+  const html::Document& page = root->OwnerDocument();
+  std::vector<html::Element*> below;
+  ElementsBelow(*root, below);
+  uint64_t generation = page.Generation();
+  const size_t length = below.size();
+  for (size_t i = 0; i < length; ++i) {
+    if (page.Generation() != generation) {
+      ElementsBelow(*root, below);
+      generation = page.Generation();
+    }
+    if (i < below.size() && !visitor->OnEngineElement(*below[i])) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
 void IterateHtmlDocDown(IHTMLElement* start, CHtmlElemAccess* visitor) {
   if (!start || !visitor) return;
   visitor->OnElementFound(start);
+  if (OfferEngineElementsBelow(start, visitor)) return;
   IDispatch* all = nullptr;
   if (FAILED(start->get_all(&all)) || !all) return;
   ComPtr<IHTMLElementCollection> descendants = AsCollection(all);

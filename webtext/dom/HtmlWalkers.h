@@ -25,6 +25,8 @@ class CHtmlElemAccess {
   // out (wrapped) to OnElementFound; a visitor that keeps few of the elements looks at the
   // model, which costs far less, and wraps only those it keeps.
   virtual bool OnEngineElement(html::Element& element);
+  // The element's own interface, with a reference for the caller; null when it has none.
+  static platform::ComPtr<IHTMLElement> Wrap(html::Element& element);
 
   // Tags to which IterateHtmlDoc restricts the walk (none: every element), and whether
   // the elements of those tags come in document order.

@@ -218,6 +218,35 @@ TEST_F(MetricsViewTest, OpeningMakesNoObjectsForAFieldsNameNorANewTextForAShownV
   EXPECT_EQ(label.m_str ? std::u16string(label.m_str) : u"", Section(view.get(), u"date|M2") + u", Defects");
 }
 
+// The open wires, names and formats the table's fields by walks that look at the page's
+// own elements: of the table's elements, only its fields get an interface object (a walk
+// that wrapped every row and cell it passed gave each an object it kept, thirteen a row
+// more), and the fields are found once for their tab order and their names.
+TEST_F(MetricsViewTest, OpeningGivesInterfaceObjectsOnlyToTheTablesFields) {
+  struct Bound {
+    int fields = 0, fieldsBound = 0, othersBound = 0;
+  };
+  const auto open = [this](int measurements) {
+    Fill(metricstest::MetricXml(measurements));
+    std::unique_ptr<TMetricsView> view(OpenView());
+    html::Document& page = html::NodeFromInterface(view->Document().get())->OwnerDocument();
+    Bound bound;
+    if (const html::Element* table = page.FindById(TMetricsView::kMetricTableId))
+      html::ForEachDescendant(*table, [&bound](const html::Node& n) {
+        if (!n.IsElement()) return;
+        const bool field = static_cast<const html::Element&>(n).GetAttribute(u"clv:control") != nullptr;
+        bound.fields += field ? 1 : 0;
+        (field ? bound.fieldsBound : bound.othersBound) += n.extension ? 1 : 0;
+      });
+    return bound;
+  };
+  const Bound few = open(10), more = open(20);
+  EXPECT_GT(more.fields, few.fields);
+  EXPECT_EQ(more.fieldsBound, more.fields);
+  EXPECT_EQ(more.othersBound, few.othersBound)
+      << few.othersBound << " elements of 10 rows bound, " << more.othersBound << " of 20";
+}
+
 TEST_F(MetricsViewTest, TheMenusAreAsKept) {
   Fill(MetricXml(2));
   TMetricsView* view = OpenView();

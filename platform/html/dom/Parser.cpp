@@ -3,7 +3,11 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/MarkupScan.h"
@@ -286,19 +290,109 @@ void Convert(Document& doc, const GumboVector& children, Node& to, const std::ve
   }
 }
 
-struct GumboResult {
-  GumboOutput* output = nullptr;
-  ~GumboResult() {
-    if (output) gumbo_destroy_output(&kGumboDefaultOptions, output);
+// Gumbo's tree lives only while it is converted into ours. Its nodes, lists and texts are
+// cut from a few large blocks and let go with them: the heap is not asked for a block for
+// each of them, and the tree is not walked again to give them back one by one once the
+// conversion has left them out of the cache (a long page's parse spent more in that
+// walk than in its own first half). A block gumbo gives back during the parse (a list
+// outgrown, a token's text) is kept by its size for the next one of that size.
+class GumboArena {
+ public:
+  GumboArena() = default;
+  GumboArena(const GumboArena&) = delete;
+  GumboArena& operator=(const GumboArena&) = delete;
+  ~GumboArena() {
+    for (void* chunk : chunks_) std::free(chunk);
   }
+
+  static void* Allocate(void* arena, size_t size) { return static_cast<GumboArena*>(arena)->Take(size); }
+  static void Deallocate(void* arena, void* block) { static_cast<GumboArena*>(arena)->GiveBack(block); }
+
+ private:
+  // A block's header: its size class, before a start kept at the heap's own alignment.
+  static constexpr size_t kHeader = alignof(std::max_align_t);
+  static constexpr size_t kChunk = size_t(64) << 10;
+  // Sixteen classes of 16 to 256 bytes, then one per power of two.
+  static constexpr size_t kFineClasses = 16;
+  static constexpr size_t kClasses = kFineClasses + 48;
+
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  static size_t ClassOf(size_t size) {
+    if (size <= 256) return size == 0 ? 0 : (size - 1) / 16;
+    size_t cls = kFineClasses, capacity = 512;
+    while (capacity < size) capacity <<= 1, ++cls;
+    return cls;
+  }
+  static size_t CapacityOf(size_t cls) {
+    return cls < kFineClasses ? (cls + 1) * 16 : size_t(512) << (cls - kFineClasses);
+  }
+
+  void* Take(size_t size) {
+    const size_t cls = ClassOf(size);
+    if (cls >= kClasses) return nullptr;
+    if (FreeBlock* reused = free_[cls]) {
+      free_[cls] = reused->next;
+      return reused;
+    }
+    const size_t whole = kHeader + CapacityOf(cls);
+    if (whole > size_t(end_ - next_)) {
+      if (whole > kChunk / 4) return Start(Chunk(whole), cls);  // a block of its own
+      next_ = Chunk(kChunk);
+      end_ = next_ ? next_ + kChunk : nullptr;
+      if (!next_) return nullptr;
+    }
+    char* start = next_;
+    next_ += whole;
+    return Start(start, cls);
+  }
+
+  void GiveBack(void* block) {
+    if (!block) return;
+    char* start = static_cast<char*>(block);
+    size_t cls = 0;
+    std::memcpy(&cls, start - kHeader, sizeof cls);
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = free_[cls];
+    free_[cls] = freed;
+  }
+
+  char* Chunk(size_t size) {
+    auto* chunk = static_cast<char*>(std::malloc(size));
+    if (chunk) chunks_.push_back(chunk);
+    return chunk;
+  }
+  static void* Start(char* at, size_t cls) {
+    if (!at) return nullptr;
+    std::memcpy(at, &cls, sizeof cls);
+    return at + kHeader;
+  }
+
+  std::vector<void*> chunks_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  FreeBlock* free_[kClasses] = {};
 };
 
-GumboOutput* Parse(const std::string& text, GumboTag context) {
+// A parse's output and the arena its tree is in, let go together.
+struct GumboResult {
+  std::unique_ptr<GumboArena> arena = std::make_unique<GumboArena>();
+  GumboOutput* output = nullptr;
+};
+
+GumboResult Parse(const std::string& text, GumboTag context) {
+  GumboResult result;
   GumboOptions options = kGumboDefaultOptions;
+  options.allocator = &GumboArena::Allocate;
+  options.deallocator = &GumboArena::Deallocate;
+  options.userdata = result.arena.get();
   options.max_errors = 0;
   options.fragment_context = context;
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-  return gumbo_parse_with_options(&options, text.data(), text.size());
+  result.output = gumbo_parse_with_options(&options, text.data(), text.size());
+  return result;
 }
 
 void EnsureSkeleton(Document& doc) {
@@ -338,7 +432,7 @@ void ParseInto(Document& doc, std::string_view utf8) {
   doc.RemoveAllChildren();
   std::vector<unsigned> markers;
   std::string text = MarkFormEnds(WithinLimitsOrRefusal(utf8), markers);
-  GumboResult r{Parse(text, GUMBO_TAG_LAST)};
+  const GumboResult r = Parse(text, GUMBO_TAG_LAST);
   if (r.output) Convert(doc, r.output->document->v.document.children, doc, markers);
   EnsureSkeleton(doc);
   doc.TreeChanged();
@@ -356,7 +450,7 @@ std::vector<Ref<Node>> ParseFragment(Document& doc, std::u16string_view markup, 
     tag = GUMBO_TAG_DIV;
   std::vector<unsigned> markers;
   std::string text = MarkFormEnds(WithinLimitsOrRefusal(platform::ToUtf8(markup)), markers);
-  GumboResult r{Parse(text, tag)};
+  const GumboResult r = Parse(text, tag);
   if (!r.output || !r.output->root) return {};
   // The fragment's nodes are the children of the root element that gumbo builds around them.
   Ref<Element> holder = doc.CreateElement(u"DIV");
