@@ -157,16 +157,16 @@ class TPainterScene {
     double lineTop = -1;
     for (const gfx::RecordedCommand& command : picture->Commands()) {
       if (command.kind != gfx::CommandKind::Text) continue;
-      if (command.textDeviceOrigin.y != lineTop) {
+      if (command.Text().deviceOrigin.y != lineTop) {
         flush();
-        lineTop = command.textDeviceOrigin.y;
-        at = QPointF((x + command.textDeviceOrigin.x * px) * z, (y + lineTop * px) * z);
-        font = QFont(QString::fromStdU16String(command.text.font.resolved));
+        lineTop = command.Text().deviceOrigin.y;
+        at = QPointF((x + command.Text().deviceOrigin.x * px) * z, (y + lineTop * px) * z);
+        font = QFont(QString::fromStdU16String(command.Text().run.font.resolved));
         font.setPixelSize(1);
-        font.setPointSizeF(command.textDeviceEm * px * z * 72.0 / 96.0);
+        font.setPointSizeF(command.Text().deviceEm * px * z * 72.0 / 96.0);
         font.setHintingPreference(QFont::PreferNoHinting);
       }
-      line += QString::fromStdU16String(command.text.text);
+      line += QString::fromStdU16String(command.Text().run.text);
     }
     flush();
   }

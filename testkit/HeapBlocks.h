@@ -6,6 +6,9 @@
 // keeps its own (it serves forms of new these do not replace, and a block must go back to
 // the allocator that gave it); there, tests of the count skip (kHeapBlocksCounted). Other
 // sources of the same binary define LVTEST_HEAP_BLOCKS_REPLACED_ELSEWHERE before including it.
+// The bytes in use are the C library's own count, of every thread.
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <new>
@@ -33,6 +36,12 @@ std::pair<long, long> HeapBlocksOf(const Work& work) {
   work();
   t_counting = false;
   return {t_news, t_deletes};
+}
+
+// The bytes the C library's heap holds for the program, small blocks and mapped ones.
+inline long HeapBytesInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<long>(heap.uordblks + heap.hblkhd);
 }
 
 }  // namespace lvtest

@@ -96,7 +96,7 @@ class ControlMouse : public vcltest::VclTest {
   gfx::Bitmap Screen() {
     gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(browser->ClientWidth(), browser->ClientHeight()));
     browser->PaintTo(screen);
-    return screen.Commands().empty() ? gfx::Bitmap() : screen.Commands()[0].bitmap;
+    return screen.Commands().empty() ? gfx::Bitmap() : screen.Commands()[0].Picture().bitmap;
   }
   // Whether anything but white shows inside the rectangle.
   static bool Drawn(const gfx::Bitmap& screen, const vcl::TRect& r) {

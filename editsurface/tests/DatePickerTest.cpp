@@ -75,9 +75,9 @@ TEST_F(DatePicker, DrawsTheIconForTheFieldsFontSize) {
     const auto commands = Draw(painter, RECT{10, 30, 110, 50});
     ASSERT_EQ(commands.size(), 1u) << c.style;
     EXPECT_EQ(commands[0].kind, gfx::CommandKind::Image);
-    EXPECT_EQ(commands[0].bitmap.Width(), c.side) << c.style;
-    EXPECT_EQ(commands[0].image.destination.left, 110 - c.side);
-    EXPECT_EQ(commands[0].image.destination.top, 50 - c.side);
+    EXPECT_EQ(commands[0].Picture().bitmap.Width(), c.side) << c.style;
+    EXPECT_EQ(commands[0].Picture().image.destination.left, 110 - c.side);
+    EXPECT_EQ(commands[0].Picture().image.destination.top, 50 - c.side);
     HTML_PAINTER_INFO info{};
     EXPECT_EQ(painter->GetPainterInfo(&info), S_OK);
     EXPECT_EQ(info.lFlags, 0x22);

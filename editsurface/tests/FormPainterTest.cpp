@@ -75,7 +75,7 @@ class FormPainter : public ::testing::Test {
   }
   static bool IsPicture(const gfx::RecordedCommand& c, int id) {
     return c.kind == gfx::CommandKind::Image &&
-           c.bitmap == editsurface::CSharedResource::Instance().GetBitmap(id)->Image();
+           c.Picture().bitmap == editsurface::CSharedResource::Instance().GetBitmap(id)->Image();
   }
   std::vector<std::u16string> log;
   StandIns standIns{{{&CLSID_DatePickerBehavior, u"DATEPICKER"}, {&CLSID_RotatedTextBehavior, u"ROTATED"}}, log};
@@ -110,14 +110,15 @@ TEST_F(FormPainter, DesignIconsByControlKind) {
     size_t next = 0;
     if (c.typeIcon) {
       EXPECT_TRUE(IsPicture(images[next], c.typeIcon)) << c.attributes;
-      EXPECT_EQ(images[next].image.destination.left, kBox.right - images[next].bitmap.Width() - 1);
-      EXPECT_EQ(images[next].image.destination.top, kBox.bottom - images[next].bitmap.Height() - 1);
+      EXPECT_EQ(images[next].Picture().image.destination.left, kBox.right - images[next].Picture().bitmap.Width() - 1);
+      EXPECT_EQ(images[next].Picture().image.destination.top, kBox.bottom - images[next].Picture().bitmap.Height() - 1);
       ++next;
     }
     if (c.invalid) {
       EXPECT_TRUE(IsPicture(images[next], editsurface::kInvalidSourceIcon));
       const int shift = std::string(c.attributes).find("date") != std::string::npos ? 20 : 0;
-      EXPECT_EQ(images[next].image.destination.left, kBox.right - images[next].bitmap.Width() - 1 - shift)
+      EXPECT_EQ(images[next].Picture().image.destination.left,
+                kBox.right - images[next].Picture().bitmap.Width() - 1 - shift)
           << c.attributes;
     }
   }
@@ -149,12 +150,12 @@ TEST_F(FormPainter, LabelShowsByModeHoverSelectionAndHost) {
     const auto texts = Of(all, gfx::CommandKind::Text);
     ASSERT_EQ(texts.size(), c.label ? 1u : 0u) << c.design << c.hover << c.selected << c.all;
     if (!c.label) continue;
-    EXPECT_EQ(texts[0].text.text, u"Total");
+    EXPECT_EQ(texts[0].Text().run.text, u"Total");
     // A white box with a black frame, its right edge on the bounds' right.
     const auto fills = Of(all, gfx::CommandKind::Fill);
     ASSERT_FALSE(fills.empty());
-    EXPECT_EQ(fills.back().fill.color, gfx::Color(255, 255, 255));
-    const auto box = gfx::FiguresBounds(fills.back().logical);
+    EXPECT_EQ(fills.back().Shape().fill.color, gfx::Color(255, 255, 255));
+    const auto box = gfx::FiguresBounds(fills.back().Shape().logical);
     EXPECT_NEAR(box.right, kBox.right, 1.0);
     EXPECT_EQ(box.top, kBox.top + 1);
   }
@@ -180,8 +181,8 @@ TEST_F(FormPainter, FillOutOutlineOfEditableControls) {
   const auto outlines = [](const std::vector<gfx::RecordedCommand>& all) {
     std::vector<gfx::RectD> out;
     for (const auto& c : all)
-      if (c.kind == gfx::CommandKind::Stroke && c.stroke.color == gfx::Color(0, 0, 0))
-        out.push_back(gfx::FiguresBounds(c.logical));
+      if (c.kind == gfx::CommandKind::Stroke && c.Shape().stroke.color == gfx::Color(0, 0, 0))
+        out.push_back(gfx::FiguresBounds(c.Shape().logical));
     return out;
   };
   for (const Case& c : cases) {

@@ -76,11 +76,12 @@ TEST_F(OptionalSection, DesignShowsTheNamedIconAndName) {
     EXPECT_EQ(Count(all, gfx::CommandKind::Stroke), 0u);  // no border unless asked
     const auto& image =
         *std::find_if(all.begin(), all.end(), [](auto& k) { return k.kind == gfx::CommandKind::Image; });
-    EXPECT_EQ(image.bitmap, editsurface::CSharedResource::Instance().GetBitmap(c.icon)->Image()) << c.attributes;
-    EXPECT_EQ(image.image.destination.left, 20 + 5);
+    EXPECT_EQ(image.Picture().bitmap, editsurface::CSharedResource::Instance().GetBitmap(c.icon)->Image())
+        << c.attributes;
+    EXPECT_EQ(image.Picture().image.destination.left, 20 + 5);
     const auto& text = *std::find_if(all.begin(), all.end(), [](auto& k) { return k.kind == gfx::CommandKind::Text; });
-    EXPECT_EQ(text.text.text, u"Extras");
-    EXPECT_EQ(text.textDeviceOrigin.x, 20 + 5 + image.bitmap.Width() + 5);
+    EXPECT_EQ(text.Text().run.text, u"Extras");
+    EXPECT_EQ(text.Text().deviceOrigin.x, 20 + 5 + image.Picture().bitmap.Width() + 5);
   }
 }
 
@@ -98,7 +99,7 @@ TEST_F(OptionalSection, DesignBorderOnlyWhenAsked) {
   ASSERT_GE(Count(all, gfx::CommandKind::Stroke), 1u);
   for (const auto& c : all)
     if (c.kind == gfx::CommandKind::Stroke) {
-      EXPECT_EQ(c.stroke.color, gfx::Color(128, 128, 128));
+      EXPECT_EQ(c.Shape().stroke.color, gfx::Color(128, 128, 128));
     }
 }
 

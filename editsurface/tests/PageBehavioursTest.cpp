@@ -32,7 +32,7 @@ TEST_F(PageBehaviours, DateFieldShowsItsCalendarWhereItIsLaidOut) {
   gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(300, 200));
   browser->PaintTo(screen);
   ASSERT_EQ(screen.Commands().size(), 1u);
-  const gfx::Bitmap& page = screen.Commands()[0].bitmap;
+  const gfx::Bitmap& page = screen.Commands()[0].Picture().bitmap;
   const int right = 160, bottom = 74;                                                 // the span's border box
   EXPECT_EQ(page.GetPixel(right - 13 + 5, bottom - 13 + 2), gfx::Color(0, 64, 160));  // the title bar
   EXPECT_EQ(page.GetPixel(right - 13 - 2, bottom - 13 + 2), gfx::Color(255, 255, 255));

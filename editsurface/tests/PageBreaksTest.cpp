@@ -45,8 +45,8 @@ class PageBreaks : public ::testing::Test {
   static std::vector<double> Lines(const std::vector<gfx::RecordedCommand>& all) {
     std::vector<double> ys;
     for (const auto& c : all)
-      if (c.kind == gfx::CommandKind::Stroke && c.stroke.color == gfx::Color(128, 128, 128)) {
-        const gfx::RectD box = gfx::FiguresBounds(c.logical);
+      if (c.kind == gfx::CommandKind::Stroke && c.Shape().stroke.color == gfx::Color(128, 128, 128)) {
+        const gfx::RectD box = gfx::FiguresBounds(c.Shape().logical);
         if (box.top == box.bottom && box.Width() >= 390) ys.push_back(box.top);
       }
     return ys;
@@ -177,21 +177,21 @@ TEST_F(PageBreaks, PageBreakElementInDesignMode) {
       continue;
     }
     ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[0].stroke.color, gfx::Color(255, 255, 255));
+    EXPECT_EQ(all[0].Shape().stroke.color, gfx::Color(255, 255, 255));
     for (int i : {1, 2}) {
-      EXPECT_EQ(all[i].stroke.color, gfx::Color(128, 128, 128));
-      EXPECT_FALSE(all[i].stroke.dashPattern.empty());
-      const gfx::RectD line = gfx::FiguresBounds(all[i].logical);
+      EXPECT_EQ(all[i].Shape().stroke.color, gfx::Color(128, 128, 128));
+      EXPECT_FALSE(all[i].Shape().stroke.dashPattern.empty());
+      const gfx::RectD line = gfx::FiguresBounds(all[i].Shape().logical);
       EXPECT_EQ(line.top, 30);
     }
-    EXPECT_EQ(gfx::FiguresBounds(all[1].logical).left, 10);
-    EXPECT_EQ(gfx::FiguresBounds(all[2].logical).right, 310);
-    EXPECT_EQ(all[3].text.text, u"Page Break");
+    EXPECT_EQ(gfx::FiguresBounds(all[1].Shape().logical).left, 10);
+    EXPECT_EQ(gfx::FiguresBounds(all[2].Shape().logical).right, 310);
+    EXPECT_EQ(all[3].Text().run.text, u"Page Break");
     // The caption is centred; the rules stop 5 pixels short of it on both sides.
     double width = 0;
-    for (double advance : all[3].textAdvances) width += advance;
-    EXPECT_NEAR(all[3].textDeviceOrigin.x + width / 2, 160, 1);
-    EXPECT_NEAR(gfx::FiguresBounds(all[1].logical).right, 10 + (300 - width - 10) / 2, 1);
+    for (double advance : all[3].Text().advances) width += advance;
+    EXPECT_NEAR(all[3].Text().deviceOrigin.x + width / 2, 160, 1);
+    EXPECT_NEAR(gfx::FiguresBounds(all[1].Shape().logical).right, 10 + (300 - width - 10) / 2, 1);
   }
 }
 

@@ -75,9 +75,9 @@ TEST_F(RotatedText, PaintsTheShownValueTurned) {
   const auto commands = Draw(painter);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].kind, gfx::CommandKind::Text);
-  EXPECT_EQ(commands[0].text.text, u"Week 12");
-  EXPECT_NEAR(std::abs(commands[0].textAngle), 90, 0.01);
-  EXPECT_EQ(commands[0].text.color, gfx::Color(255, 0, 0));
+  EXPECT_EQ(commands[0].Text().run.text, u"Week 12");
+  EXPECT_NEAR(std::abs(commands[0].Text().angle), 90, 0.01);
+  EXPECT_EQ(commands[0].Text().run.color, gfx::Color(255, 0, 0));
   HTML_PAINTER_INFO info{};
   EXPECT_EQ(painter->GetPainterInfo(&info), S_OK);
   EXPECT_EQ(info.lFlags, 0x22);

@@ -16,7 +16,8 @@ class TableBorderPainter : public ::testing::Test {
   static std::vector<gfx::RecordedCommand> Outlines(const std::vector<gfx::RecordedCommand>& all) {
     std::vector<gfx::RecordedCommand> out;
     for (const auto& c : all)
-      if (c.kind == gfx::CommandKind::Stroke && c.stroke.color == editsurface::kTempBorderColor) out.push_back(c);
+      if (c.kind == gfx::CommandKind::Stroke && c.Shape().stroke.color == editsurface::kTempBorderColor)
+        out.push_back(c);
     return out;
   }
   std::vector<std::u16string> log;
@@ -77,7 +78,7 @@ TEST_F(TableBorderPainter, OutlinesLieOnTheCellsWithTheBodysMargin) {
   page.AttachBehaviors(nullptr);
   const auto outlines = Outlines(page.Paint());
   ASSERT_EQ(outlines.size(), 1u);
-  const gfx::RectD box = gfx::FiguresBounds(outlines[0].logical);
+  const gfx::RectD box = gfx::FiguresBounds(outlines[0].Shape().logical);
   const html::LayoutRect a = page.Box(u"a");
   EXPECT_NEAR(box.left, a.left, 1);
   EXPECT_NEAR(box.top, a.top, 1);

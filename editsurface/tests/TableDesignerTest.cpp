@@ -203,7 +203,7 @@ TEST_F(TableDesigner, ThePagePainterDrawsTheGuide) {
   const auto greyDots = [&] {
     gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(600, 400));
     browser->PaintTo(screen);
-    const gfx::Bitmap& page = screen.Commands().at(0).bitmap;
+    const gfx::Bitmap& page = screen.Commands().at(0).Picture().bitmap;
     int dots = 0;
     for (int y = 0; y < 60; ++y) dots += page.GetPixel(100, y) == gfx::Color(128, 128, 128);
     return dots;
@@ -232,7 +232,7 @@ TEST_F(TableDesigner, BordersAndTheGuideWithTheBodysMargin) {
   EXPECT_EQ(TableResizeGuide::Current().x, 120);
   gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(600, 400));
   browser->PaintTo(screen);
-  const gfx::Bitmap& page = screen.Commands().at(0).bitmap;
+  const gfx::Bitmap& page = screen.Commands().at(0).Picture().bitmap;
   int dots = 0;
   for (int y = 20; y < 80; ++y) dots += page.GetPixel(120, y) == gfx::Color(128, 128, 128);
   EXPECT_GT(dots, 10);

@@ -83,10 +83,10 @@ class TablePainter : public ::testing::Test {
   static std::vector<std::tuple<uint32_t, double, double>> Tints(const std::vector<gfx::RecordedCommand>& all) {
     std::vector<std::tuple<uint32_t, double, double>> out;
     for (const auto& c : all) {
-      const bool tint = c.fill.color.GetA() < 255 || c.fill.color == gfx::Color(0xFF000000);
+      const bool tint = c.Shape().fill.color.GetA() < 255 || c.Shape().fill.color == gfx::Color(0xFF000000);
       if (c.kind != gfx::CommandKind::Fill || !tint) continue;
-      const gfx::RectD box = gfx::FiguresBounds(c.logical);
-      out.emplace_back(c.fill.color.GetValue(), box.left, box.top);
+      const gfx::RectD box = gfx::FiguresBounds(c.Shape().logical);
+      out.emplace_back(c.Shape().fill.color.GetValue(), box.left, box.top);
     }
     return out;
   }
@@ -143,7 +143,8 @@ TEST_F(TablePainter, HoverIconsFollowTheBand) {
   const auto images = [&] {
     std::vector<std::pair<double, double>> at;
     for (const auto& c : page.Paint())
-      if (c.kind == gfx::CommandKind::Image) at.emplace_back(c.image.destination.left, c.image.destination.top);
+      if (c.kind == gfx::CommandKind::Image)
+        at.emplace_back(c.Picture().image.destination.left, c.Picture().image.destination.top);
     return at;
   };
   EXPECT_EQ(images(), (std::vector<std::pair<double, double>>{{25, 60}}));  // the row icon only

@@ -94,23 +94,24 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
     case CommandKind::Fill:
     case CommandKind::Stroke: {
       Shapes shapes = ShapesOf(c, scale);
+      const RecordedShape& shape = c.Shape();
       if (c.kind == CommandKind::Fill) {
         objects.push_back(out.Create(createpen_set, logpen_set(U_PS_NULL, point32_set(0, 0), colorref_set(0, 0, 0))));
-        if (c.fill.type == BrushType::Hatch) {
-          objects.push_back(
-              out.CreateBrush(logbrush_set(U_BS_HATCHED, ColorOf(c.fill.color), static_cast<int32_t>(c.fill.hatch))));
-          if (c.fill.background.GetA() > 0) {
-            out.Add(U_EMRSETBKCOLOR_set(ColorOf(c.fill.background)));
+        if (shape.fill.type == BrushType::Hatch) {
+          objects.push_back(out.CreateBrush(
+              logbrush_set(U_BS_HATCHED, ColorOf(shape.fill.color), static_cast<int32_t>(shape.fill.hatch))));
+          if (shape.fill.background.GetA() > 0) {
+            out.Add(U_EMRSETBKCOLOR_set(ColorOf(shape.fill.background)));
             out.Add(U_EMRSETBKMODE_set(U_OPAQUE));
           }
         } else {
-          objects.push_back(out.CreateBrush(logbrush_set(U_BS_SOLID, ColorOf(c.fill.color), 0)));
+          objects.push_back(out.CreateBrush(logbrush_set(U_BS_SOLID, ColorOf(shape.fill.color), 0)));
         }
-        out.Add(U_EMRSETPOLYFILLMODE_set(c.fillMode == FillMode::Winding ? U_WINDING : U_ALTERNATE));
+        out.Add(U_EMRSETPOLYFILLMODE_set(shape.fillMode == FillMode::Winding ? U_WINDING : U_ALTERNATE));
       } else {
-        int32_t width = c.stroke.deviceWidth <= 1 ? 0 : scale(c.stroke.deviceWidth);
+        int32_t width = shape.stroke.deviceWidth <= 1 ? 0 : scale(shape.stroke.deviceWidth);
         objects.push_back(
-            out.Create(createpen_set, logpen_set(U_PS_SOLID, point32_set(width, 0), ColorOf(c.stroke.color))));
+            out.Create(createpen_set, logpen_set(U_PS_SOLID, point32_set(width, 0), ColorOf(shape.stroke.color))));
         objects.push_back(out.CreateBrush(logbrush_set(U_BS_NULL, colorref_set(0, 0, 0), 0)));
       }
       for (uint32_t handle : objects) out.Select(handle);
@@ -129,12 +130,13 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
       break;
     }
     case CommandKind::Text: {
-      const TextRun& run = c.text;
+      const RecordedText& line = c.Text();
+      const TextRun& run = line.run;
       std::u16string face = run.font.family.substr(0, U_LF_FACESIZE - 1);
       face.resize(U_LF_FACESIZE, u'\0');
-      int32_t escapement = static_cast<int32_t>(std::lround(-c.textAngle * 10));
+      int32_t escapement = static_cast<int32_t>(std::lround(-line.angle * 10));
       U_LOGFONT font = logfont_set(
-          -scale(c.textDeviceEm), 0, escapement, escapement, run.font.style & FontStyleBold ? U_FW_BOLD : U_FW_NORMAL,
+          -scale(line.deviceEm), 0, escapement, escapement, run.font.style & FontStyleBold ? U_FW_BOLD : U_FW_NORMAL,
           run.font.style & FontStyleItalic ? 1 : 0, run.font.style & FontStyleUnderline ? 1 : 0,
           run.font.style & FontStyleStrikeout ? 1 : 0, U_DEFAULT_CHARSET, 0, 0, 0, 0,
           reinterpret_cast<uint16_t*>(face.data()));
@@ -147,14 +149,14 @@ void EmfCommand(EmfBuilder& out, const RecordedCommand& c, const Scaler& scale) 
       std::vector<uint32_t> dx;
       double total = 0;
       int32_t placed = 0;
-      for (double advance : c.textAdvances) {
+      for (double advance : line.advances) {
         total += advance;
         int32_t end = scale(total);
         dx.push_back(static_cast<uint32_t>(std::max(0, end - placed)));
         placed = end;
       }
       std::u16string text = run.text;
-      Point at = scale(c.textDeviceOrigin);
+      Point at = scale(line.deviceOrigin);
       char* emrtext = emrtext_set(point32_set(at.x, at.y), static_cast<U_NUM_STR>(text.size()), 2, text.data(),
                                   U_ETO_NONE, rectl_set(point32_set(0, 0), point32_set(-1, -1)), dx.data());
       if (emrtext) {

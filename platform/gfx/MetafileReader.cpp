@@ -40,9 +40,9 @@ class Budget {
     for (size_t i = from; i < commands.size(); ++i) {
       const RecordedCommand& c = commands[i];
       int64_t cost = int64_t(sizeof(RecordedCommand)) + 64;
-      for (const Figure& f : c.logical) cost += int64_t(f.points.size()) * 32;
-      cost += int64_t(c.bitmap.Width()) * c.bitmap.Height() * 4;
-      cost += int64_t(c.text.text.size()) * 16;
+      for (const Figure& f : c.Shape().logical) cost += int64_t(f.points.size()) * 32;
+      cost += int64_t(c.Picture().bitmap.Width()) * c.Picture().bitmap.Height() * 4;
+      cost += int64_t(c.Text().run.text.size()) * 16;
       m_left -= cost;
     }
     return m_left >= 0;

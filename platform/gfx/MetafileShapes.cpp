@@ -38,13 +38,14 @@ void ExtendByOnePixel(Figure& f) {
 }  // namespace
 
 Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale) {
+  const RecordedShape& shape = c.Shape();
   Shapes shapes;
-  Figures figures = c.device;
-  if (c.kind == CommandKind::Stroke && !c.stroke.dashPattern.empty()) {
+  Figures figures = shape.device;
+  if (c.kind == CommandKind::Stroke && !shape.stroke.dashPattern.empty()) {
     std::vector<double> lengths;
-    for (float l : c.stroke.dashPattern) lengths.push_back(l * c.stroke.deviceWidth);
+    for (float l : shape.stroke.dashPattern) lengths.push_back(l * shape.stroke.deviceWidth);
     figures = DashFigures(figures, lengths);
-  } else if (c.kind == CommandKind::Stroke && c.stroke.deviceWidth <= 1 && c.stroke.cap != LineCap::Flat) {
+  } else if (c.kind == CommandKind::Stroke && shape.stroke.deviceWidth <= 1 && shape.stroke.cap != LineCap::Flat) {
     // A one-pixel stroke lights its open figures' last points (Surface.h); a metafile's
     // player leaves a polyline's last point out, so it is written one pixel further on.
     for (Figure& f : figures)
@@ -60,11 +61,12 @@ Shapes ShapesOf(const RecordedCommand& c, const Scaler& scale) {
 }
 
 std::optional<Dib> DibOf(const RecordedCommand& c, const Scaler& scale) {
-  const RectD& s = c.image.source;
-  int left = std::clamp(static_cast<int>(std::floor(s.left)), 0, c.bitmap.Width());
-  int top = std::clamp(static_cast<int>(std::floor(s.top)), 0, c.bitmap.Height());
-  int right = std::clamp(static_cast<int>(std::ceil(s.right)), left, c.bitmap.Width());
-  int bottom = std::clamp(static_cast<int>(std::ceil(s.bottom)), top, c.bitmap.Height());
+  const RecordedPicture& picture = c.Picture();
+  const RectD& s = picture.image.source;
+  int left = std::clamp(static_cast<int>(std::floor(s.left)), 0, picture.bitmap.Width());
+  int top = std::clamp(static_cast<int>(std::floor(s.top)), 0, picture.bitmap.Height());
+  int right = std::clamp(static_cast<int>(std::ceil(s.right)), left, picture.bitmap.Width());
+  int bottom = std::clamp(static_cast<int>(std::ceil(s.bottom)), top, picture.bitmap.Height());
   if (right == left || bottom == top) return std::nullopt;
   Dib dib;
   dib.width = right - left;
@@ -74,8 +76,9 @@ std::optional<Dib> DibOf(const RecordedCommand& c, const Scaler& scale) {
   for (int y = 0; y < dib.height; ++y) {
     uint8_t* row = dib.pixels.data() + size_t(dib.height - 1 - y) * stride;
     for (int x = 0; x < dib.width; ++x) {
-      Color p = c.bitmap.GetPixel(left + x, top + y);
-      bool keyed = c.image.transparent && (p.GetValue() & 0xFFFFFF) == (c.image.transparent->GetValue() & 0xFFFFFF);
+      Color p = picture.bitmap.GetPixel(left + x, top + y);
+      bool keyed =
+          picture.image.transparent && (p.GetValue() & 0xFFFFFF) == (picture.image.transparent->GetValue() & 0xFFFFFF);
       int a = keyed ? 0 : p.GetA();
       auto over = [a](int v) { return static_cast<uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
       row[x * 3] = over(p.GetB());
@@ -83,14 +86,14 @@ std::optional<Dib> DibOf(const RecordedCommand& c, const Scaler& scale) {
       row[x * 3 + 2] = over(p.GetR());
     }
   }
-  RectD d = FiguresBounds({c.imageDeviceQuad});
+  RectD d = FiguresBounds({picture.deviceQuad});
   dib.topLeft = scale(PointD{d.left, d.top});
   dib.bottomRight = scale(PointD{d.right, d.bottom});
   return dib;
 }
 
 Rect BoundsOf(const RecordedCommand& c, const Scaler& scale) {
-  RectD b = FiguresBounds(c.device);
+  RectD b = FiguresBounds(c.Shape().device);
   return {scale(b.left), scale(b.top), scale(b.right), scale(b.bottom)};
 }
 

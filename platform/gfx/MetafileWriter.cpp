@@ -184,26 +184,28 @@ std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
 // draw them, at the piece's place on the base line, in the text's colour.
 std::vector<RecordedCommand> OutlineFills(const RecordedCommand& c, const std::vector<CharsetPiece>& pieces) {
   std::vector<RecordedCommand> fills;
-  if (c.textDeviceEm <= 0 || c.text.font.emSize <= 0) return fills;
-  const double radians = c.textAngle * std::numbers::pi / 180;
-  const double ascent = c.text.ascent * c.textDeviceEm / c.text.font.emSize;
+  const RecordedText& line = c.Text();
+  if (line.deviceEm <= 0 || line.run.font.emSize <= 0) return fills;
+  const double radians = line.angle * std::numbers::pi / 180;
+  const double ascent = line.run.ascent * line.deviceEm / line.run.font.emSize;
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (pieces[k].charset != kOutlineCharset) continue;
-    const size_t end = k + 1 < pieces.size() ? pieces[k + 1].first : c.text.text.size();
+    const size_t end = k + 1 < pieces.size() ? pieces[k + 1].first : line.run.text.size();
     double along = 0;
-    for (size_t unit = 0; unit < pieces[k].first && unit < c.textAdvances.size(); ++unit) along += c.textAdvances[unit];
+    for (size_t unit = 0; unit < pieces[k].first && unit < line.advances.size(); ++unit) along += line.advances[unit];
     // Along the base line, then down to it across the line (the origin is the box's top).
-    const PointD baseline{c.textDeviceOrigin.x + along * std::cos(radians) - ascent * std::sin(radians),
-                          c.textDeviceOrigin.y + along * std::sin(radians) + ascent * std::cos(radians)};
+    const PointD baseline{line.deviceOrigin.x + along * std::cos(radians) - ascent * std::sin(radians),
+                          line.deviceOrigin.y + along * std::sin(radians) + ascent * std::cos(radians)};
     RecordedCommand fill;
     fill.kind = CommandKind::Fill;
     fill.clip = c.clip;
-    fill.fillMode = FillMode::Winding;
-    fill.fill.color = c.text.color;
-    fill.device =
-        QtTextOutlines(c.text.font, std::u16string_view(c.text.text).substr(pieces[k].first, end - pieces[k].first),
-                       c.textDeviceEm, baseline, c.textAngle);
-    if (!fill.device.empty()) fills.push_back(std::move(fill));
+    RecordedShape& shape = fill.NewShape();
+    shape.fillMode = FillMode::Winding;
+    shape.fill.color = line.run.color;
+    shape.device =
+        QtTextOutlines(line.run.font, std::u16string_view(line.run.text).substr(pieces[k].first, end - pieces[k].first),
+                       line.deviceEm, baseline, line.angle);
+    if (!shape.device.empty()) fills.push_back(std::move(fill));
   }
   return fills;
 }
@@ -211,9 +213,10 @@ std::vector<RecordedCommand> OutlineFills(const RecordedCommand& c, const std::v
 // The font record of a text command in a character set; the face name in the set's code
 // page where it has bytes there.
 void WmfFont(WmfStream& out, const RecordedCommand& c, const Scaler& scale, int charset) {
-  const TextRun& run = c.text;
-  const uint16_t angle = W(static_cast<int32_t>(std::lround(-c.textAngle * 10)));
-  std::vector<uint16_t> font{W(-scale(c.textDeviceEm)),
+  const RecordedText& line = c.Text();
+  const TextRun& run = line.run;
+  const uint16_t angle = W(static_cast<int32_t>(std::lround(-line.angle * 10)));
+  std::vector<uint16_t> font{W(-scale(line.deviceEm)),
                              0,
                              angle,
                              angle,
@@ -246,6 +249,7 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale,
   switch (c.kind) {
     case CommandKind::Fill:
     case CommandKind::Stroke: {
+      const RecordedShape& shape = c.Shape();
       Shapes shapes = ShapesOf(c, scale);
       // Point and polygon counts are 16-bit: larger figures cannot be written and are left
       // out rather than written with a count that would corrupt the file.
@@ -255,23 +259,23 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale,
       if (shapes.closed.size() > kMaxWmfCount) shapes.closed.resize(kMaxWmfCount);
       if (c.kind == CommandKind::Fill) {
         WmfPen(out, 5 /* PS_NULL */, 0, Color(0));
-        if (c.fill.type == BrushType::Hatch) {
-          WmfBrush(out, 2 /* BS_HATCHED */, c.fill.color, static_cast<int>(c.fill.hatch));
-          if (c.fill.background.GetA() > 0) {
+        if (shape.fill.type == BrushType::Hatch) {
+          WmfBrush(out, 2 /* BS_HATCHED */, shape.fill.color, static_cast<int>(shape.fill.hatch));
+          if (shape.fill.background.GetA() > 0) {
             std::vector<uint16_t> color;
-            AddColor(color, c.fill.background);
+            AddColor(color, shape.fill.background);
             out.Record(META_SETBKCOLOR, color);
             out.Record(META_SETBKMODE, {2 /* OPAQUE */});
           } else {
             out.Record(META_SETBKMODE, {1 /* TRANSPARENT */});
           }
         } else {
-          WmfBrush(out, 0 /* BS_SOLID */, c.fill.color, 0);
+          WmfBrush(out, 0 /* BS_SOLID */, shape.fill.color, 0);
         }
-        out.Record(META_SETPOLYFILLMODE, {static_cast<uint16_t>(c.fillMode == FillMode::Winding ? 2 : 1)});
+        out.Record(META_SETPOLYFILLMODE, {static_cast<uint16_t>(shape.fillMode == FillMode::Winding ? 2 : 1)});
       } else {
-        int width = c.stroke.deviceWidth <= 1 ? 0 : scale(c.stroke.deviceWidth);
-        WmfPen(out, 0 /* PS_SOLID */, width, c.stroke.color);
+        int width = shape.stroke.deviceWidth <= 1 ? 0 : scale(shape.stroke.deviceWidth);
+        WmfPen(out, 0 /* PS_SOLID */, width, shape.stroke.color);
         WmfBrush(out, 1 /* BS_NULL */, Color(0), 0);
       }
       objects = 2;
@@ -295,7 +299,8 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale,
       break;
     }
     case CommandKind::Text: {
-      const TextRun& run = c.text;
+      const RecordedText& line = c.Text();
+      const TextRun& run = line.run;
       std::vector<uint16_t> color;
       AddColor(color, run.color);
       out.Record(META_SETTEXTCOLOR, color);
@@ -304,12 +309,12 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale,
       // Each piece in a font of its character set, placed by the measured advances along
       // the base line. A piece's font takes the slot its predecessor's does not hold, and
       // the predecessor is deleted once the piece's font is selected.
-      const double radians = c.textAngle * std::numbers::pi / 180;
+      const double radians = line.angle * std::numbers::pi / 180;
       double along = 0;
       size_t unit = 0;
       for (size_t k = 0, written = 0; k < pieces.size(); ++k) {
         const CharsetPiece& piece = pieces[k];
-        for (; unit < piece.first && unit < c.textAdvances.size(); ++unit) along += c.textAdvances[unit];
+        for (; unit < piece.first && unit < line.advances.size(); ++unit) along += line.advances[unit];
         if (piece.charset == kOutlineCharset) continue;  // drawn as outlines after the text
         const int slot = static_cast<int>(written++ % 2);
         WmfFont(out, c, scale, piece.charset);
@@ -321,7 +326,7 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale,
         std::vector<uint16_t> words{static_cast<uint16_t>(bytes.size())};
         AddBytes(words, bytes);
         Point at = scale(
-            PointD{c.textDeviceOrigin.x + along * std::cos(radians), c.textDeviceOrigin.y + along * std::sin(radians)});
+            PointD{line.deviceOrigin.x + along * std::cos(radians), line.deviceOrigin.y + along * std::sin(radians)});
         words.push_back(W(at.y));
         words.push_back(W(at.x));
         out.Record(META_TEXTOUT, words);
@@ -410,7 +415,7 @@ std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, cons
       WmfCommand(body, c, scale);
       continue;
     }
-    const std::vector<CharsetPiece> pieces = CharsetPieces(c.text.text);
+    const std::vector<CharsetPiece> pieces = CharsetPieces(c.Text().run.text);
     WmfCommand(body, c, scale, pieces);
     for (const RecordedCommand& outline : OutlineFills(c, pieces)) WmfCommand(body, outline, scale);
   }

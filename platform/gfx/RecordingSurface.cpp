@@ -21,7 +21,7 @@ RecordedCommand& RecordingSurface::Add(CommandKind kind, const DrawContext& cont
 }
 
 void RecordingSurface::Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) {
-  RecordedCommand& c = Add(CommandKind::Fill, context);
+  RecordedShape& c = Add(CommandKind::Fill, context).NewShape();
   c.logical = figures;
   c.device = MapFigures(figures, context.toDevice);
   c.fillMode = mode;
@@ -29,46 +29,46 @@ void RecordingSurface::Fill(const Figures& figures, FillMode mode, const FillSty
 }
 
 void RecordingSurface::Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) {
-  RecordedCommand& c = Add(CommandKind::Stroke, context);
+  RecordedShape& c = Add(CommandKind::Stroke, context).NewShape();
   c.logical = figures;
   c.device = MapFigures(figures, context.toDevice);
   c.stroke = style;
 }
 
 void RecordingSurface::Text(const TextRun& run, const DrawContext& context) {
-  RecordedCommand& c = Add(CommandKind::Text, context);
-  c.text = run;
-  c.textDeviceOrigin = context.toDevice.Map(run.origin);
-  c.textAngle = context.toDevice.RotationDegrees();
+  RecordedText& c = Add(CommandKind::Text, context).NewText();
+  c.run = run;
+  c.deviceOrigin = context.toDevice.Map(run.origin);
+  c.angle = context.toDevice.RotationDegrees();
   double scale = context.toDevice.LinearScale();
-  c.textDeviceEm = run.font.emSize * scale;
-  c.textAdvances.reserve(run.text.size());
+  c.deviceEm = run.font.emSize * scale;
+  c.advances.reserve(run.text.size());
   for (char16_t unit : run.text)
-    c.textAdvances.push_back(MeasureText(run.font, std::u16string_view(&unit, 1)).width * scale);
+    c.advances.push_back(MeasureText(run.font, std::u16string_view(&unit, 1)).width * scale);
 }
 
 void RecordingSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
-  RecordedCommand& c = Add(CommandKind::Image, context);
+  RecordedPicture& c = Add(CommandKind::Image, context).NewPicture();
   c.bitmap = bitmap;
   c.image = draw;
   const RectD& d = draw.destination;
-  c.imageDeviceQuad = Figure{{context.toDevice.Map({d.left, d.top}), context.toDevice.Map({d.right, d.top}),
-                              context.toDevice.Map({d.right, d.bottom}), context.toDevice.Map({d.left, d.bottom})},
-                             true};
+  c.deviceQuad = Figure{{context.toDevice.Map({d.left, d.top}), context.toDevice.Map({d.right, d.top}),
+                         context.toDevice.Map({d.right, d.bottom}), context.toDevice.Map({d.left, d.bottom})},
+                        true};
 }
 
 void RecordingSurface::Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) {
   size_t before = m_commands.size();
   Surface::Element(element, painter, context);
   // An element too small to paint is still noted, without a picture.
-  if (m_commands.size() == before) Add(CommandKind::Image, context);
-  m_commands.back().element = element;
+  if (m_commands.size() == before) Add(CommandKind::Image, context).NewPicture();
+  std::get<RecordedPicture>(m_commands.back().m_part).element = element;
 }
 
 std::vector<ElementInfo> RecordingSurface::Elements() const {
   std::vector<ElementInfo> elements;
   for (const RecordedCommand& c : m_commands)
-    if (c.element) elements.push_back(*c.element);
+    if (const std::optional<ElementInfo>& element = c.Picture().element) elements.push_back(*element);
   return elements;
 }
 
@@ -93,15 +93,15 @@ void Replay(const std::vector<RecordedCommand>& commands, Surface& target, const
       context.clip = clip ? clip->Intersect(mapped) : mapped.Intersect(mapped);
     }
     switch (c.kind) {
-      case CommandKind::Fill: target.Fill(c.logical, c.fillMode, c.fill, context); break;
+      case CommandKind::Fill: target.Fill(c.Shape().logical, c.Shape().fillMode, c.Shape().fill, context); break;
       case CommandKind::Stroke: {
-        StrokeStyle stroke = c.stroke;
+        StrokeStyle stroke = c.Shape().stroke;
         stroke.deviceWidth = std::max(1.0, stroke.deviceWidth * toTarget.LinearScale());
-        target.Stroke(c.logical, stroke, context);
+        target.Stroke(c.Shape().logical, stroke, context);
         break;
       }
-      case CommandKind::Text: target.KeptText(c.text, context, c.textMemo); break;
-      case CommandKind::Image: target.Image(c.bitmap, c.image, context); break;
+      case CommandKind::Text: target.KeptText(c.Text().run, context, c.Text().memo); break;
+      case CommandKind::Image: target.Image(c.Picture().bitmap, c.Picture().image, context); break;
       case CommandKind::Page: break;
     }
   }

@@ -4,6 +4,7 @@
 // the transform. Tests assert on it, and the metafile writers replay it. Text is measured
 // with fixed metrics unless real font metrics are asked for.
 
+#include <variant>
 #include <vector>
 
 #include "platform/gfx/Surface.h"
@@ -18,28 +19,64 @@ constexpr double kFixedDescent = 0.2;
 
 enum class CommandKind { Fill, Stroke, Text, Image, Page };
 
-struct RecordedCommand {
-  CommandKind kind = CommandKind::Fill;
-  Matrix toDevice;
-  std::optional<RectD> clip;
-  bool antialias = false;
+// What a fill or a stroke keeps: the figures in the caller's and in device coordinates and
+// the resolved brush or pen.
+struct RecordedShape {
   Figures logical;
   Figures device;
   FillMode fillMode = FillMode::Alternate;
   FillStyle fill;
   StrokeStyle stroke;
-  TextRun text;
-  PointD textDeviceOrigin;           // the device position of the line box's top-left corner
-  double textAngle = 0;              // degrees, clockwise on the device
-  double textDeviceEm = 0;           // em height in device pixels
-  std::vector<double> textAdvances;  // device pixels, one per UTF-16 unit of the text
+};
+
+// What a line of text keeps.
+struct RecordedText {
+  TextRun run;
+  PointD deviceOrigin;           // the device position of the line box's top-left corner
+  double angle = 0;              // degrees, clockwise on the device
+  double deviceEm = 0;           // em height in device pixels
+  std::vector<double> advances;  // device pixels, one per UTF-16 unit of the text
+  // What the back end a text is replayed on keeps of it for the next replay.
+  mutable TextRunMemo memo;
+};
+
+// What a picture or a themed element keeps.
+struct RecordedPicture {
   Bitmap bitmap;
   ImageDraw image;
-  Figure imageDeviceQuad;  // destination corners on the device
+  Figure deviceQuad;  // destination corners on the device
   // Set on the picture of a themed element: what was drawn there.
   std::optional<ElementInfo> element;
-  // What the back end a text is replayed on keeps of it for the next replay.
-  mutable TextRunMemo textMemo;
+};
+
+// One drawing call. A command holds only what its kind draws: a picture kept of many lines
+// of text (a shape's label, a page) keeps no room for figures or pixels. Asked for another
+// kind's part, a command answers with an empty one.
+class RecordedCommand {
+ public:
+  CommandKind kind = CommandKind::Fill;
+  bool antialias = false;
+  Matrix toDevice;
+  std::optional<RectD> clip;
+
+  const RecordedShape& Shape() const { return PartOr<RecordedShape>(); }
+  const RecordedText& Text() const { return PartOr<RecordedText>(); }
+  const RecordedPicture& Picture() const { return PartOr<RecordedPicture>(); }
+  // A command being built: its part made anew, the one it had gone.
+  RecordedShape& NewShape() { return m_part.emplace<RecordedShape>(); }
+  RecordedText& NewText() { return m_part.emplace<RecordedText>(); }
+  RecordedPicture& NewPicture() { return m_part.emplace<RecordedPicture>(); }
+
+ private:
+  friend class RecordingSurface;
+  template <class Part>
+  const Part& PartOr() const {
+    static const Part kNone;
+    const Part* part = std::get_if<Part>(&m_part);
+    return part ? *part : kNone;
+  }
+
+  std::variant<std::monostate, RecordedShape, RecordedText, RecordedPicture> m_part;
 };
 
 enum class TextMetricsKind { Fixed, Font };

@@ -47,13 +47,14 @@ TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
   std::vector<const gfx::RecordedCommand*> lines;
   size_t markers = 0;
   for (const auto& c : p.surface.Commands()) {
-    if (c.kind == gfx::CommandKind::Stroke && !c.device.empty() && !c.device[0].closed) lines.push_back(&c);
+    if (c.kind == gfx::CommandKind::Stroke && !c.Shape().device.empty() && !c.Shape().device[0].closed)
+      lines.push_back(&c);
     if (c.kind == gfx::CommandKind::Fill) ++markers;
   }
   ASSERT_EQ(lines.size(), series.size());
   for (size_t s = 0; s < series.size(); ++s) {
     SCOPED_TRACE(s);
-    const auto& pts = lines[s]->device[0].points;
+    const auto& pts = lines[s]->Shape().device[0].points;
     ASSERT_EQ(pts.size(), series[s].size());
     for (size_t i = 0; i < pts.size(); ++i) {
       // The group's 150 x 100 units over its 300 x 200 pixels.
@@ -61,9 +62,9 @@ TEST(VmlChartPaint, OnePolylinePerSeriesWithTheWritersPoints) {
       EXPECT_NEAR(pts[i].y, box.top + series[s][i].second * 2, 0.01);
     }
   }
-  EXPECT_EQ(lines[0]->stroke.color, gfx::Color(0, 0, 0xFF));  // the first marker colour
-  EXPECT_TRUE(lines[0]->stroke.dashPattern.empty());          // solid
-  EXPECT_FALSE(lines[1]->stroke.dashPattern.empty());         // short dash
+  EXPECT_EQ(lines[0]->Shape().stroke.color, gfx::Color(0, 0, 0xFF));  // the first marker colour
+  EXPECT_TRUE(lines[0]->Shape().stroke.dashPattern.empty());          // solid
+  EXPECT_FALSE(lines[1]->Shape().stroke.dashPattern.empty());         // short dash
   EXPECT_EQ(markers, series[0].size() + series[1].size());
 }
 
@@ -81,7 +82,7 @@ TEST(VmlChartPaint, EveryMarkerTypeDrawsItsShape) {
   ASSERT_EQ(fills.size(), 10u);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(CVMLHelper::GetMarkerType(i));
-    const auto& pts = fills[size_t(i)]->device[0].points;
+    const auto& pts = fills[size_t(i)]->Shape().device[0].points;
     EXPECT_GE(pts.size(), 3u);
     for (const auto& p : pts) {  // inside the marker's 40 x 40 box around its centre
       EXPECT_GE(p.x, box.left + 30 + 100 * i - 0.01);

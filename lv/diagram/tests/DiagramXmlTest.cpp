@@ -2,7 +2,6 @@
 // and typed values, its bounds and errors, and outside readers of what the writer writes;
 // reading a document item by item, and the blocks a chart read from one keeps.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <random>
 #include <string>
@@ -19,6 +18,7 @@
 namespace {
 
 using lvtest::HeapBlocksOf;
+using lvtest::HeapBytesInUse;
 
 TEST(DiagramXml, WritesTheTextForm) {
   TDiagramElement root("Diagram");
@@ -331,12 +331,6 @@ class ChartLoad : public vcltest::VclTest {
   }
 };
 
-// The bytes the C library's heap holds for the program, small blocks and mapped ones.
-long HeapBytesInUse() {
-  const struct mallinfo2 heap = mallinfo2();
-  return static_cast<long>(heap.uordblks + heap.hblkhd);
-}
-
 // A loaded idea keeps few blocks of its own: a connector's caption is made only when asked
 // for, a shape's annotation lists and data graphics live in the shape, and the document's
 // tree is gone. Fewer and smaller blocks are what keeps a large chart's open and close
@@ -354,9 +348,9 @@ TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
   ASSERT_EQ(chart->Nodes().GetCount(), kIdeas);
   ASSERT_EQ(chart->Links().GetCount(), kIdeas - 1);
   EXPECT_LT((news - deletes) / kIdeas, 31) << news << " " << deletes;
-  // A shape's text picture keeps no spare room, and a list of a shape's connectors holds
-  // only what it lists.
-  EXPECT_LT(bytes / kIdeas, 7000) << bytes;
+  // A shape's text picture keeps no spare room and, for each line, only what a line of text
+  // draws; a list of a shape's connectors holds only what it lists.
+  EXPECT_LT(bytes / kIdeas, 6000) << bytes;
   const long kept = HeapBlocksOf([&] { chart.reset(); }).second;
   EXPECT_LT(kept / kIdeas, 31) << kept;
 }

@@ -372,19 +372,19 @@ class FishBonePreview : public FishBone {
       return TPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
     };
     for (const gfx::RecordedCommand& cmd : surface.Commands()) {
-      const std::vector<gfx::PointD>& points = cmd.logical.at(0).points;
+      const std::vector<gfx::PointD>& points = cmd.Shape().logical.at(0).points;
       if (cmd.kind == gfx::CommandKind::Fill) {
-        EXPECT_EQ(cmd.fill.color, gfx::Color(75, 200, 0, 0));
+        EXPECT_EQ(cmd.Shape().fill.color, gfx::Color(75, 200, 0, 0));
         picture.boxes.push_back({at(points[0]).X, at(points[0]).Y, at(points[2]).X, at(points[2]).Y});
-      } else if (!cmd.logical[0].closed) {
-        EXPECT_EQ(cmd.stroke.color, gfx::Color(255, 200, 0, 0));
-        EXPECT_DOUBLE_EQ(cmd.stroke.width, 30);
+      } else if (!cmd.Shape().logical[0].closed) {
+        EXPECT_EQ(cmd.Shape().stroke.color, gfx::Color(255, 200, 0, 0));
+        EXPECT_DOUBLE_EQ(cmd.Shape().stroke.width, 30);
         EXPECT_TRUE(cmd.antialias);
         if (picture.bones.empty() || picture.bones.back().size() == 3) picture.bones.emplace_back();
         if (picture.bones.back().empty()) picture.bones.back().push_back(at(points.front()));
         picture.bones.back().push_back(at(points.back()));
       } else {
-        EXPECT_DOUBLE_EQ(cmd.stroke.width, 15) << "the box's outline";
+        EXPECT_DOUBLE_EQ(cmd.Shape().stroke.width, 15) << "the box's outline";
       }
     }
     return picture;
@@ -514,8 +514,8 @@ TEST_F(FishBonePreview, ALoneRootGetsAFirstBoneAtEveryZoom) {
     EXPECT_EQ(picture.boxes.at(0), Box(2700 - 720, 1075 - 1440));
     // On the screen the zoom scales the page after the scroll is taken off.
     const gfx::RecordedCommand& first = surface.Commands().at(0);
-    EXPECT_DOUBLE_EQ(first.stroke.deviceWidth, c.deviceWidth) << c.zoom;
-    const gfx::PointD device = first.device.at(0).points.at(0);
+    EXPECT_DOUBLE_EQ(first.Shape().stroke.deviceWidth, c.deviceWidth) << c.zoom;
+    const gfx::PointD device = first.Shape().device.at(0).points.at(0);
     EXPECT_NEAR(device.x, (3000 - c.scrollX) * c.zoom / 100.0 / 15, 1e-6);
     EXPECT_NEAR(device.y, (1300 - c.scrollY) * c.zoom / 100.0 / 15, 1e-6);
   }

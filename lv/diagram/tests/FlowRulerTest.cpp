@@ -50,8 +50,8 @@ class Ruler : public vcltest::VclTest {
     Drawn drawn;
     for (const gfx::RecordedCommand& c : surface.Commands()) {
       if (c.kind == gfx::CommandKind::Text) {
-        drawn.labels.push_back(c.text.text);
-        drawn.labelAngles.push_back(c.textAngle);
+        drawn.labels.push_back(c.Text().run.text);
+        drawn.labelAngles.push_back(c.Text().angle);
       }
       drawn.strokes += c.kind == gfx::CommandKind::Stroke;
     }

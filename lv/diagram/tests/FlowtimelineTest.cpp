@@ -59,7 +59,7 @@ class Timeline : public ChartTest {
   std::vector<std::u16string> Texts() const {
     std::vector<std::u16string> texts;
     for (const gfx::RecordedCommand& c : surface.Commands())
-      if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+      if (c.kind == gfx::CommandKind::Text) texts.push_back(c.Text().run.text);
     return texts;
   }
   void SetUp() override {

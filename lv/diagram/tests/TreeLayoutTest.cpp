@@ -369,7 +369,7 @@ class TreeDropFeedback : public TreeLayouts {
   }
   static std::vector<TPoint> Points(const gfx::RecordedCommand& command, bool device = false) {
     std::vector<TPoint> points;
-    for (const gfx::PointD& p : (device ? command.device : command.logical).at(0).points)
+    for (const gfx::PointD& p : (device ? command.Shape().device : command.Shape().logical).at(0).points)
       points.push_back({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
     return points;
   }
@@ -386,14 +386,14 @@ class TreeDropFeedback : public TreeLayouts {
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[0].kind, gfx::CommandKind::Stroke);
     EXPECT_EQ(Points(commands[0]), line);
-    EXPECT_EQ(commands[0].stroke.color, gfx::Color(255, 200, 0, 0));
-    EXPECT_EQ(commands[0].stroke.width, 30);
+    EXPECT_EQ(commands[0].Shape().stroke.color, gfx::Color(255, 200, 0, 0));
+    EXPECT_EQ(commands[0].Shape().stroke.width, 30);
     EXPECT_TRUE(commands[0].antialias);
     EXPECT_EQ(commands[1].kind, gfx::CommandKind::Fill);
-    EXPECT_EQ(commands[1].fill.color, gfx::Color(75, 200, 0, 0));
+    EXPECT_EQ(commands[1].Shape().fill.color, gfx::Color(75, 200, 0, 0));
     EXPECT_EQ(Box(commands[1]), (TRect{boxAt.X, boxAt.Y, boxAt.X + 1440, boxAt.Y + 1440}));
     EXPECT_EQ(commands[2].kind, gfx::CommandKind::Stroke);
-    EXPECT_EQ(commands[2].stroke.width, 15);
+    EXPECT_EQ(commands[2].Shape().stroke.width, 15);
   }
   gfx::RecordingSurface surface{gfx::DeviceInfo::Plain(800, 600, 96, 96)};
 };
@@ -448,11 +448,11 @@ TEST_F(TreeDropFeedback, DrawsInPageTwipsThroughZoomAndScroll) {
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(Points(commands[0]).front(), (TPoint{1720, 1780})) << "page twips at every zoom";
     // Device pixels: the scroll taken off, the zoom applied, 15 twips a pixel.
-    const gfx::PointD start = commands[0].device.at(0).points.front();
+    const gfx::PointD start = commands[0].Shape().device.at(0).points.front();
     EXPECT_NEAR(start.x, (1720 - 220) * zoom / 100.0 / 15, 0.01) << zoom;
     EXPECT_NEAR(start.y, (1780 - 280) * zoom / 100.0 / 15, 0.01) << zoom;
     EXPECT_EQ(Box(commands[1]), (TRect{2440, 2915, 3880, 4355})) << zoom;
-    const gfx::PointD corner = commands[1].device.at(0).points.front();
+    const gfx::PointD corner = commands[1].Shape().device.at(0).points.front();
     EXPECT_NEAR(corner.x, (2440 - 220) * zoom / 100.0 / 15, 0.01) << zoom;
     EXPECT_NEAR(corner.y, (2915 - 280) * zoom / 100.0 / 15, 0.01) << zoom;
   }

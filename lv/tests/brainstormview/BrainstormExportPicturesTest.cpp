@@ -73,7 +73,8 @@ std::set<std::u16string> WordsOf(const TMetafile& metafile) {
   std::set<std::u16string> words;
   if (!metafile.Recording()) return words;
   for (const gfx::RecordedCommand& command : metafile.Recording()->Commands())
-    if (command.kind == gfx::CommandKind::Text && !command.text.text.empty()) words.insert(command.text.text);
+    if (command.kind == gfx::CommandKind::Text && !command.Text().run.text.empty())
+      words.insert(command.Text().run.text);
   return words;
 }
 

@@ -615,7 +615,7 @@ std::vector<std::u16string> DrawnTexts(TControl& control) {
   control.PaintTo(surface);
   std::vector<std::u16string> texts;
   for (const auto& command : surface.Commands())
-    if (command.kind == gfx::CommandKind::Text) texts.push_back(command.text.text);
+    if (command.kind == gfx::CommandKind::Text) texts.push_back(command.Text().run.text);
   return texts;
 }
 

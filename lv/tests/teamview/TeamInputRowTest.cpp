@@ -19,7 +19,8 @@ struct TeamInputRowTest : lvtest::TeamViewFixture {
     Grid().PaintTo(surface);
     size_t found = 0;
     for (const auto& command : surface.Commands())
-      if (command.kind == gfx::CommandKind::Text && command.text.text == u"Click here to add a team member") ++found;
+      if (command.kind == gfx::CommandKind::Text && command.Text().run.text == u"Click here to add a team member")
+        ++found;
     return found;
   }
 };

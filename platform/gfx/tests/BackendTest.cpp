@@ -57,7 +57,7 @@ void DrawRoutine(Surface& surface) {
 std::vector<const RecordedCommand*> SolidFills(const RecordingSurface& surface) {
   std::vector<const RecordedCommand*> fills;
   for (const RecordedCommand& c : surface.Commands())
-    if (c.kind == CommandKind::Fill && c.fill.type == BrushType::Solid) fills.push_back(&c);
+    if (c.kind == CommandKind::Fill && c.Shape().fill.type == BrushType::Solid) fills.push_back(&c);
   return fills;
 }
 
@@ -225,8 +225,8 @@ TEST(BackendTest, TheRoutineHasTheSameGeometryOnRecordingPngAndPdf) {
   DrawRoutine(recording);
   std::vector<const RecordedCommand*> fills = SolidFills(recording);
   ASSERT_EQ(fills.size(), 3u);
-  EXPECT_EQ(fills[0]->device[0].points, (std::vector<PointD>{{96, 48}, {192, 48}, {192, 96}, {96, 96}}));
-  EXPECT_EQ(fills[1]->device[0].points, (std::vector<PointD>{{96, 192}, {288, 192}, {96, 288}}));
+  EXPECT_EQ(fills[0]->Shape().device[0].points, (std::vector<PointD>{{96, 48}, {192, 48}, {192, 96}, {96, 96}}));
+  EXPECT_EQ(fills[1]->Shape().device[0].points, (std::vector<PointD>{{96, 192}, {288, 192}, {96, 288}}));
 
   // PNG: every solid shape's pixels where the recording says they are.
   std::string png = lvtest::HomeDir() + "routine.png";
@@ -240,10 +240,10 @@ TEST(BackendTest, TheRoutineHasTheSameGeometryOnRecordingPngAndPdf) {
   ASSERT_TRUE(picture.has_value());
   ASSERT_EQ(picture->Width(), 800);
   for (const RecordedCommand* fill : fills) {
-    RectD b = FiguresBounds(fill->device);
+    RectD b = FiguresBounds(fill->Shape().device);
     int cx = static_cast<int>((b.left + b.right) / 2), cy = static_cast<int>((b.top + b.bottom) / 2);
-    if (fill->fill.color == kBlue) cx = static_cast<int>(b.left + 10), cy = static_cast<int>(b.top + 10);
-    EXPECT_EQ(picture->GetPixel(cx, cy), fill->fill.color) << cx << "," << cy;
+    if (fill->Shape().fill.color == kBlue) cx = static_cast<int>(b.left + 10), cy = static_cast<int>(b.top + 10);
+    EXPECT_EQ(picture->GetPixel(cx, cy), fill->Shape().fill.color) << cx << "," << cy;
     EXPECT_EQ(picture->GetPixel(static_cast<int>(b.left) - 2, cy), Color(255, 255, 255, 255));
   }
   EXPECT_EQ(picture->GetPixel(100, 50), kRed);
@@ -270,25 +270,25 @@ TEST(BackendTest, TheRoutineHasTheSameGeometryOnRecordingPngAndPdf) {
   }
   std::vector<PdfPolygon> polygons = ReadPdfFills(ReadAll(pdfPath));
   for (const RecordedCommand* fill : fills) {
-    std::vector<double> colour{fill->fill.color.GetR() / 255.0, fill->fill.color.GetG() / 255.0,
-                               fill->fill.color.GetB() / 255.0};
+    std::vector<double> colour{fill->Shape().fill.color.GetR() / 255.0, fill->Shape().fill.color.GetG() / 255.0,
+                               fill->Shape().fill.color.GetB() / 255.0};
     auto found = std::find_if(polygons.begin(), polygons.end(), [&](const PdfPolygon& p) {
       if (p.colour.size() != 3 || p.figures.size() != 1) return false;
       for (int i = 0; i < 3; ++i)
         if (std::fabs(p.colour[i] - colour[i]) > 0.01) return false;
       return true;
     });
-    ASSERT_NE(found, polygons.end()) << "colour " << std::hex << fill->fill.color.GetValue();
+    ASSERT_NE(found, polygons.end()) << "colour " << std::hex << fill->Shape().fill.color.GetValue();
     // Curves are flattened to the device's pixels, so the ellipse has more points at the
     // higher resolution: its bounds agree; straight shapes agree point by point.
-    RectD expected = FiguresBounds(fill->device);
+    RectD expected = FiguresBounds(fill->Shape().device);
     RectD actual = FiguresBounds({Figure{found->figures[0], true}});
     EXPECT_NEAR(actual.left, 2 * expected.left, 0.3);
     EXPECT_NEAR(actual.top, 2 * expected.top, 0.3);
     EXPECT_NEAR(actual.right, 2 * expected.right, 0.3);
     EXPECT_NEAR(actual.bottom, 2 * expected.bottom, 0.3);
-    if (fill->fill.color == kGreen) continue;
-    const std::vector<PointD>& points = fill->device[0].points;
+    if (fill->Shape().fill.color == kGreen) continue;
+    const std::vector<PointD>& points = fill->Shape().device[0].points;
     ASSERT_GE(found->figures[0].size(), points.size());
     for (size_t i = 0; i < points.size(); ++i) {
       EXPECT_NEAR(found->figures[0][i].x, 2 * points[i].x, 0.01);
@@ -317,9 +317,9 @@ TEST(BackendTest, AWmfReadBackHoldsTheSameShapes) {
     if (s.function == 0x0324 && s.brushStyle == 0) polygons.push_back(s);
   ASSERT_EQ(polygons.size(), fills.size());
   for (size_t i = 0; i < fills.size(); ++i) {
-    EXPECT_EQ(polygons[i].brush, fills[i]->fill.color.ToCOLORREF());
+    EXPECT_EQ(polygons[i].brush, fills[i]->Shape().fill.color.ToCOLORREF());
     std::vector<Point> expected;
-    for (const PointD& p : fills[i]->device[0].points)
+    for (const PointD& p : fills[i]->Shape().device[0].points)
       expected.push_back({static_cast<int32_t>(std::lround(p.x * 15)), static_cast<int32_t>(std::lround(p.y * 15))});
     EXPECT_EQ(polygons[i].polygons[0], expected) << i;
   }

@@ -171,25 +171,25 @@ TEST(EdgeRuleTest, RecordsAndMetafilesHoldTheGeometryThePixelsShow) {
   const auto& c = recording.Commands();
   ASSERT_EQ(c.size(), 11u);
   // The rectangle: the pen runs on the box's last pixels, and the brush fills up to it.
-  EXPECT_EQ(c[0].device[0].points, (std::vector<PointD>{{48, 96}, {191, 96}, {191, 191}, {48, 191}}));
-  EXPECT_EQ(c[1].device[0].points, (std::vector<PointD>{{48, 96}, {191, 96}, {191, 191}, {48, 191}}));
-  EXPECT_TRUE(c[1].device[0].closed);
-  EXPECT_EQ(FiguresBounds(c[3].device), (RectD{240, 96, 383, 191}));
+  EXPECT_EQ(c[0].Shape().device[0].points, (std::vector<PointD>{{48, 96}, {191, 96}, {191, 191}, {48, 191}}));
+  EXPECT_EQ(c[1].Shape().device[0].points, (std::vector<PointD>{{48, 96}, {191, 96}, {191, 191}, {48, 191}}));
+  EXPECT_TRUE(c[1].Shape().device[0].closed);
+  EXPECT_EQ(FiguresBounds(c[3].Shape().device), (RectD{240, 96, 383, 191}));
   // One-pixel lines run from their first pixel to their last, square-ended.
-  EXPECT_EQ(c[4].device[0].points, (std::vector<PointD>{{0, 48}, {287, 48}}));
-  EXPECT_EQ(c[4].stroke.cap, LineCap::Square);
-  EXPECT_DOUBLE_EQ(c[4].stroke.deviceWidth, 1);
-  EXPECT_EQ(c[6].device[0].points, (std::vector<PointD>{{0, 240}, {95, 335}}));
-  EXPECT_EQ(c[7].device[0].points, (std::vector<PointD>{{460, 10}, {460, 10}}));
+  EXPECT_EQ(c[4].Shape().device[0].points, (std::vector<PointD>{{0, 48}, {287, 48}}));
+  EXPECT_EQ(c[4].Shape().stroke.cap, LineCap::Square);
+  EXPECT_DOUBLE_EQ(c[4].Shape().stroke.deviceWidth, 1);
+  EXPECT_EQ(c[6].Shape().device[0].points, (std::vector<PointD>{{0, 240}, {95, 335}}));
+  EXPECT_EQ(c[7].Shape().device[0].points, (std::vector<PointD>{{460, 10}, {460, 10}}));
   // Dashes arrive cut, each from its first pixel to its last.
-  EXPECT_TRUE(c[8].stroke.dashPattern.empty());
-  EXPECT_EQ(c[8].device, (Figures{{{{0, 360}, {17, 360}}, false},
-                                  {{{24, 360}, {41, 360}}, false},
-                                  {{{48, 360}, {65, 360}}, false},
-                                  {{{72, 360}, {89, 360}}, false}}));
-  EXPECT_EQ(c[9].device.back().points, (std::vector<PointD>{{272, 360}, {283, 360}}));
+  EXPECT_TRUE(c[8].Shape().stroke.dashPattern.empty());
+  EXPECT_EQ(c[8].Shape().device, (Figures{{{{0, 360}, {17, 360}}, false},
+                                          {{{24, 360}, {41, 360}}, false},
+                                          {{{48, 360}, {65, 360}}, false},
+                                          {{{72, 360}, {89, 360}}, false}}));
+  EXPECT_EQ(c[9].Shape().device.back().points, (std::vector<PointD>{{272, 360}, {283, 360}}));
   // GDI+'s outline runs on the rectangle's own edges.
-  EXPECT_EQ(c[10].device[0].points, (std::vector<PointD>{{240, 240}, {384, 240}, {384, 312}, {240, 312}}));
+  EXPECT_EQ(c[10].Shape().device[0].points, (std::vector<PointD>{{240, 240}, {384, 240}, {384, 312}, {240, 312}}));
 
   // A WMF at 15 units per pixel: the outline as it is, the lines reaching one pixel
   // further, to the end point that a player leaves out.

@@ -74,21 +74,21 @@ TEST(MetafileReader, WhatOurWritersWriteReadsBack) {
       const RecordedCommand& is = picture.Commands()[i];
       ASSERT_EQ(is.kind, was.kind) << i;
       if (was.kind == CommandKind::Fill || was.kind == CommandKind::Stroke) {
-        RectD a = Bounds(was.device), b = Bounds(is.device);
+        RectD a = Bounds(was.Shape().device), b = Bounds(is.Shape().device);
         EXPECT_NEAR(a.left, b.left, 1.5) << i;
         EXPECT_NEAR(a.bottom, b.bottom, 1.5) << i;
-        EXPECT_EQ(is.fill.type, was.fill.type) << i;
+        EXPECT_EQ(is.Shape().fill.type, was.Shape().fill.type) << i;
       }
     }
     auto text = OfKind(picture, CommandKind::Text);
     ASSERT_EQ(text.size(), 1u);
-    EXPECT_EQ(text[0]->text.text, u"Round trip");
-    EXPECT_NEAR(text[0]->textDeviceEm, 16, 0.5);
-    EXPECT_EQ(text[0]->text.color.ToCOLORREF(), 0x800000u);
+    EXPECT_EQ(text[0]->Text().run.text, u"Round trip");
+    EXPECT_NEAR(text[0]->Text().deviceEm, 16, 0.5);
+    EXPECT_EQ(text[0]->Text().run.color.ToCOLORREF(), 0x800000u);
     auto images = OfKind(picture, CommandKind::Image);
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0]->bitmap.GetPixel(1, 1), Color(255, 0, 0, 255));
-    EXPECT_EQ(images[0]->bitmap.GetPixel(0, 0), Color(255, 255, 0, 0));
+    EXPECT_EQ(images[0]->Picture().bitmap.GetPixel(1, 1), Color(255, 0, 0, 255));
+    EXPECT_EQ(images[0]->Picture().bitmap.GetPixel(0, 0), Color(255, 255, 0, 0));
   }
 }
 
@@ -111,17 +111,17 @@ TEST(MetafileReader, TextInEveryScriptReadsBackFromBothFormats) {
     std::u16string back;
     double x = -1;
     for (const RecordedCommand* c : OfKind(*read.picture->picture, CommandKind::Text)) {
-      back += c->text.text;
-      EXPECT_GT(c->textDeviceOrigin.x, x) << "each piece after the one before";
-      x = c->textDeviceOrigin.x;
+      back += c->Text().run.text;
+      EXPECT_GT(c->Text().deviceOrigin.x, x) << "each piece after the one before";
+      x = c->Text().deviceOrigin.x;
     }
     EXPECT_EQ(back, enhanced ? coded + outlined : coded);
     if (enhanced) continue;
     // The outlines in the text's colour, after the last piece of text, on the line.
     auto fills = OfKind(*read.picture->picture, CommandKind::Fill);
-    std::erase_if(fills, [](const RecordedCommand* c) { return c->fill.color.ToCOLORREF() != 0x0000C0u; });
+    std::erase_if(fills, [](const RecordedCommand* c) { return c->Shape().fill.color.ToCOLORREF() != 0x0000C0u; });
     ASSERT_EQ(fills.size(), 1u);
-    const RectD glyphs = Bounds(fills[0]->device);
+    const RectD glyphs = Bounds(fills[0]->Shape().device);
     EXPECT_GT(glyphs.left, x);
     EXPECT_GT(glyphs.Width(), 16 * 2);
     EXPECT_GT(glyphs.top, 40);          // the capitals' tops below the line's top
@@ -160,21 +160,21 @@ TEST(MetafileReader, AScriptsWmfIsDrawnWithItsShapes) {
                   {0xFF0000, {100, 6.67, 186.67, 46.67}, 2}};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(fills[i]->fill.color.ToCOLORREF(), expected[i].color);
-    EXPECT_EQ(fills[i]->logical.size(), expected[i].figures);
-    RectD box = Bounds(fills[i]->device);
+    EXPECT_EQ(fills[i]->Shape().fill.color.ToCOLORREF(), expected[i].color);
+    EXPECT_EQ(fills[i]->Shape().logical.size(), expected[i].figures);
+    RectD box = Bounds(fills[i]->Shape().device);
     EXPECT_NEAR(box.left, expected[i].box.left, 1.5);
     EXPECT_NEAR(box.top, expected[i].box.top, 1.5);
     EXPECT_NEAR(box.right, expected[i].box.right, 1.5);
     EXPECT_NEAR(box.bottom, expected[i].box.bottom, 1.5);
   }
-  EXPECT_EQ(fills[3]->fillMode, FillMode::Alternate) << "the hole stays open";
+  EXPECT_EQ(fills[3]->Shape().fillMode, FillMode::Alternate) << "the hole stays open";
   ASSERT_EQ(OfKind(picture, CommandKind::Stroke).size(), 1u);
   auto text = OfKind(picture, CommandKind::Text);
   ASSERT_EQ(text.size(), 1u);
-  EXPECT_EQ(text[0]->text.text, u"Hello");
-  EXPECT_NEAR(text[0]->textDeviceEm, 16, 0.5);
-  EXPECT_EQ(text[0]->text.font.family, u"Arial");
+  EXPECT_EQ(text[0]->Text().run.text, u"Hello");
+  EXPECT_NEAR(text[0]->Text().deviceEm, 16, 0.5);
+  EXPECT_EQ(text[0]->Text().run.font.family, u"Arial");
 }
 
 // Builders of records for damaged and hostile files.

@@ -1,6 +1,6 @@
 // Both drawing levels on the recording surface: pens and their dash patterns, hatch
 // brushes, text (measured with the fixed metrics, turned, aligned), clipping, pictures,
-// and the font substitution.
+// and the font substitution; the memory a recording keeps.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "testkit/HeapBlocks.h"
 #include "testkit/TestKit.h"
 
 namespace gfx {
@@ -43,11 +44,11 @@ TEST(RecordingTest, PensCarryGdiPlusDashPatternsInDevicePixels) {
     ASSERT_EQ(surface.Commands().size(), 1u);
     const RecordedCommand& cmd = surface.Commands()[0];
     EXPECT_EQ(cmd.kind, CommandKind::Stroke);
-    EXPECT_EQ(cmd.stroke.dashPattern, c.pattern) << static_cast<int>(c.style);
-    EXPECT_EQ(cmd.stroke.color, Color(128, 10, 20, 30));  // opacity travels with the colour
-    EXPECT_DOUBLE_EQ(cmd.stroke.width, 1.5);
-    EXPECT_DOUBLE_EQ(cmd.stroke.deviceWidth, 3.0);
-    EXPECT_EQ(cmd.device[0].points.back(), (PointD{200, 0}));
+    EXPECT_EQ(cmd.Shape().stroke.dashPattern, c.pattern) << static_cast<int>(c.style);
+    EXPECT_EQ(cmd.Shape().stroke.color, Color(128, 10, 20, 30));  // opacity travels with the colour
+    EXPECT_DOUBLE_EQ(cmd.Shape().stroke.width, 1.5);
+    EXPECT_DOUBLE_EQ(cmd.Shape().stroke.deviceWidth, 3.0);
+    EXPECT_EQ(cmd.Shape().device[0].points.back(), (PointD{200, 0}));
   }
   // Thin pens are one device pixel wide; invisible pens draw nothing.
   surface.Clear();
@@ -55,7 +56,7 @@ TEST(RecordingTest, PensCarryGdiPlusDashPatternsInDevicePixels) {
   g.DrawLine(Pen(kBlack, 0.2f), 0, 0, 1, 1);
   g.DrawLine(Pen(Color(0, 0, 0, 0), 5), 0, 0, 1, 1);
   ASSERT_EQ(surface.Commands().size(), 1u);
-  EXPECT_DOUBLE_EQ(surface.Commands()[0].stroke.deviceWidth, 1.0);
+  EXPECT_DOUBLE_EQ(surface.Commands()[0].Shape().stroke.deviceWidth, 1.0);
 
   Pen custom(kBlack);
   const float pattern[] = {2, 0};
@@ -73,15 +74,15 @@ TEST(RecordingTest, DevicePensUseGdiPatternsOnlyWhenThin) {
   dc.LineTo(50, 50);
   ASSERT_EQ(surface.Commands().size(), 2u);
   // A thin pen's dashes arrive cut into their pixels: 3 on, 3 off, the end point left out.
-  const Figures& dots = surface.Commands()[0].device;
+  const Figures& dots = surface.Commands()[0].Shape().device;
   ASSERT_EQ(dots.size(), 9u);
   EXPECT_EQ(dots[0].points, (std::vector<PointD>{{0, 0}, {2, 0}}));
   EXPECT_EQ(dots[1].points, (std::vector<PointD>{{6, 0}, {8, 0}}));
   EXPECT_EQ(dots[8].points, (std::vector<PointD>{{48, 0}, {49, 0}}));
-  EXPECT_TRUE(surface.Commands()[0].stroke.dashPattern.empty());
-  EXPECT_EQ(surface.Commands()[0].stroke.color, Color(255, 0, 0, 255));
-  EXPECT_TRUE(surface.Commands()[1].stroke.dashPattern.empty());  // wide pens are solid
-  EXPECT_EQ(surface.Commands()[1].device[0].points.front(), (PointD{50, 0}));
+  EXPECT_TRUE(surface.Commands()[0].Shape().stroke.dashPattern.empty());
+  EXPECT_EQ(surface.Commands()[0].Shape().stroke.color, Color(255, 0, 0, 255));
+  EXPECT_TRUE(surface.Commands()[1].Shape().stroke.dashPattern.empty());  // wide pens are solid
+  EXPECT_EQ(surface.Commands()[1].Shape().device[0].points.front(), (PointD{50, 0}));
 
   // A line far longer than any device keeps its pattern for the back end rather than
   // becoming millions of dashes.
@@ -90,8 +91,8 @@ TEST(RecordingTest, DevicePensUseGdiPatternsOnlyWhenThin) {
   dc.MoveToEx(0, 0);
   dc.LineTo(100000000, 0);
   ASSERT_EQ(surface.Commands().size(), 1u);
-  EXPECT_EQ(surface.Commands()[0].device.size(), 1u);
-  EXPECT_EQ(surface.Commands()[0].stroke.dashPattern, (std::vector<float>{3, 3}));
+  EXPECT_EQ(surface.Commands()[0].Shape().device.size(), 1u);
+  EXPECT_EQ(surface.Commands()[0].Shape().stroke.dashPattern, (std::vector<float>{3, 3}));
 }
 
 TEST(RecordingTest, HatchCellsAndTheirScaleOnPrinters) {
@@ -124,7 +125,7 @@ TEST(RecordingTest, HatchCellsAndTheirScaleOnPrinters) {
     Graphics g(surface);
     g.FillRectangle(HatchBrush(HatchStyle::Cross, Color(255, 200, 0, 0), Color(255, 255, 255, 255)), 0, 0, 10, 10);
     ASSERT_EQ(surface.Commands().size(), 1u);
-    const FillStyle& fill = surface.Commands()[0].fill;
+    const FillStyle& fill = surface.Commands()[0].Shape().fill;
     EXPECT_EQ(fill.type, BrushType::Hatch);
     EXPECT_EQ(fill.hatch, HatchStyle::Cross);
     EXPECT_EQ(fill.color, Color(255, 200, 0, 0));
@@ -147,16 +148,16 @@ TEST(RecordingTest, TextTurnedByMinusNinetyDegreesReadsUpward) {
   ASSERT_EQ(surface.Commands().size(), 1u);
   const RecordedCommand& c = surface.Commands()[0];
   EXPECT_EQ(c.kind, CommandKind::Text);
-  EXPECT_EQ(c.text.text, u"Upward");
-  EXPECT_DOUBLE_EQ(c.textAngle, -90);
-  ExpectNear(c.textDeviceOrigin, {105, 245});  // 5 right of the left edge, 5 above the bottom
-  EXPECT_DOUBLE_EQ(c.textDeviceEm, 12);
-  EXPECT_EQ(c.text.font.family, u"Verdana");
-  EXPECT_EQ(c.text.font.resolved, u"DejaVu Sans");
-  EXPECT_EQ(c.text.font.style, FontStyleBold);
+  EXPECT_EQ(c.Text().run.text, u"Upward");
+  EXPECT_DOUBLE_EQ(c.Text().angle, -90);
+  ExpectNear(c.Text().deviceOrigin, {105, 245});  // 5 right of the left edge, 5 above the bottom
+  EXPECT_DOUBLE_EQ(c.Text().deviceEm, 12);
+  EXPECT_EQ(c.Text().run.font.family, u"Verdana");
+  EXPECT_EQ(c.Text().run.font.resolved, u"DejaVu Sans");
+  EXPECT_EQ(c.Text().run.font.style, FontStyleBold);
   EXPECT_EQ(c.clip, (RectD{100, 50, 140, 250}));
   // The line's end: six units of half an em further along the turned x axis, upward.
-  ExpectNear(c.toDevice.Map({c.text.origin.x + 36, c.text.origin.y}), {105, 209});
+  ExpectNear(c.toDevice.Map({c.Text().run.origin.x + 36, c.Text().run.origin.y}), {105, 209});
 
   // The turned box's size from the measurement: fixed metrics, one em per line.
   RectF measured = g.MeasureString(u"Upward", font, PointF{0, 0});
@@ -188,9 +189,9 @@ TEST(RecordingTest, StringsAreMeasuredAlignedAndWrapped) {
 
   g.DrawString(u"ab\ncdef", font, RectF{0, 0, 100, 100}, &centred, SolidBrush(kBlack));
   ASSERT_EQ(surface.Commands().size(), 2u);
-  ExpectNear(surface.Commands()[0].text.origin, {45, 80});  // centred lines, the block at the bottom
-  ExpectNear(surface.Commands()[1].text.origin, {40, 90});
-  EXPECT_DOUBLE_EQ(surface.Commands()[0].text.ascent, 8);
+  ExpectNear(surface.Commands()[0].Text().run.origin, {45, 80});  // centred lines, the block at the bottom
+  ExpectNear(surface.Commands()[1].Text().run.origin, {40, 90});
+  EXPECT_DOUBLE_EQ(surface.Commands()[0].Text().run.ascent, 8);
 }
 
 TEST(RecordingTest, DeviceTextStaysUprightAndFollowsTheEscapement) {
@@ -209,11 +210,11 @@ TEST(RecordingTest, DeviceTextStaysUprightAndFollowsTheEscapement) {
   ASSERT_EQ(surface.Commands().size(), 1u);
   const RecordedCommand& c = surface.Commands()[0];
   EXPECT_GT(c.toDevice.Determinant(), 0);  // not mirrored
-  EXPECT_DOUBLE_EQ(c.textAngle, -90);      // counter-clockwise on the screen
-  ExpectNear(c.textDeviceOrigin, {96, 404});
-  EXPECT_NEAR(c.textDeviceEm, 16, 1e-9);
-  EXPECT_EQ(c.text.font.resolved, u"DejaVu Sans");
-  EXPECT_EQ(c.text.color, Color(255, 1, 2, 3));
+  EXPECT_DOUBLE_EQ(c.Text().angle, -90);   // counter-clockwise on the screen
+  ExpectNear(c.Text().deviceOrigin, {96, 404});
+  EXPECT_NEAR(c.Text().deviceEm, 16, 1e-9);
+  EXPECT_EQ(c.Text().run.font.resolved, u"DejaVu Sans");
+  EXPECT_EQ(c.Text().run.color, Color(255, 1, 2, 3));
   EXPECT_EQ(dc.GetTextExtentPoint(u"Hi"), (Size{240, 240}));
 
   // An opaque background fills the text box first; baseline alignment lifts the box.
@@ -225,7 +226,7 @@ TEST(RecordingTest, DeviceTextStaysUprightAndFollowsTheEscapement) {
   dc.TextOut(0, 0, u"Hi");
   ASSERT_EQ(surface.Commands().size(), 2u);
   EXPECT_EQ(surface.Commands()[0].kind, CommandKind::Fill);
-  ExpectNear(surface.Commands()[1].textDeviceOrigin, {0, 500 - 0.8 * 16});
+  ExpectNear(surface.Commands()[1].Text().deviceOrigin, {0, 500 - 0.8 * 16});
 
   // Any escapement a font record carries turns the text by its angle, the least one
   // included: INT_MIN tenths are -848 tenths once whole turns are taken off.
@@ -235,7 +236,7 @@ TEST(RecordingTest, DeviceTextStaysUprightAndFollowsTheEscapement) {
     dc.SelectFont(font);
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(0, 0, u"Hi");
-    return surface.Commands().empty() ? 0.0 : surface.Commands().back().textAngle;
+    return surface.Commands().empty() ? 0.0 : surface.Commands().back().Text().angle;
   };
   EXPECT_NEAR(angleOf(INT32_MIN), angleOf(-848), 1e-6);
   EXPECT_NEAR(angleOf(INT32_MAX), angleOf(848 - 1), 1e-6);
@@ -263,18 +264,18 @@ TEST(RecordingTest, ShapesPicturesAndClipsOnTheDeviceLevel) {
 
   const auto& commands = surface.Commands();
   ASSERT_EQ(commands.size(), 4u);
-  EXPECT_EQ(commands[0].fill.type, BrushType::Hatch);
-  EXPECT_EQ(commands[0].fill.background, Color(255, 0, 255, 0));
-  EXPECT_EQ(commands[0].device[0].points, (std::vector<PointD>{{0, 0}, {96, 0}, {96, 48}, {0, 48}}));
+  EXPECT_EQ(commands[0].Shape().fill.type, BrushType::Hatch);
+  EXPECT_EQ(commands[0].Shape().fill.background, Color(255, 0, 255, 0));
+  EXPECT_EQ(commands[0].Shape().device[0].points, (std::vector<PointD>{{0, 0}, {96, 0}, {96, 48}, {0, 48}}));
   EXPECT_EQ(commands[0].clip, (RectD{10, 10, 200, 100}));
   EXPECT_EQ(commands[1].kind, CommandKind::Stroke);  // the null brush fills nothing
-  EXPECT_DOUBLE_EQ(commands[1].stroke.deviceWidth, 2.0);
-  RectD bounds = FiguresBounds(commands[1].device);  // on the last pixels inside the box
+  EXPECT_DOUBLE_EQ(commands[1].Shape().stroke.deviceWidth, 2.0);
+  RectD bounds = FiguresBounds(commands[1].Shape().device);  // on the last pixels inside the box
   EXPECT_NEAR(bounds.left, 0, 1e-9);
   EXPECT_NEAR(bounds.right, 95, 1e-9);
-  EXPECT_EQ(commands[2].image.interpolation, Interpolation::Halftone);
-  EXPECT_EQ(commands[2].imageDeviceQuad.points[2], (PointD{96, 48}));
-  EXPECT_EQ(commands[3].image.transparent, Color(255, 9, 9, 9));
+  EXPECT_EQ(commands[2].Picture().image.interpolation, Interpolation::Halftone);
+  EXPECT_EQ(commands[2].Picture().deviceQuad.points[2], (PointD{96, 48}));
+  EXPECT_EQ(commands[3].Picture().image.transparent, Color(255, 9, 9, 9));
 
   Rect box;
   EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
@@ -296,9 +297,9 @@ TEST(RecordingTest, RecordedPicturesReplayScaledIntoTheirRectangle) {
   g.DrawImage(picture, RectF{0, 100, 200, 100});  // twice the picture's size
   ASSERT_EQ(target.Commands().size(), 2u);
   const RecordedCommand& fill = target.Commands()[0];
-  EXPECT_EQ(fill.device[0].points, (std::vector<PointD>{{120, 120}, {280, 120}, {280, 180}, {120, 180}}));
+  EXPECT_EQ(fill.Shape().device[0].points, (std::vector<PointD>{{120, 120}, {280, 120}, {280, 180}, {120, 180}}));
   EXPECT_EQ(fill.clip, (RectD{100, 100, 200, 200}));  // the picture's own clip, mapped
-  EXPECT_DOUBLE_EQ(target.Commands()[1].stroke.deviceWidth, 4.0);
+  EXPECT_DOUBLE_EQ(target.Commands()[1].Shape().stroke.deviceWidth, 4.0);
 
   // The device level places it in logical units: here twips on a 96-dpi device.
   target.Clear();
@@ -308,7 +309,7 @@ TEST(RecordingTest, RecordedPicturesReplayScaledIntoTheirRectangle) {
   dc.SetViewportExtEx(96, 96);
   EXPECT_TRUE(dc.PlayPicture(picture, {0, 0, 1500, 750}));  // 100 x 50 pixels, unscaled
   ASSERT_EQ(target.Commands().size(), 2u);
-  EXPECT_EQ(target.Commands()[0].device, picture.Commands()[0].device);
+  EXPECT_EQ(target.Commands()[0].Shape().device, picture.Commands()[0].Shape().device);
   EXPECT_FALSE(dc.PlayPicture(picture, {0, 0, 0, 750}));
 
   // Text in a layout rectangle is clipped to it unless told otherwise.
@@ -322,6 +323,35 @@ TEST(RecordingTest, RecordedPicturesReplayScaledIntoTheirRectangle) {
   EXPECT_EQ(target.Commands()[0].clip, (RectD{0, 0, 20, 10}));
   EXPECT_FALSE(target.Commands().back().clip.has_value());
   EXPECT_FALSE(g.DeviceClip().has_value());
+}
+
+// A picture kept of many lines (every shape of a chart keeps its label's) keeps for each
+// line only what a line needs: no room for figures, pixels or a themed element. A word of a
+// label kept 800 bytes before, a rectangle's fill 960.
+TEST(RecordingTest, AKeptCommandHoldsOnlyWhatItsKindDraws) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's heap keeps its own room around every block";
+#endif
+  const TextRun word{{u"Tahoma", u"DejaVu Sans", 16, 0}, u"number ", {3, 4}, 12.8, kBlack};
+  const Figures box{Figure{{{0, 0}, {40, 0}, {40, 20}, {0, 20}}, true}};
+  struct Case {
+    const char* name;
+    void (*draw)(Surface&, const TextRun&, const Figures&);
+    long bound;  // bytes a command keeps
+  } cases[] = {
+      {"a line of text", [](Surface& s, const TextRun& t, const Figures&) { s.Text(t, {}); }, 480},
+      {"a fill", [](Surface& s, const TextRun&, const Figures& f) { s.Fill(f, FillMode::Alternate, {}, {}); }, 640},
+  };
+  constexpr int kCommands = 500;
+  for (const Case& c : cases) {
+    RecordingSurface surface(DeviceInfo::Plain(100, 100), TextMetricsKind::Fixed);
+    const long before = lvtest::HeapBytesInUse();
+    for (int i = 0; i < kCommands; ++i) c.draw(surface, word, box);
+    surface.Trim();
+    const long bytes = (lvtest::HeapBytesInUse() - before) / kCommands;
+    ASSERT_EQ(surface.Commands().size(), size_t(kCommands)) << c.name;
+    EXPECT_LT(bytes, c.bound) << c.name;
+  }
 }
 
 TEST(FontTest, WindowsFacesResolveToTheSubstituteFace) {

@@ -144,7 +144,7 @@ TEST(RichLayoutScripts, RightToLeftRunsAreDrawnInReadingOrder) {
   line.Render(drawn, 0, 0);
   std::vector<std::u16string> texts;
   for (const gfx::RecordedCommand& c : drawn.Commands())
-    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.Text().run.text);
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Plan ", u"שלום", u"עולם", u"טוב", u"Do"}));
 }
 

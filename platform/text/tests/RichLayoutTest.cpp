@@ -212,11 +212,11 @@ TEST(RichLayoutTest, RendersTextBoxesAndTurnsAsAPicture) {
     (c.kind == gfx::CommandKind::Text ? texts : fills).push_back(&c);
   }
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0]->text.text, u"ab ");
-  EXPECT_EQ(texts[1]->text.text, u"cd");
-  EXPECT_EQ(texts[1]->text.color.ToCOLORREF(), 0x0000FFu);
-  EXPECT_DOUBLE_EQ(texts[1]->textDeviceOrigin.x, 100 + 150);  // \fs10: 50 twips a character
-  EXPECT_DOUBLE_EQ(texts[1]->textDeviceOrigin.y, 50);
+  EXPECT_EQ(texts[0]->Text().run.text, u"ab ");
+  EXPECT_EQ(texts[1]->Text().run.text, u"cd");
+  EXPECT_EQ(texts[1]->Text().run.color.ToCOLORREF(), 0x0000FFu);
+  EXPECT_DOUBLE_EQ(texts[1]->Text().deviceOrigin.x, 100 + 150);  // \fs10: 50 twips a character
+  EXPECT_DOUBLE_EQ(texts[1]->Text().deviceOrigin.y, 50);
   EXPECT_EQ(fills.size(), 2u);  // the background and the underline; nothing else is painted
   EXPECT_EQ(drawn, (TwipsRect{0, 0, 250, 100}));
 
@@ -228,7 +228,7 @@ TEST(RichLayoutTest, RendersTextBoxesAndTurnsAsAPicture) {
   int turned = 0;
   for (const gfx::RecordedCommand& c : page.Commands()) {
     if (c.kind == gfx::CommandKind::Text) {
-      EXPECT_DOUBLE_EQ(c.textAngle, 90);
+      EXPECT_DOUBLE_EQ(c.Text().angle, 90);
       ++turned;
     }
   }

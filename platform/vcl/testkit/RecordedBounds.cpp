@@ -10,12 +10,12 @@ gfx::RectD DeviceBounds(const gfx::RecordedCommand& c) {
     r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
   };
   if (c.kind == gfx::CommandKind::Text) {
-    add(c.textDeviceOrigin);
-    add({c.textDeviceOrigin.x + 1, c.textDeviceOrigin.y + c.textDeviceEm});
+    add(c.Text().deviceOrigin);
+    add({c.Text().deviceOrigin.x + 1, c.Text().deviceOrigin.y + c.Text().deviceEm});
   } else if (c.kind == gfx::CommandKind::Image) {
-    for (gfx::PointD p : c.imageDeviceQuad.points) add(p);
+    for (gfx::PointD p : c.Picture().deviceQuad.points) add(p);
   } else {
-    for (const gfx::Figure& f : c.device)
+    for (const gfx::Figure& f : c.Shape().device)
       for (gfx::PointD p : f.points) add(p);
   }
   return r;

@@ -107,23 +107,24 @@ TEST_F(StatusBar, IndicatorsCentreTheirTextAndImage) {
   const TRect a = bar->ItemRect(panels[0]);
   auto text = [&](std::u16string_view t) {
     return std::find_if(s->Commands().begin(), s->Commands().end(),
-                        [&](auto& c) { return c.kind == gfx::CommandKind::Text && c.text.text == t; });
+                        [&](auto& c) { return c.kind == gfx::CommandKind::Text && c.Text().run.text == t; });
   };
   ASSERT_NE(text(u"A"), s->Commands().end());
-  EXPECT_NEAR(text(u"A")->textDeviceOrigin.x, a.Left + 4 + (22 - bar->Canvas().TextWidth(u"A")) / 2, 1);
+  EXPECT_NEAR(text(u"A")->Text().deviceOrigin.x, a.Left + 4 + (22 - bar->Canvas().TextWidth(u"A")) / 2, 1);
   EXPECT_NE(text(u"Ready"), s->Commands().end());
   // The image-only indicator keeps its 30 units; the image sits in its middle.
   const TRect image = bar->ItemRect(panels[2]);
   EXPECT_EQ(image.Width(), 30);
   std::vector<double> imageLefts;
   for (const auto& c : s->Commands())
-    if (c.kind == gfx::CommandKind::Image && !c.element) imageLefts.push_back(c.imageDeviceQuad.points[0].x);
+    if (c.kind == gfx::CommandKind::Image && !c.Picture().element)
+      imageLefts.push_back(c.Picture().deviceQuad.points[0].x);
   ASSERT_EQ(imageLefts.size(), 2u);
   EXPECT_NEAR(imageLefts[0], image.Left + 7, 0.5);
   // Image and text together: wider than 30, the text after the image.
   const TRect num = bar->ItemRect(panels[3]);
   EXPECT_EQ(num.Width(), 16 + 3 + bar->Canvas().TextWidth(u"NUM") + 8);
-  EXPECT_NEAR(text(u"NUM")->textDeviceOrigin.x, num.Left + 4 + 16 + 3, 1);
+  EXPECT_NEAR(text(u"NUM")->Text().deviceOrigin.x, num.Left + 4 + 16 + 3, 1);
 }
 
 class ToolbarItems : public VclTest {
@@ -183,7 +184,7 @@ TEST_F(ToolbarItems, DrawImageGetsTheImageRectangleAndTheState) {
   int images = 0, redBars = 0;
   for (const auto& c : s->Commands()) {
     images += c.kind == gfx::CommandKind::Image;
-    redBars += c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(255, 0, 0);
+    redBars += c.kind == gfx::CommandKind::Fill && c.Shape().fill.color == gfx::Color(255, 0, 0);
   }
   EXPECT_EQ(images, 1) << "only the plain button draws from the image list";
   EXPECT_EQ(redBars, 1);
@@ -215,7 +216,7 @@ TEST_F(ToolbarItems, AButtonWithoutAPictureShowsItsCaption) {
   std::vector<std::u16string> texts;
   int images = 0;
   for (const auto& c : s->Commands()) {
-    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.Text().run.text);
     images += c.kind == gfx::CommandKind::Image;
   }
   EXPECT_EQ(texts, std::vector<std::u16string>{u"Home"});

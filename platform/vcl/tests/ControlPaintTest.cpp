@@ -39,9 +39,9 @@ std::vector<std::u16string> Texts(const gfx::RecordingSurface& s) {
   std::vector<std::u16string> texts;
   for (const auto& c : s.Commands())
     if (c.kind == gfx::CommandKind::Text)
-      texts.push_back(c.text.text);
-    else if (c.element && !c.element->text.empty())
-      texts.push_back(StripHotkey(c.element->text));
+      texts.push_back(c.Text().run.text);
+    else if (c.Picture().element && !c.Picture().element->text.empty())
+      texts.push_back(StripHotkey(c.Picture().element->text));
   return texts;
 }
 
@@ -78,17 +78,17 @@ TEST_F(Painting, TheCanvasDrawsInUnitsMappedToThePixels) {
   ASSERT_GE(surface.Commands().size(), 4u);
   const auto& fill = surface.Commands()[0];
   EXPECT_EQ(fill.kind, gfx::CommandKind::Fill);
-  EXPECT_EQ(fill.fill.color, gfx::Color(255, 0, 0));
+  EXPECT_EQ(fill.Shape().fill.color, gfx::Color(255, 0, 0));
   gfx::RectD box = DeviceBounds(fill);
   EXPECT_NEAR(box.left, 12.5, 1);
   EXPECT_NEAR(box.right, 62.5, 1.5);
   const auto& text = *std::find_if(surface.Commands().begin(), surface.Commands().end(),
                                    [](auto& c) { return c.kind == gfx::CommandKind::Text; });
-  EXPECT_EQ(text.text.text, u"Hello");
-  EXPECT_EQ(text.text.color, gfx::Color(0, 128, 0));
-  EXPECT_NEAR(text.textDeviceOrigin.x, 25, 0.5);
+  EXPECT_EQ(text.Text().run.text, u"Hello");
+  EXPECT_EQ(text.Text().run.color, gfx::Color(0, 128, 0));
+  EXPECT_NEAR(text.Text().deviceOrigin.x, 25, 0.5);
   // Tahoma 8 is an em of 8/72 inch: 13.3 pixels at 120 dpi.
-  EXPECT_NEAR(text.textDeviceEm, 13.3, 0.5);
+  EXPECT_NEAR(text.Text().deviceEm, 13.3, 0.5);
   EXPECT_EQ(canvas.PenPos(), (TPoint{0, 0}));
   canvas.MoveTo(5, 5);
   canvas.LineTo(6, 9);
@@ -174,9 +174,9 @@ TEST_F(Painting, DerivedCombosPaintTheirOwnBorderLast) {
   // FrameRect is four fills in the highlight colour, the last commands drawn.
   const auto& last = s->Commands().back();
   EXPECT_EQ(last.kind, gfx::CommandKind::Fill);
-  EXPECT_EQ(last.fill.color, gfx::Color::FromCOLORREF(ColorToRGB(clHighlight)));
+  EXPECT_EQ(last.Shape().fill.color, gfx::Color::FromCOLORREF(ColorToRGB(clHighlight)));
   combo.MouseLeave();
-  EXPECT_EQ(Record(combo, 96)->Commands().back().fill.color, gfx::Color::FromCOLORREF(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(Record(combo, 96)->Commands().back().Shape().fill.color, gfx::Color::FromCOLORREF(ColorToRGB(clBtnFace)));
 }
 
 TEST_F(Painting, OwnerDrawnListBoxesAndPaintBoxes) {
@@ -298,7 +298,7 @@ TEST_F(Painting, DisabledImagesAndGlyphsAreDrawnGrey) {
   auto image = std::find_if(s->Commands().begin(), s->Commands().end(),
                             [](auto& c) { return c.kind == gfx::CommandKind::Image; });
   ASSERT_NE(image, s->Commands().end());
-  gfx::Color pixel = image->bitmap.GetPixel(8, 8);
+  gfx::Color pixel = image->Picture().bitmap.GetPixel(8, 8);
   EXPECT_EQ(pixel.GetR(), pixel.GetG());
   EXPECT_EQ(pixel.GetG(), pixel.GetB());
 }

@@ -412,7 +412,8 @@ TEST_F(DialogTest, TheColourDropDownShowsItsColourAndDropsItsMenu) {
   gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(80, 22));
   combo.PaintTo(surface);
   bool swatch = false;
-  for (const auto& c : surface.Commands()) swatch |= c.kind == gfx::CommandKind::Fill && c.fill.color.ToCOLORREF() == 0;
+  for (const auto& c : surface.Commands())
+    swatch |= c.kind == gfx::CommandKind::Fill && c.Shape().fill.color.ToCOLORREF() == 0;
   EXPECT_TRUE(swatch) << "black shows as a swatch";
 
   form.Show();
@@ -423,7 +424,8 @@ TEST_F(DialogTest, TheColourDropDownShowsItsColourAndDropsItsMenu) {
   surface.Clear();
   combo.PaintTo(surface);
   bool caption = false;
-  for (const auto& c : surface.Commands()) caption |= c.kind == gfx::CommandKind::Text && c.text.text == u"No Line";
+  for (const auto& c : surface.Commands())
+    caption |= c.kind == gfx::CommandKind::Text && c.Text().run.text == u"No Line";
   EXPECT_TRUE(caption);
 }
 

@@ -84,8 +84,8 @@ TEST_F(Docks, FormsDocksAndPanelsPaintTheirFaceAndAPanelItsCaption) {
   panel->PaintTo(s);
   bool title = false;
   for (const auto& c : s.Commands())
-    title = title || (c.kind == gfx::CommandKind::Text && c.text.text == u"Project" &&
-                      c.textDeviceOrigin.y < panel->ClientRect().Top);
+    title = title || (c.kind == gfx::CommandKind::Text && c.Text().run.text == u"Project" &&
+                      c.Text().deviceOrigin.y < panel->ClientRect().Top);
   EXPECT_TRUE(title) << "the title in the caption bar";
   // Floating, the window's own title bar shows the caption instead.
   panel->SetCanFloat(true);

@@ -49,7 +49,7 @@ std::vector<std::u16string> DrawnTexts(TControl& control) {
   control.PaintTo(surface);
   std::vector<std::u16string> texts;
   for (const auto& c : surface.Commands())
-    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.Text().run.text);
   return texts;
 }
 

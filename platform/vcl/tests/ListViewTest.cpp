@@ -143,8 +143,8 @@ TEST_F(ListView, GroupsHeadTheirItemsWithLeftAlignedHeaders) {
   std::vector<std::u16string> texts;
   for (const auto& c : s.Commands())
     if (c.kind == gfx::CommandKind::Text) {
-      texts.push_back(c.text.text);
-      if (c.text.text == u"Skipped") headerX = c.textDeviceOrigin.x;
+      texts.push_back(c.Text().run.text);
+      if (c.Text().run.text == u"Skipped") headerX = c.Text().deviceOrigin.x;
     }
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Imported", u"Skipped", u"b", u"a", u"c"}));
   EXPECT_NEAR(headerX, 6, 0.5);
@@ -330,7 +330,7 @@ TEST_F(ListView, SmallIconsAreCentredOnTheirRowsAndDrawnOverTheHighlight) {
   int highlightAt = -1, imageAt = -1;
   for (int i = 0; i < static_cast<int>(s.Commands().size()); ++i) {
     const gfx::RecordedCommand& c = s.Commands()[i];
-    if (c.kind == gfx::CommandKind::Fill && c.fill.color.ToCOLORREF() == highlight) highlightAt = i;
+    if (c.kind == gfx::CommandKind::Fill && c.Shape().fill.color.ToCOLORREF() == highlight) highlightAt = i;
     if (c.kind != gfx::CommandKind::Image) continue;
     const gfx::RectD drawn = vcltest::DeviceBounds(c);
     const double top = drawn.top, bottom = drawn.bottom;

@@ -543,15 +543,15 @@ TEST_F(MdiFrame, ANormalChildsFrameHasACaptionBarButtonsAndBorders) {
 
   // Active, the caption is in the highlight colours; behind another child, in the plain ones.
   const gfx::RecordedCommand active = CaptionTextPainted(*view);
-  EXPECT_EQ(active.text.text, u"Project Today");
-  EXPECT_EQ(active.text.color.ToCOLORREF(), ColorToRGB(clHighlightText));
+  EXPECT_EQ(active.Text().run.text, u"Project Today");
+  EXPECT_EQ(active.Text().run.color.ToCOLORREF(), ColorToRGB(clHighlightText));
   TForm* other = Child(u"Other");
   const gfx::RecordedCommand behind = CaptionTextPainted(*view);
-  EXPECT_EQ(behind.text.color.ToCOLORREF(), ColorToRGB(clBtnFace));
+  EXPECT_EQ(behind.Text().run.color.ToCOLORREF(), ColorToRGB(clBtnFace));
   // A caption too long for the bar ends in an ellipsis before the buttons.
   view->SetCaption(u"A caption far too long to be shown whole in a bar this narrow");
   view->SetWidth(160);
-  const std::u16string cut = CaptionTextPainted(*view).text.text;
+  const std::u16string cut = CaptionTextPainted(*view).Text().run.text;
   ASSERT_FALSE(cut.empty());
   EXPECT_EQ(cut.back(), u'\u2026');
   other->Activate();

@@ -94,7 +94,7 @@ TEST_F(MetafileTest, RecordedSavedAndReadBack) {
     auto fills = OfKind(page, gfx::CommandKind::Fill);
     ASSERT_EQ(fills.size(), 1u);
     double left = 1e9, right = -1e9;
-    for (const auto& p : fills[0]->device[0].points) {
+    for (const auto& p : fills[0]->Shape().device[0].points) {
       left = std::min(left, p.x);
       right = std::max(right, p.x);
     }
@@ -102,7 +102,7 @@ TEST_F(MetafileTest, RecordedSavedAndReadBack) {
     EXPECT_NEAR(right, 300, 1.5);
     auto text = OfKind(page, gfx::CommandKind::Text);
     ASSERT_EQ(text.size(), 1u);
-    EXPECT_EQ(text[0]->text.text, u"Metafile");
+    EXPECT_EQ(text[0]->Text().run.text, u"Metafile");
   }
 }
 

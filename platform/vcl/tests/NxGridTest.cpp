@@ -390,7 +390,7 @@ TEST_F(Grid, TheEditorsKeysPassTheKeyFiltersFirst) {
 std::vector<gfx::RecordedCommand> TextsOn(const gfx::RecordingSurface& s, std::u16string_view text) {
   std::vector<gfx::RecordedCommand> found;
   for (const auto& c : s.Commands())
-    if (c.kind == gfx::CommandKind::Text && c.text.text == text) found.push_back(c);
+    if (c.kind == gfx::CommandKind::Text && c.Text().run.text == text) found.push_back(c);
   return found;
 }
 
@@ -416,17 +416,18 @@ TEST_F(Grid, FormattingRunsBeforeEachCellIsDrawn) {
   EXPECT_TRUE(seen[1].second & csSelected);
   auto late = TextsOn(s, u"late");
   ASSERT_EQ(late.size(), 1u);
-  EXPECT_EQ(late[0].text.color, gfx::Color(255, 0, 0));
-  EXPECT_TRUE(late[0].text.font.style & 1);  // bold
-  EXPECT_EQ(late[0].text.font.family, u"Times New Roman");
+  EXPECT_EQ(late[0].Text().run.color, gfx::Color(255, 0, 0));
+  EXPECT_TRUE(late[0].Text().run.font.style & 1);  // bold
+  EXPECT_EQ(late[0].Text().run.font.family, u"Times New Roman");
   auto fine = TextsOn(s, u"fine");
   ASSERT_EQ(fine.size(), 1u);
-  EXPECT_NE(fine[0].text.color, gfx::Color(255, 0, 0));
+  EXPECT_NE(fine[0].Text().run.color, gfx::Color(255, 0, 0));
   TRect lateCell = grid->GetCellRect(2, 0);
   bool yellow = false;
   for (const auto& c : s.Commands())
-    yellow = yellow || (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(255, 255, 0) &&
-                        c.device[0].points[0].x == lateCell.Left && c.device[0].points[0].y == lateCell.Top);
+    yellow =
+        yellow || (c.kind == gfx::CommandKind::Fill && c.Shape().fill.color == gfx::Color(255, 255, 0) &&
+                   c.Shape().device[0].points[0].x == lateCell.Left && c.Shape().device[0].points[0].y == lateCell.Top);
   EXPECT_TRUE(yellow);
   // Touching a cell while formatting asks for no further paint: the widget settles.
   Application->ProcessMessages();
@@ -455,8 +456,8 @@ TEST_F(Grid, AnEmptyDateReadsEmptyAndIsDrawnWithTheEmptyCaption) {
   auto never = TextsOn(s, u"Never");
   ASSERT_EQ(never.size(), 1u) << "only the row without a date";
   TRect cell = grid->GetCellRect(3, 0);
-  EXPECT_GE(never[0].textDeviceOrigin.x, cell.Left);
-  EXPECT_LT(never[0].textDeviceOrigin.x, cell.Right);
+  EXPECT_GE(never[0].Text().deviceOrigin.x, cell.Left);
+  EXPECT_LT(never[0].Text().deviceOrigin.x, cell.Right);
   EXPECT_EQ(TextsOn(s, grid->Cells(3, 1)).size(), 1u);
 
   // Without HideWhenEmpty the cell shows its own text.
@@ -508,11 +509,11 @@ TEST_F(Grid, TheEditorIsFlatInsideItsCellAndRowsEndAtTheBody) {
   editor->PaintTo(e);
   for (const auto& c : e.Commands()) {
     if (c.kind == gfx::CommandKind::Fill) {
-      EXPECT_NE(c.fill.color.ToCOLORREF(), ColorToRGB(clBtnShadow)) << "a frame";
+      EXPECT_NE(c.Shape().fill.color.ToCOLORREF(), ColorToRGB(clBtnShadow)) << "a frame";
     }
     if (c.kind == gfx::CommandKind::Text) {
-      EXPECT_GE(c.textDeviceOrigin.y, 0);
-      EXPECT_LE(c.textDeviceOrigin.y + c.textDeviceEm, editor->Height());
+      EXPECT_GE(c.Text().deviceOrigin.y, 0);
+      EXPECT_LE(c.Text().deviceOrigin.y + c.Text().deviceEm, editor->Height());
     }
   }
   input::KeyDown(*editor, VK_ESCAPE, 0);

@@ -76,9 +76,9 @@ TEST_F(Pictures, ABitmapsCanvasDrawsOnItsPixels) {
   target.Attach(surface, 96);
   target.Draw(2, 3, bitmap);
   ASSERT_EQ(surface.Commands().size(), 1u);
-  EXPECT_EQ(surface.Commands()[0].image.transparent, gfx::Color(255, 0, 0));
+  EXPECT_EQ(surface.Commands()[0].Picture().image.transparent, gfx::Color(255, 0, 0));
   target.StretchDraw(Rect(0, 0, 60, 20), bitmap);
-  EXPECT_NEAR(surface.Commands()[1].imageDeviceQuad.points[2].x, 60, 0.5);
+  EXPECT_NEAR(surface.Commands()[1].Picture().deviceQuad.points[2].x, 60, 0.5);
 }
 
 // A canvas given a painter's device context draws on its surface through its mapping:
@@ -99,10 +99,10 @@ TEST_F(Pictures, ACanvasOnAHandedDeviceContext) {
   canvas.Brush().SetStyle(bsClear);
   canvas.TextOut(0, 20, u"x");
   ASSERT_EQ(surface.Commands().size(), 2u);
-  const auto& fill = surface.Commands()[0].device[0].points;
+  const auto& fill = surface.Commands()[0].Shape().device[0].points;
   EXPECT_NEAR(fill[0].x, 5, 0.01);
   EXPECT_NEAR(fill[2].x, 25, 0.01);
-  EXPECT_NEAR(surface.Commands()[1].textDeviceEm, 32, 0.5);
+  EXPECT_NEAR(surface.Commands()[1].Text().deviceEm, 32, 0.5);
   canvas.SetHandle(nullptr);
   EXPECT_FALSE(canvas.HandleAllocated());
 }
@@ -318,8 +318,8 @@ TEST_F(Pictures, ImageListsCutMaskAndDrawEnabledOrGrey) {
   list.Draw(canvas, 30, 20, 1, false);
   list.Draw(canvas, 0, 0, 99);  // a bad index draws nothing
   ASSERT_EQ(surface.Commands().size(), 2u);
-  EXPECT_EQ(surface.Commands()[0].imageDeviceQuad.points[0].x, 10);
-  gfx::Color grey = surface.Commands()[1].bitmap.GetPixel(6, 6);
+  EXPECT_EQ(surface.Commands()[0].Picture().deviceQuad.points[0].x, 10);
+  gfx::Color grey = surface.Commands()[1].Picture().bitmap.GetPixel(6, 6);
   EXPECT_EQ(grey.GetR(), grey.GetB());
   EXPECT_NE(grey, gfx::Color(0, 0, 255));
 

@@ -219,8 +219,8 @@ TEST_F(PrinterTest, AJobRecordsItsPages) {
   EXPECT_EQ(job.mode.copies, 2);
   ASSERT_EQ(job.pages.size(), 2u);
   ASSERT_EQ(job.pages[0].size(), 2u);  // the text's background and the text
-  EXPECT_EQ(job.pages[0][1].text.text, u"page one");
-  EXPECT_EQ(job.pages[1].back().text.text, u"page two");
+  EXPECT_EQ(job.pages[0][1].Text().run.text, u"page one");
+  EXPECT_EQ(job.pages[1].back().Text().run.text, u"page two");
 
   // Aborting drops the job; a printer that refuses one raises.
   printer.BeginDoc();

@@ -208,7 +208,7 @@ TEST_F(RichEditTest, SizeRequestClipboardAndPainting) {
   edit->PaintTo(surface);
   std::vector<std::u16string> texts;
   for (const gfx::RecordedCommand& c : surface.Commands()) {
-    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.Text().run.text);
   }
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"see ", u"twoone", u"two", u"three"}));
   EXPECT_TRUE(frame);
@@ -236,7 +236,7 @@ TEST_F(RichEditTest, PrintsOverAsManyPagesAsTheTextNeeds) {
   std::u16string printed, expected;
   for (const auto& page : job.pages)
     for (const gfx::RecordedCommand& c : page)
-      if (c.kind == gfx::CommandKind::Text) printed += c.text.text;
+      if (c.kind == gfx::CommandKind::Text) printed += c.Text().run.text;
   for (int i = 0; i < 200; ++i) expected += u"line " + platform::FromUtf8(std::to_string(i));
   EXPECT_EQ(printed, expected + u"last");
 

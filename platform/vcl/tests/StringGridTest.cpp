@@ -39,9 +39,10 @@ class StringGrid : public VclTest {
     std::vector<std::pair<int, int>> at;
     gfx::Color highlight = gfx::Color::FromCOLORREF(ColorToRGB(clHighlight));
     for (const auto& c : s.Commands())
-      if (c.kind == gfx::CommandKind::Fill && c.fill.color == highlight && !c.device.empty() &&
-          !c.device[0].points.empty())
-        at.push_back({static_cast<int>(c.device[0].points[0].x), static_cast<int>(c.device[0].points[0].y)});
+      if (c.kind == gfx::CommandKind::Fill && c.Shape().fill.color == highlight && !c.Shape().device.empty() &&
+          !c.Shape().device[0].points.empty())
+        at.push_back(
+            {static_cast<int>(c.Shape().device[0].points[0].x), static_cast<int>(c.Shape().device[0].points[0].y)});
     return at;
   }
   TForm* form = nullptr;
@@ -99,7 +100,7 @@ TEST_F(StringGrid, TheFocusedCellIsDrawnSelectedUnlessThereIsNoSelection) {
   for (const auto& c : s.Commands())
     if (c.kind == gfx::CommandKind::Text) {
       ++texts;
-      EXPECT_EQ(c.text.font.family, u"Times New Roman");
+      EXPECT_EQ(c.Text().run.font.family, u"Times New Roman");
     }
   EXPECT_EQ(texts, 190);
 }

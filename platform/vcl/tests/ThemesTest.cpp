@@ -238,8 +238,8 @@ TEST_F(Themes, ARecordingCanvasKeepsOneRecordPerElementAtTheDevicePixels) {
   EXPECT_EQ(elements[1].maximum, 10);
   // Drawn by the style at twice the size, not a 96-dpi picture stretched.
   const gfx::RecordedCommand& button = surface.Commands()[0];
-  EXPECT_EQ(button.bitmap.Width(), 150);
-  EXPECT_EQ(button.bitmap.Height(), 46);
+  EXPECT_EQ(button.Picture().bitmap.Width(), 150);
+  EXPECT_EQ(button.Picture().bitmap.Height(), 46);
 }
 
 struct ControlCase {
@@ -369,9 +369,9 @@ TEST_F(Themes, OwnerDrawnControlsDrawTheStylesBackgroundBeforeTheOwner) {
   gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(combo->Width(), combo->Height()));
   combo->PaintTo(surface);
   const auto& commands = surface.Commands();
-  auto box = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.element.has_value(); });
+  auto box = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.Picture().element.has_value(); });
   auto owner = std::find_if(commands.begin(), commands.end(), [](auto& c) {
-    return c.kind == gfx::CommandKind::Stroke && c.stroke.color == gfx::Color(255, 0, 0);
+    return c.kind == gfx::CommandKind::Stroke && c.Shape().stroke.color == gfx::Color(255, 0, 0);
   });
   ASSERT_NE(box, commands.end());
   ASSERT_NE(owner, commands.end());

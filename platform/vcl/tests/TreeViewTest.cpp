@@ -425,9 +425,9 @@ TEST_F(Tree, DottedLinesJoinSiblingsAndParentsInsideTheBorder) {
   // The style's frame surrounds the control, drawn over the rows.
   ASSERT_FALSE(s.Commands().empty());
   const auto& last = s.Commands().back();
-  ASSERT_TRUE(last.element.has_value());
-  EXPECT_EQ(last.element->kind, int(teListFrame));
-  EXPECT_EQ(last.element->rect, (gfx::RectD{0, 0, 200, 160}));
+  ASSERT_TRUE(last.Picture().element.has_value());
+  EXPECT_EQ(last.Picture().element->kind, int(teListFrame));
+  EXPECT_EQ(last.Picture().element->rect, (gfx::RectD{0, 0, 200, 160}));
 
   // Without the border the rows start at the control's edge.
   tree->SetBorderStyle(TBorderStyle::bsNone);
@@ -445,7 +445,7 @@ TEST_F(Tree, RowsScaleWithThePixelsPerInch) {
     Screen->SetPixelsPerInch(96);
     double y = -1;
     for (const auto& c : s.Commands())
-      if (c.kind == gfx::CommandKind::Text && c.text.text == u"roadmap") y = c.textDeviceOrigin.y;
+      if (c.kind == gfx::CommandKind::Text && c.Text().run.text == u"roadmap") y = c.Text().deviceOrigin.y;
     // The second row's text, one unit below its top of 16 units.
     EXPECT_NEAR(y, 17.0 * ppi / 96, 1.0) << ppi;
   }
@@ -476,17 +476,17 @@ TEST_F(Tree, CustomDrawStagesOnARecordingCanvas) {
   std::u16string font;
   for (const auto& c : s.Commands())
     if (c.kind == gfx::CommandKind::Text) {
-      texts.push_back(c.text.text);
-      if (c.text.text == u"project") font = c.text.font.family;
+      texts.push_back(c.Text().run.text);
+      if (c.Text().run.text == u"project") font = c.Text().run.font.family;
     }
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"project", u"roadmap"}));
   EXPECT_EQ(font, u"Verdana");
   // The last command over the project row is the handler's fill left of x = 20.
   bool filled = false;
   for (const auto& c : s.Commands()) {
-    if (c.kind != gfx::CommandKind::Fill || c.device.empty()) continue;
+    if (c.kind != gfx::CommandKind::Fill || c.Shape().device.empty()) continue;
     double right = 0, bottom = 0;
-    for (gfx::PointD p : c.device.front().points) right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+    for (gfx::PointD p : c.Shape().device.front().points) right = std::max(right, p.x), bottom = std::max(bottom, p.y);
     if (std::abs(right - 20) < 0.5 && std::abs(bottom - 16) < 0.5) filled = true;
   }
   EXPECT_TRUE(filled);

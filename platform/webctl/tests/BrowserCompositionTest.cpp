@@ -37,7 +37,7 @@ bool Drew(TControl& control, std::u16string_view text) {
   control.PaintTo(s);
   const auto& commands = s.Commands();
   auto at = std::find_if(commands.begin(), commands.end(),
-                         [&](const auto& c) { return c.kind == gfx::CommandKind::Text && c.text.text == text; });
+                         [&](const auto& c) { return c.kind == gfx::CommandKind::Text && c.Text().run.text == text; });
   return at != commands.end() &&
          std::any_of(at, commands.end(), [](const auto& c) { return c.kind == gfx::CommandKind::Stroke; });
 }

@@ -85,7 +85,7 @@ TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
   EXPECT_EQ(b->LastPaintedArea(), Rect(0, 0, 200, 100));
   ASSERT_EQ(screen.Commands().size(), 1u);  // the buffer goes to the widget as one picture
   EXPECT_EQ(screen.Commands()[0].kind, gfx::CommandKind::Image);
-  EXPECT_EQ(screen.Commands()[0].bitmap.Width(), 200);
+  EXPECT_EQ(screen.Commands()[0].Picture().bitmap.Width(), 200);
   screen.Clear();
   b->PaintTo(screen);
   EXPECT_EQ(b->LastPaintedArea(), TRect());  // nothing was dirty
@@ -96,7 +96,7 @@ TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
   b->PaintTo(screen);
   EXPECT_EQ(b->LastPaintedArea(), Rect(0, 0, 200, 100));
   // The changed page is what the buffer shows: the block's colour inside it.
-  EXPECT_EQ(screen.Commands().back().bitmap.GetPixel(100, 20), gfx::Color(0xFF, 0, 0));
+  EXPECT_EQ(screen.Commands().back().Picture().bitmap.GetPixel(100, 20), gfx::Color(0xFF, 0, 0));
 }
 
 // Items of a drawing changed apart from each other (a chart's two markers) repaint where
@@ -125,12 +125,12 @@ TEST_F(BrowserPaint, ChangedItemsOfADrawingRepaintWhereTheyWereAndAre) {
   ASSERT_EQ(parts.size(), 2u);
   for (const TRect& part : parts) EXPECT_LT(part.Width(), 100) << part.Left << "-" << part.Right;
   ASSERT_FALSE(screen.Commands().empty());
-  const gfx::Bitmap changed = screen.Commands().back().bitmap;
+  const gfx::Bitmap changed = screen.Commands().back().Picture().bitmap;
   EXPECT_EQ(changed.GetPixel(275, 75), gfx::Color(0xFF, 0, 0));  // line 45, now red
   b->InvalidateArea(Rect(0, 0, 320, 200));
   screen.Clear();
   b->PaintTo(screen);
-  const gfx::Bitmap whole = screen.Commands().back().bitmap;
+  const gfx::Bitmap whole = screen.Commands().back().Picture().bitmap;
   int differ = 0;
   for (int y = 0; y < whole.Height(); ++y)
     for (int x = 0; x < whole.Width(); ++x) differ += changed.GetPixel(x, y) != whole.GetPixel(x, y);
@@ -258,10 +258,10 @@ TEST_F(BrowserPaint, FramesPaintTheirPages) {
   const std::vector<gfx::RecordedCommand> drawn = DrawnContent(*b, 300, 200);
   const gfx::RecordedCommand* inner = nullptr;
   for (const auto& c : drawn)
-    if (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(0xFF, 0, 0xFF)) inner = &c;
+    if (c.kind == gfx::CommandKind::Fill && c.Shape().fill.color == gfx::Color(0xFF, 0, 0xFF)) inner = &c;
   ASSERT_TRUE(inner);
-  EXPECT_NEAR(inner->device[0].points[0].x, 40, 0.01);
-  EXPECT_NEAR(inner->device[0].points[0].y, 0, 0.01);
+  EXPECT_NEAR(inner->Shape().device[0].points[0].x, 40, 0.01);
+  EXPECT_NEAR(inner->Shape().device[0].points[0].y, 0, 0.01);
   ASSERT_TRUE(inner->clip);
   EXPECT_NEAR(inner->clip->right, 140, 0.01);  // inside the frame
 }
@@ -285,7 +285,8 @@ TEST_F(BrowserPaint, MarkupPaintsItsResPicturesAndBackgrounds) {
             S_OK);
   std::vector<gfx::RectD> drawn;
   for (const auto& c : DrawnContent(*b, 200, 100))
-    if (c.kind == gfx::CommandKind::Image && c.bitmap.Width() == 7) drawn.push_back(c.image.destination);
+    if (c.kind == gfx::CommandKind::Image && c.Picture().bitmap.Width() == 7)
+      drawn.push_back(c.Picture().image.destination);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].right - drawn[0].left, 7);
   EXPECT_EQ(drawn[0].bottom - drawn[0].top, 5);
@@ -310,9 +311,9 @@ TEST_F(BrowserPaint, ViewObjectDrawsTheContent) {
   view->Release();
   bool green = false;
   for (const auto& c : target.Commands())
-    if (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(0, 0xFF, 0)) {
-      EXPECT_NEAR(c.device[0].points[0].x, 100, 0.01);
-      EXPECT_NEAR(c.device[0].points[0].y, 100, 0.01);
+    if (c.kind == gfx::CommandKind::Fill && c.Shape().fill.color == gfx::Color(0, 0xFF, 0)) {
+      EXPECT_NEAR(c.Shape().device[0].points[0].x, 100, 0.01);
+      EXPECT_NEAR(c.Shape().device[0].points[0].y, 100, 0.01);
       green = true;
     }
   EXPECT_TRUE(green);

@@ -272,13 +272,13 @@ TEST(HtmlControlStateTest, RotatedTextIsDrawnTurnedAndClipped) {
   ASSERT_EQ(surface.Commands().size(), 1u);
   const gfx::RecordedCommand& text = surface.Commands()[0];
   EXPECT_EQ(text.kind, gfx::CommandKind::Text);
-  EXPECT_NEAR(std::fabs(text.textAngle), 90, 0.01);
+  EXPECT_NEAR(std::fabs(text.Text().angle), 90, 0.01);
   ASSERT_TRUE(text.clip.has_value());
   EXPECT_DOUBLE_EQ(text.clip->left, 10);
   EXPECT_DOUBLE_EQ(text.clip->bottom, 120);
   // Left-aligned text starts 5 pixels above the bottom, its top 5 pixels from the left.
-  EXPECT_NEAR(text.textDeviceOrigin.x, 15, 0.5);
-  EXPECT_NEAR(text.textDeviceOrigin.y, 115, 0.5);
+  EXPECT_NEAR(text.Text().deviceOrigin.x, 15, 0.5);
+  EXPECT_NEAR(text.Text().deviceOrigin.y, 115, 0.5);
 }
 
 }  // namespace

@@ -1475,7 +1475,8 @@ TEST(Layout, APaintOfPartOfATableDrawsWhatReachesThatPart) {
     p.layout.PaintContent(html::layout::PaintCanvas(target, gfx::Matrix(), area), area);
     std::vector<std::string> texts;
     for (const gfx::RecordedCommand& c : target.Commands())
-      if (c.kind == gfx::CommandKind::Text && !c.text.text.empty()) texts.push_back(platform::ToUtf8(c.text.text));
+      if (c.kind == gfx::CommandKind::Text && !c.Text().run.text.empty())
+        texts.push_back(platform::ToUtf8(c.Text().run.text));
     return texts;
   };
   using Texts = std::vector<std::string>;

@@ -147,13 +147,13 @@ struct Page {
 std::vector<const RecordedCommand*> Fills(const std::vector<RecordedCommand>& cs, Color color) {
   std::vector<const RecordedCommand*> out;
   for (const auto& c : cs)
-    if (c.kind == CommandKind::Fill && c.fill.color == color) out.push_back(&c);
+    if (c.kind == CommandKind::Fill && c.Shape().fill.color == color) out.push_back(&c);
   return out;
 }
 
 gfx::RectD Bounds(const RecordedCommand& c) {
   gfx::RectD r{1e9, 1e9, -1e9, -1e9};
-  for (const auto& f : c.device)
+  for (const auto& f : c.Shape().device)
     for (const auto& p : f.points)
       r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
   return r;
@@ -322,7 +322,7 @@ TEST(Overlay, TextSelection) {
   EXPECT_EQ(Bounds(*high[2]), (gfx::RectD{48, 0, 64, 16}));
   std::vector<std::u16string> selected;
   for (const auto& c : cs)
-    if (c.kind == CommandKind::Text && c.text.color == lay::kHighlightText) selected.push_back(c.text.text);
+    if (c.kind == CommandKind::Text && c.Text().run.color == lay::kHighlightText) selected.push_back(c.Text().run.text);
   EXPECT_EQ(selected, (std::vector<std::u16string>{u"ello", u" ", u"wo"}));
   // Nothing of it in pictures and prints.
   p.surface.Clear();
@@ -416,7 +416,8 @@ TEST(Overlay, ZeroBorderOutlines) {
   auto dotted = [&]() {
     size_t n = 0;
     for (const auto& c : p.Paint())
-      if (c.kind == CommandKind::Stroke && c.stroke.color == Color(0xC0, 0xC0, 0xC0) && !c.stroke.dashPattern.empty())
+      if (c.kind == CommandKind::Stroke && c.Shape().stroke.color == Color(0xC0, 0xC0, 0xC0) &&
+          !c.Shape().stroke.dashPattern.empty())
         ++n;
     return n;
   };
@@ -434,7 +435,8 @@ TEST(Overlay, FocusRectangle) {
   auto focus = [&]() {
     std::vector<gfx::RectD> out;
     for (const auto& c : p.Paint())
-      if (c.kind == CommandKind::Stroke && c.stroke.color == Color(0, 0, 0) && !c.stroke.dashPattern.empty())
+      if (c.kind == CommandKind::Stroke && c.Shape().stroke.color == Color(0, 0, 0) &&
+          !c.Shape().stroke.dashPattern.empty())
         out.push_back(Bounds(c));
     return out;
   };

@@ -53,7 +53,7 @@ struct Page {
 
 gfx::RectD DeviceBounds(const RecordedCommand& c) {
   gfx::RectD r{1e9, 1e9, -1e9, -1e9};
-  for (const auto& f : c.device)
+  for (const auto& f : c.Shape().device)
     for (const auto& p : f.points) {
       r.left = std::min(r.left, p.x);
       r.top = std::min(r.top, p.y);
@@ -72,11 +72,11 @@ std::vector<const RecordedCommand*> Find(const std::vector<RecordedCommand>& cs,
 }
 
 std::vector<const RecordedCommand*> Fills(const std::vector<RecordedCommand>& cs, Color color) {
-  return Find(cs, CommandKind::Fill, [&](const RecordedCommand& c) { return c.fill.color == color; });
+  return Find(cs, CommandKind::Fill, [&](const RecordedCommand& c) { return c.Shape().fill.color == color; });
 }
 
 const RecordedCommand* TextOf(const std::vector<RecordedCommand>& cs, std::u16string_view text) {
-  auto found = Find(cs, CommandKind::Text, [&](const RecordedCommand& c) { return c.text.text == text; });
+  auto found = Find(cs, CommandKind::Text, [&](const RecordedCommand& c) { return c.Text().run.text == text; });
   return found.empty() ? nullptr : found.front();
 }
 
@@ -97,20 +97,20 @@ TEST(Paint, TextAndBackgrounds) {
       "<b style='color:#0000ff'>ab</b> <u>cd</u></div></body>");
   const auto& cs = p.Paint();
   ASSERT_FALSE(cs.empty());
-  EXPECT_EQ(cs.front().fill.color, Color(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(cs.front().Shape().fill.color, Color(0xFF, 0xFF, 0xFF));
   auto red = Fills(cs, Color(0xFF, 0, 0));
   ASSERT_EQ(red.size(), 1u);
   ExpectBounds(DeviceBounds(*red[0]), 0, 0, 100, 20);
   const RecordedCommand* ab = TextOf(cs, u"ab");
   const RecordedCommand* cd = TextOf(cs, u"cd");
   ASSERT_TRUE(ab && cd);
-  EXPECT_EQ(ab->text.color, Color(0, 0, 0xFF));
-  EXPECT_TRUE(ab->text.font.style & gfx::FontStyleBold);
-  EXPECT_EQ(ab->text.font.emSize, 16);
-  EXPECT_TRUE(cd->text.font.style & gfx::FontStyleUnderline);
-  EXPECT_NEAR(ab->textDeviceOrigin.x, 0, 0.01);
-  EXPECT_NEAR(ab->textDeviceOrigin.y, 0, 0.01);
-  EXPECT_NEAR(cd->textDeviceOrigin.x, 24, 0.01);  // "ab" and a space
+  EXPECT_EQ(ab->Text().run.color, Color(0, 0, 0xFF));
+  EXPECT_TRUE(ab->Text().run.font.style & gfx::FontStyleBold);
+  EXPECT_EQ(ab->Text().run.font.emSize, 16);
+  EXPECT_TRUE(cd->Text().run.font.style & gfx::FontStyleUnderline);
+  EXPECT_NEAR(ab->Text().deviceOrigin.x, 0, 0.01);
+  EXPECT_NEAR(ab->Text().deviceOrigin.y, 0, 0.01);
+  EXPECT_NEAR(cd->Text().deviceOrigin.x, 24, 0.01);  // "ab" and a space
   EXPECT_LT(IndexOf(cs, red[0]), IndexOf(cs, ab));
 }
 
@@ -123,18 +123,18 @@ TEST(Paint, ScrollAndZoomAreOneTransform) {
   p.layout.SetScroll(*p.doc->Body(), 0, 40);
   const RecordedCommand* t = TextOf(p.Paint(), u"xy");
   ASSERT_TRUE(t);
-  EXPECT_NEAR(t->textDeviceOrigin.y, 60, 0.01);
+  EXPECT_NEAR(t->Text().deviceOrigin.y, 60, 0.01);
   // At 200% the view shows 50 CSS pixels of the page.
   p.doc->Body()->SetRuntimeStyle(u"zoom", u"200%");
   p.layout.SetScroll(*p.doc->Body(), 0, 80);
   t = TextOf(p.Paint(), u"xy");
   ASSERT_TRUE(t);
-  EXPECT_NEAR(t->textDeviceOrigin.y, 40, 0.01);  // (100 - 80) * 2
-  EXPECT_NEAR(t->textDeviceEm, 32, 0.01);
+  EXPECT_NEAR(t->Text().deviceOrigin.y, 40, 0.01);  // (100 - 80) * 2
+  EXPECT_NEAR(t->Text().deviceEm, 32, 0.01);
   // A target's own offset and scale come on top (a picture's or a printer's device).
   t = TextOf(p.Paint(gfx::Matrix(2, 0, 0, 2, 5, 7)), u"xy");
   ASSERT_TRUE(t);
-  EXPECT_NEAR(t->textDeviceOrigin.y, 7 + 80, 0.01);
+  EXPECT_NEAR(t->Text().deviceOrigin.y, 7 + 80, 0.01);
 }
 
 // Borders: solid sides as mitred bands, dotted and dashed as dashed lines along the side,
@@ -152,12 +152,12 @@ TEST(Paint, BorderStyles) {
     Page p(std::string("<body style='margin:0'><div style='width:50px;height:30px;border:") + c.style +
            "'></div></body>");
     const auto& cs = p.Paint();
-    auto fills =
-        Find(cs, CommandKind::Fill, [](const RecordedCommand& r) { return r.fill.color != Color(0xFF, 0xFF, 0xFF); });
+    auto fills = Find(cs, CommandKind::Fill,
+                      [](const RecordedCommand& r) { return r.Shape().fill.color != Color(0xFF, 0xFF, 0xFF); });
     auto strokes = Find(cs, CommandKind::Stroke);
     EXPECT_EQ(fills.size(), c.fills);
     EXPECT_EQ(strokes.size(), c.strokes);
-    for (auto* s : strokes) EXPECT_FALSE(s->stroke.dashPattern.empty());
+    for (auto* s : strokes) EXPECT_FALSE(s->Shape().stroke.dashPattern.empty());
   }
   // Solid: the top band runs over the whole width, mitred into the side bands.
   Page p("<body style='margin:0'><div style='width:50px;height:30px;border:4px solid #008000'></div></body>");
@@ -181,17 +181,17 @@ TEST(Paint, ListMarkers) {
       "<ol style='color:#008000'><li>c</li><li>d</li></ol><ol style='list-style-type:upper-roman'><li>e</li>"
       "<li>f</li><li>g</li><li>h</li></ol></body>");
   const auto& cs = p.Paint();
-  auto numbers = Find(cs, CommandKind::Text, [](const RecordedCommand& c) { return c.text.text.back() == u'.'; });
+  auto numbers = Find(cs, CommandKind::Text, [](const RecordedCommand& c) { return c.Text().run.text.back() == u'.'; });
   std::vector<std::u16string> texts;
-  for (auto* n : numbers) texts.push_back(n->text.text);
+  for (auto* n : numbers) texts.push_back(n->Text().run.text);
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"1.", u"2.", u"I.", u"II.", u"III.", u"IV."}));
-  EXPECT_EQ(numbers[0]->text.color, Color(0, 0x80, 0));
+  EXPECT_EQ(numbers[0]->Text().run.color, Color(0, 0x80, 0));
   // The disc is an ellipse (many points), the square a rectangle, left of their items.
   auto black = Fills(cs, Color(0, 0, 0));
   ASSERT_EQ(black.size(), 2u);
-  EXPECT_GT(black[0]->device.front().points.size(), 4u);
-  EXPECT_EQ(black[1]->device.front().points.size(), 4u);
-  EXPECT_LT(DeviceBounds(*black[0]).right, TextOf(cs, u"a")->textDeviceOrigin.x);
+  EXPECT_GT(black[0]->Shape().device.front().points.size(), 4u);
+  EXPECT_EQ(black[1]->Shape().device.front().points.size(), 4u);
+  EXPECT_LT(DeviceBounds(*black[0]).right, TextOf(cs, u"a")->Text().deviceOrigin.x);
 }
 
 // Overflow clips what a box holds; the runtime style's highlight colours are the system's.
@@ -208,7 +208,7 @@ TEST(Paint, ClippingAndHighlightColours) {
   ExpectBounds(*clipped->clip, 0, 0, 30, 16);
   EXPECT_EQ(Fills(cs, html::layout::kHighlight).size(), 1u);
   ASSERT_TRUE(TextOf(cs, u"cell"));
-  EXPECT_EQ(TextOf(cs, u"cell")->text.color, html::layout::kHighlightText);
+  EXPECT_EQ(TextOf(cs, u"cell")->Text().run.color, html::layout::kHighlightText);
 }
 
 }  // namespace paint_test
@@ -232,7 +232,7 @@ TEST(Paint, FormControls) {
   html::LayoutRect field;
   ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"t"), field));
   auto edges = Find(cs, CommandKind::Fill, [&](const RecordedCommand& c) {
-    return c.fill.color == html::layout::kButtonShadow && DeviceBounds(c).left == field.left &&
+    return c.Shape().fill.color == html::layout::kButtonShadow && DeviceBounds(c).left == field.left &&
            DeviceBounds(c).top == field.top;
   });
   EXPECT_EQ(edges.size(), 2u);  // its left and top outer halves
@@ -242,8 +242,8 @@ TEST(Paint, FormControls) {
   EXPECT_FALSE(TextOf(cs, u"abc"));
   EXPECT_FALSE(TextOf(cs, u"secret"));
   // The check mark of the checked box; the unchecked radio has no dot.
-  auto marks =
-      Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.device.front().points.size() == 3; });
+  auto marks = Find(cs, CommandKind::Stroke,
+                    [](const RecordedCommand& c) { return c.Shape().device.front().points.size() == 3; });
   EXPECT_EQ(marks.size(), 1u);
   // Buttons: grey faces with their labels centred; a drop-down shows its selected option.
   ASSERT_TRUE(TextOf(cs, u"Go") && TextOf(cs, u"Push") && TextOf(cs, u"two"));
@@ -253,14 +253,14 @@ TEST(Paint, FormControls) {
   // away below the three rows it shows (still drawn, clipped).
   const RecordedCommand* a2 = TextOf(cs, u"a2");
   ASSERT_TRUE(a2 && TextOf(cs, u"a1"));
-  EXPECT_EQ(a2->text.color, html::layout::kHighlightText);
+  EXPECT_EQ(a2->Text().run.color, html::layout::kHighlightText);
   EXPECT_EQ(Fills(cs, kHighlight).size(), 1u);
   // The text area's lines one below the other.
   const RecordedCommand* l1 = TextOf(cs, u"line1");
   const RecordedCommand* l2 = TextOf(cs, u"line2");
   ASSERT_TRUE(l1 && l2);
-  EXPECT_GT(l2->textDeviceOrigin.y, l1->textDeviceOrigin.y);
-  EXPECT_EQ(l1->text.font.family, u"Courier New");
+  EXPECT_GT(l2->Text().deviceOrigin.y, l1->Text().deviceOrigin.y);
+  EXPECT_EQ(l1->Text().run.font.family, u"Courier New");
   // The rule: its inset border, shaded above and lit below, over the page's width.
   html::LayoutRect rule;
   ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"rule"), rule));
@@ -285,11 +285,11 @@ TEST(Paint, PicturesAndBrokenFrames) {
   const auto& cs = p.Paint();
   auto images = Find(cs, CommandKind::Image);
   ASSERT_EQ(images.size(), 1u);
-  EXPECT_EQ(images[0]->image.destination, (gfx::RectD{0, 30, 20, 40}));  // on the line's base line
-  EXPECT_EQ(images[0]->bitmap.Width(), 4);
+  EXPECT_EQ(images[0]->Picture().image.destination, (gfx::RectD{0, 30, 20, 40}));  // on the line's base line
+  EXPECT_EQ(images[0]->Picture().bitmap.Width(), 4);
   ASSERT_TRUE(TextOf(cs, u"Logo"));
-  auto cross =
-      Find(cs, CommandKind::Stroke, [](const RecordedCommand& c) { return c.stroke.color == Color(0xFF, 0, 0); });
+  auto cross = Find(cs, CommandKind::Stroke,
+                    [](const RecordedCommand& c) { return c.Shape().stroke.color == Color(0xFF, 0, 0); });
   EXPECT_EQ(cross.size(), 2u);
   EXPECT_EQ(asked, (std::vector<std::u16string>{u"zid://picture/a.png", u"http://example.com/x.png"}));
 }
@@ -308,7 +308,7 @@ TEST(Paint, BackgroundPictures) {
   });
   const auto& cs = p.Paint();
   std::vector<gfx::RectD> tiles;
-  for (const auto* c : Find(cs, CommandKind::Image)) tiles.push_back(c->image.destination);
+  for (const auto* c : Find(cs, CommandKind::Image)) tiles.push_back(c->Picture().image.destination);
   // Five across the first box, one in the second, the first tile alone over the large
   // box (500 x 1000 tiles would be too many).
   ASSERT_EQ(tiles.size(), 7u);
@@ -332,7 +332,7 @@ TEST(Paint, NestedListsTakeTheirOwnBullets) {
   for (const char16_t* item : {u"one", u"two", u"three"}) {
     const RecordedCommand* text = TextOf(cs, item);
     ASSERT_NE(text, nullptr);
-    gfx::RectD at{text->textDeviceOrigin.x, text->textDeviceOrigin.y, 0, 0};
+    gfx::RectD at{text->Text().deviceOrigin.x, text->Text().deviceOrigin.y, 0, 0};
     if (previousTop >= 0) {
       EXPECT_EQ(at.top - previousTop, 16) << platform::ToUtf8(item);  // the next line
     }
@@ -343,7 +343,7 @@ TEST(Paint, NestedListsTakeTheirOwnBullets) {
       if (c.kind == CommandKind::Text || b.right > at.left || b.right < at.left - 30 || b.top < at.top ||
           b.bottom > at.top + 16)
         continue;
-      size_t points = c.device.empty() ? 0 : c.device.front().points.size();
+      size_t points = c.Shape().device.empty() ? 0 : c.Shape().device.front().points.size();
       kind = c.kind == CommandKind::Stroke ? "circle" : points > 5 ? "disc" : "square";
     }
     bullets.push_back(kind);
@@ -359,9 +359,9 @@ TEST(Paint, CollapsedTableBordersAreOneColour) {
       "<tr><td>c</td><td>d</td></tr></table></body>");
   std::vector<uint32_t> colours;
   for (const auto& c : p.Paint())
-    if (c.kind == CommandKind::Fill && c.fill.color != Color(0xFF, 0xFF, 0xFF) &&
-        std::find(colours.begin(), colours.end(), c.fill.color.GetValue()) == colours.end())
-      colours.push_back(c.fill.color.GetValue());
+    if (c.kind == CommandKind::Fill && c.Shape().fill.color != Color(0xFF, 0xFF, 0xFF) &&
+        std::find(colours.begin(), colours.end(), c.Shape().fill.color.GetValue()) == colours.end())
+      colours.push_back(c.Shape().fill.color.GetValue());
   EXPECT_EQ(colours.size(), 1u);
   // Separated, the cells keep their sunken look.
   Page separate("<body style='margin:0'><table border=1><tr><td>a</td></tr></table></body>");
@@ -396,12 +396,14 @@ TEST(Paint, APartOfALongTableShowsWhatTheWholePaintShowsThere) {
   const auto shownIn = [](const std::vector<RecordedCommand>& cs, const gfx::RectD& area) {
     std::vector<Shown> out;
     for (const auto& c : cs) {
-      gfx::RectD box = c.kind == CommandKind::Text ? gfx::RectD{c.textDeviceOrigin.x, c.textDeviceOrigin.y,
-                                                                c.textDeviceOrigin.x + 1, c.textDeviceOrigin.y + 16}
-                                                   : DeviceBounds(c);
+      gfx::RectD box = c.kind == CommandKind::Text
+                           ? gfx::RectD{c.Text().deviceOrigin.x, c.Text().deviceOrigin.y, c.Text().deviceOrigin.x + 1,
+                                        c.Text().deviceOrigin.y + 16}
+                           : DeviceBounds(c);
       if (box.right <= area.left || box.left >= area.right || box.bottom <= area.top || box.top >= area.bottom)
         continue;
-      out.push_back({c.kind, c.text.text, c.kind == CommandKind::Fill ? c.fill.color.GetValue() : 0u, box});
+      out.push_back(
+          {c.kind, c.Text().run.text, c.kind == CommandKind::Fill ? c.Shape().fill.color.GetValue() : 0u, box});
     }
     return out;
   };
@@ -440,7 +442,7 @@ TEST(Paint, ATablesCaptionIsDrawnAboveItsRows) {
     const RecordedCommand* caption = TextOf(cs, u"Parts");
     const RecordedCommand* cell = TextOf(cs, u"one");
     ASSERT_TRUE(caption && cell);
-    EXPECT_LT(caption->textDeviceOrigin.y + 16, cell->textDeviceOrigin.y + 1);
+    EXPECT_LT(caption->Text().deviceOrigin.y + 16, cell->Text().deviceOrigin.y + 1);
   }
 }
 

@@ -32,7 +32,7 @@ std::vector<RecordedCommand> Draw(const std::string& markup, gfx::RectD box = {0
 }
 
 std::vector<PointD> Points(const RecordedCommand& c) {
-  return c.device.empty() ? std::vector<PointD>{} : c.device[0].points;
+  return c.Shape().device.empty() ? std::vector<PointD>{} : c.Shape().device[0].points;
 }
 
 void ExpectPoints(const RecordedCommand& c, std::vector<PointD> expected) {
@@ -55,10 +55,10 @@ TEST(Vml, GroupsMapTheirChildren) {
       "</v:group>");
   ASSERT_EQ(cs.size(), 2u);
   ExpectPoints(cs[0], {{0, 0}, {200, 100}});
-  EXPECT_EQ(cs[0].stroke.color, Color(0xFF, 0, 0));
-  EXPECT_DOUBLE_EQ(cs[0].stroke.width, 2);      // page pixels whatever the scale
-  ExpectPoints(cs[1], {{100, 0}, {200, 100}});  // (600 - 100) / 5 = 100
-  EXPECT_EQ(cs[1].stroke.color, Color(0, 0, 0));
+  EXPECT_EQ(cs[0].Shape().stroke.color, Color(0xFF, 0, 0));
+  EXPECT_DOUBLE_EQ(cs[0].Shape().stroke.width, 2);  // page pixels whatever the scale
+  ExpectPoints(cs[1], {{100, 0}, {200, 100}});      // (600 - 100) / 5 = 100
+  EXPECT_EQ(cs[1].Shape().stroke.color, Color(0, 0, 0));
 }
 
 // Strokes: weight, colour, dash style, opacity as a percentage, and "on"; fills: colour
@@ -76,18 +76,18 @@ TEST(Vml, StrokesAndFills) {
       "<v:line from='0,0' to='5,5'><v:stroke on='f'></v:stroke></v:line></v:group>");
   ASSERT_EQ(cs.size(), 5u);
   EXPECT_EQ(cs[0].kind, CommandKind::Stroke);
-  EXPECT_EQ(cs[0].stroke.color, Color(0x80, 0, 0xFF, 0));
-  EXPECT_EQ(cs[0].stroke.dashPattern, (std::vector<float>{4, 3}));
-  EXPECT_DOUBLE_EQ(cs[0].stroke.width, 3);
+  EXPECT_EQ(cs[0].Shape().stroke.color, Color(0x80, 0, 0xFF, 0));
+  EXPECT_EQ(cs[0].Shape().stroke.dashPattern, (std::vector<float>{4, 3}));
+  EXPECT_DOUBLE_EQ(cs[0].Shape().stroke.width, 3);
   ExpectPoints(cs[0], {{0, 0}, {10, 0}, {10, 10}});
   EXPECT_EQ(cs[1].kind, CommandKind::Fill);
-  EXPECT_EQ(cs[1].fill.color, Color(0xFF, 0xD7, 0));
+  EXPECT_EQ(cs[1].Shape().fill.color, Color(0xFF, 0xD7, 0));
   ExpectPoints(cs[1], {{10, 20}, {21, 20}, {21, 25}, {10, 25}});
   EXPECT_EQ(cs[2].kind, CommandKind::Stroke);
-  EXPECT_EQ(cs[2].stroke.color, Color(0, 0, 0xFF));
+  EXPECT_EQ(cs[2].Shape().stroke.color, Color(0, 0, 0xFF));
   // The bare rectangle: a white fill and a black outline.
-  EXPECT_EQ(cs[3].fill.color, Color(0xFF, 0xFF, 0xFF));
-  EXPECT_EQ(cs[4].stroke.color, Color(0, 0, 0));
+  EXPECT_EQ(cs[3].Shape().fill.color, Color(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(cs[4].Shape().stroke.color, Color(0, 0, 0));
 }
 
 // Shapes of a type: the type's path in its coordsize, mapped onto the shape's box, filled
@@ -102,12 +102,12 @@ TEST(Vml, ShapesOfShapeTypes) {
       "<v:shape style='left:0;width:10;top:0;height:10' type='#Square' fillcolor='#008000' "
       "strokecolor='#000080'></v:shape><v:shape type='#Missing'></v:shape></v:group>");
   ASSERT_EQ(cs.size(), 4u);
-  EXPECT_EQ(cs[0].fill.color, Color(0xFF, 0, 0));
+  EXPECT_EQ(cs[0].Shape().fill.color, Color(0xFF, 0, 0));
   ExpectPoints(cs[0], {{10, 45}, {20, 30}, {30, 45}});
   EXPECT_EQ(cs[1].kind, CommandKind::Stroke);
-  EXPECT_EQ(cs[2].fill.color, Color(0, 0x80, 0));
+  EXPECT_EQ(cs[2].Shape().fill.color, Color(0, 0x80, 0));
   ExpectPoints(cs[2], {{1, 1}, {1, 9}, {9, 9}, {9, 1}});
-  EXPECT_EQ(cs[3].stroke.color, Color(0, 0, 0x80));
+  EXPECT_EQ(cs[3].Shape().stroke.color, Color(0, 0, 0x80));
 }
 
 // Text along a line: the text path's string in its font, in the fill colour, placed by
@@ -123,15 +123,15 @@ TEST(Vml, TextAlongALine) {
       "</v:line></v:group>");
   ASSERT_EQ(cs.size(), 2u);
   EXPECT_EQ(cs[0].kind, CommandKind::Text);
-  EXPECT_EQ(cs[0].text.text, u"Title");
-  EXPECT_EQ(cs[0].text.color, Color(0x80, 0, 0x80));
-  EXPECT_EQ(cs[0].text.font.family, u"Arial");
-  EXPECT_DOUBLE_EQ(cs[0].text.font.emSize, 16);              // 12 pt
-  EXPECT_NEAR(cs[0].textDeviceOrigin.x, 100 - 5 * 4, 0.01);  // centred: five characters of 8 px
-  EXPECT_NEAR(cs[0].textDeviceOrigin.y, 50 - 8, 0.01);
-  EXPECT_NEAR(cs[0].textAngle, 0, 0.01);
-  EXPECT_EQ(cs[1].text.text, u"Up");
-  EXPECT_NEAR(std::abs(cs[1].textAngle), 90, 0.01);  // reads upwards
+  EXPECT_EQ(cs[0].Text().run.text, u"Title");
+  EXPECT_EQ(cs[0].Text().run.color, Color(0x80, 0, 0x80));
+  EXPECT_EQ(cs[0].Text().run.font.family, u"Arial");
+  EXPECT_DOUBLE_EQ(cs[0].Text().run.font.emSize, 16);           // 12 pt
+  EXPECT_NEAR(cs[0].Text().deviceOrigin.x, 100 - 5 * 4, 0.01);  // centred: five characters of 8 px
+  EXPECT_NEAR(cs[0].Text().deviceOrigin.y, 50 - 8, 0.01);
+  EXPECT_NEAR(cs[0].Text().angle, 0, 0.01);
+  EXPECT_EQ(cs[1].Text().run.text, u"Up");
+  EXPECT_NEAR(std::abs(cs[1].Text().angle), 90, 0.01);  // reads upwards
 }
 
 // Inside the page: the outermost group draws into its box, scrolled with the page.
@@ -201,10 +201,13 @@ struct Drawn {
 };
 
 Drawn DrawnOf(const RecordedCommand& c) {
-  Drawn d{c.kind, c.text.text, c.kind == CommandKind::Fill ? c.fill.color.GetValue() : c.stroke.color.GetValue(), {}};
+  Drawn d{c.kind,
+          c.Text().run.text,
+          c.kind == CommandKind::Fill ? c.Shape().fill.color.GetValue() : c.Shape().stroke.color.GetValue(),
+          {}};
   if (c.kind == CommandKind::Text) {
-    d.colour = c.text.color.GetValue();
-    d.points = {c.textDeviceOrigin};
+    d.colour = c.Text().run.color.GetValue();
+    d.points = {c.Text().deviceOrigin};
   } else {
     d.points = Points(c);
   }
