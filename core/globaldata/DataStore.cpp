@@ -50,7 +50,18 @@ void CDataStore::SetAuthor(const char16_t* author) {
 }
 
 CCatalogItem* CDataStore::GetCatalogItemByType(const char16_t* type) {
-  const std::u16string key = type ? type : u"";
+  const std::u16string_view name = type ? type : u"";
+  if (m_catalogHolds > 0)
+    for (const auto& [held, item] : m_heldCatalogs)
+      if (held == name) return item;
+  ++m_catalogLookUps;
+  CCatalogItem* found = FindCatalogItemByType(name);
+  if (m_catalogHolds > 0) m_heldCatalogs.emplace_back(name, found);
+  return found;
+}
+
+CCatalogItem* CDataStore::FindCatalogItemByType(std::u16string_view name) {
+  const std::u16string key(name);
   // Members are indexed as they join (the first of a type wins), so that looking up the
   // types of many new members costs no walk over all of them each.
   for (; CCatalogItem* item = m_catalogItems ? m_catalogItems->GetAt(m_typesIndexed) : nullptr; ++m_typesIndexed) {
@@ -83,11 +94,14 @@ void CDataStore::OnNotify(CDataItems*, int hint, std::intptr_t data) {
 }
 
 void CDataStore::OnNotify(CCatalogItems*, int hint, std::intptr_t data) {
+  // A type held as having no catalog may have one now.
   if (hint == kNotifyMemberAdded) {
+    m_heldCatalogs.clear();
     if (auto* item = reinterpret_cast<CCatalogItem*>(data)) item->SetDataStore(this);
   } else if (hint == kNotifyMemberRemoved) {
     m_typeCache.clear();
     m_typesIndexed = 0;
+    m_heldCatalogs.clear();
   }
 }
 

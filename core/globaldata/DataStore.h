@@ -33,8 +33,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/catalog/CatalogItem.h"
@@ -71,6 +73,28 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   virtual CCatalogItems* GetCatalogItems() { return m_catalogItems; }
   // The catalog item whose type (item flag 1) is the text (null as empty), or null.
   virtual CCatalogItem* GetCatalogItemByType(const char16_t* type);
+  // How many times a catalog item was looked up by its type in the store's table (an answer
+  // a held look-up gives again is none), for the tests that count the work of a view's open.
+  int CatalogLookUps() const { return m_catalogLookUps; }
+
+  // While one lives, the catalogs stand still (no type is renamed): each type's catalog is
+  // looked up once and given again by its name, with no text made to find or check it, as a
+  // pass over thousands of records asks for the same few types at every field. A catalog
+  // item leaving the store ends that early. Scopes nest; the store outlives them.
+  class THeldCatalogs {
+   public:
+    explicit THeldCatalogs(CDataStore* store) : m_store(store) {
+      if (m_store) ++m_store->m_catalogHolds;
+    }
+    ~THeldCatalogs() {
+      if (m_store && --m_store->m_catalogHolds == 0) m_store->m_heldCatalogs.clear();
+    }
+    THeldCatalogs(const THeldCatalogs&) = delete;
+    THeldCatalogs& operator=(const THeldCatalogs&) = delete;
+
+   private:
+    CDataStore* m_store;
+  };
 
   void OnNotify(CCatalogItems* collection, int hint, std::intptr_t data) override;
   // A data item being destroyed leaves the collection.
@@ -149,6 +173,8 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   uint64_t m_namesGeneration = 0;
   std::vector<const void*> m_namesAskAgain;  // named by the events of the last catch-up
 
+  // The look-up by type in the store's table, every time.
+  CCatalogItem* FindCatalogItemByType(std::u16string_view name);
   CDataItem* FindLoadedDataItem(const GUID& guid);
   // Runs the loaders of the type (null: of every type), each taken out before it runs.
   void LoadPendingItems(const char16_t* type);
@@ -161,6 +187,10 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
 
   std::map<std::u16string, CCatalogItem*> m_typeCache;
   uint32_t m_typesIndexed = 0;  // the catalog items entered in the cache, from the first
+  int m_catalogLookUps = 0;
+  // The answers given while the catalogs are held, by type (a handful: walked in order).
+  int m_catalogHolds = 0;
+  std::vector<std::pair<std::u16string, CCatalogItem*>> m_heldCatalogs;
   std::vector<CDataItem*> m_destroyedWhileLocked;
   std::unordered_set<CSubject<CDataItem>*> m_observedItems;
 };

@@ -137,6 +137,14 @@ struct TDataTextIndex {
   std::array<std::vector<TVariable>, kVariableTypes.size()> variables;
   mutable std::optional<TDataGraphicCatalogs> catalogs;  // when there is a store
   mutable std::unordered_map<const CCatalogItem*, std::unordered_map<std::u16string, TField>> fields;
+  // The texts of one graphic as they are made, kept from graphic to graphic so that a pass
+  // over thousands of shapes makes no strings of its own: a graphic takes them only where
+  // they differ from what it shows.
+  struct TScratch {
+    std::u16string label, value, extra, text;
+    std::u16string rows, values, blank;  // of one variable
+  };
+  mutable TScratch scratch;
 };
 
 // The shape kind of the default data display: "Process", "Decision" or "All".

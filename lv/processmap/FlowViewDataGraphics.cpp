@@ -60,8 +60,15 @@ constexpr const char16_t* kDisplayKinds[] = {u"All", u"Decision", u"Process"};
 bool ByActivity(const TDataTextIndex::TVariable& a, const TDataTextIndex::TVariable& b) { return a.first < b.first; }
 
 // n lines of a memo value add n - 1 line feeds.
-std::u16string ExtraLines(const std::u16string& text) {
-  return std::u16string(static_cast<size_t>(std::count(text.begin(), text.end(), kLineFeed)), kLineFeed);
+void AddExtraLines(std::u16string& extra, std::u16string_view text) {
+  extra.append(static_cast<size_t>(std::count(text.begin(), text.end(), kLineFeed)), kLineFeed);
+}
+
+// The graphic takes the texts made where they differ from its own: a shape read as it was
+// stored takes no new strings.
+void ShowTexts(TFlowDataGraphic& entry, const TDataTextIndex::TScratch& made) {
+  if (entry.LabelText != made.label) entry.LabelText = made.label;
+  if (entry.ValueText != made.value) entry.ValueText = made.value;
 }
 
 // The "X name" or "Y name" line of a variable, as the label column shows it.
@@ -173,44 +180,45 @@ EShapeChange TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDa
   EShapeChange change = EShapeChange::kNone;
   const std::vector<std::u16string>& fields = index.catalogs->FieldsOf(entry.Tag);
   const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
-  std::u16string label, value, extra;
+  TDataTextIndex::TScratch& made = index.scratch;
+  made.label.clear(), made.value.clear(), made.extra.clear();
   const std::span<const TDataTextIndex::TVariable> attached = index.VariablesOf(entry.Key, activity->GetGUID());
   const std::u16string nameField = u"name";
   TDataTextIndex::TField& nameRead = index.FieldOf(*catalog, nameField);
   for (const auto& [of, variable] : attached) {
     const std::u16string& name = TDataTextIndex::Shown(
         *catalog, nameRead, nameField, variable->GetPropertyOfControlType(u"name", nameRead.controlType));
-    std::u16string rows, values, blank;
+    made.rows.clear(), made.values.clear(), made.blank.clear();
     if (showName) {
-      AddVariableName(label, value, graphics, entry, name, fields.size());
+      AddVariableName(made.label, made.value, graphics, entry, name, fields.size());
       if (!entry.ShowIfEmpty) change = EShapeChange::kChanged;
       entry.ShowIfEmpty = true;
     }
     for (const std::u16string& field : fields) {
       if (field == u"name") continue;
       TDataTextIndex::TField& read = index.FieldOf(*catalog, field);
-      std::u16string text = TDataTextIndex::Shown(*catalog, read, field,
-                                                  variable->GetPropertyOfControlType(field.c_str(), read.controlType));
-      if (read.memo &&
-          !(text = variable->GetPropertyOfControlType(field.c_str(), read.controlType, CDataItem::paoPlainText))
-               .empty())
-        extra += ExtraLines(text);
+      std::u16string_view text = TDataTextIndex::Shown(
+          *catalog, read, field, variable->GetPropertyOfControlType(field.c_str(), read.controlType));
+      if (read.memo) {
+        made.text = variable->GetPropertyOfControlType(field.c_str(), read.controlType, CDataItem::paoPlainText);
+        text = made.text;
+        AddExtraLines(made.extra, text);
+      }
       if (text.empty()) continue;
-      rows += u"   " + read.uiName + kLineFeed;
-      values += text + kLineFeed;
-      blank += kLineFeed;
-      if (read.memo) rows += extra, extra.clear();
+      made.rows.append(u"   ").append(read.uiName) += kLineFeed;
+      made.values.append(text) += kLineFeed;
+      made.blank += kLineFeed;
+      if (read.memo) made.rows += made.extra, made.extra.clear();
     }
-    if (rows.empty()) continue;
-    if (!showName) AddVariableName(label, value, graphics, entry, name, fields.size());
-    label += graphics.HideLabel ? blank : rows;
-    value += values;
+    if (made.rows.empty()) continue;
+    if (!showName) AddVariableName(made.label, made.value, graphics, entry, name, fields.size());
+    made.label += graphics.HideLabel ? made.blank : made.rows;
+    made.value += made.values;
   }
-  if (label == entry.LabelText && value == entry.ValueText) return change;
-  if (!label.empty() && !value.empty() && label.back() == kLineFeed && value.back() == kLineFeed)
-    label.pop_back(), value.pop_back();
-  entry.LabelText = label;
-  entry.ValueText = value;
+  if (made.label == entry.LabelText && made.value == entry.ValueText) return change;
+  if (!made.label.empty() && !made.value.empty() && made.label.back() == kLineFeed && made.value.back() == kLineFeed)
+    made.label.pop_back(), made.value.pop_back();
+  ShowTexts(entry, made);
   return change;
 }
 
@@ -219,18 +227,19 @@ void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
   auto* catalog = dynamic_cast<CCatalogActivity*>(index.catalogs->CatalogOf(u"activity"));
   if (!catalog) return;
   static const std::u16string kCycleTime = u"cycletime";
-  std::u16string label, value, extra;
+  TDataTextIndex::TScratch& made = index.scratch;
+  made.label.clear(), made.value.clear(), made.extra.clear();
   int separators = 0;
   for (const std::u16string& field : index.catalogs->FieldsOf(entry.Tag)) {
     TDataTextIndex::TField* read = &index.FieldOf(*catalog, field);
-    std::u16string text = TDataTextIndex::Shown(*catalog, *read, field,
-                                                activity->GetPropertyOfControlType(field.c_str(), read->controlType));
+    std::u16string_view text = TDataTextIndex::Shown(
+        *catalog, *read, field, activity->GetPropertyOfControlType(field.c_str(), read->controlType));
     bool memo = false;
     std::u16string cycle;
     if (!text.empty() && read->percent.share) {
-      const auto [percent, added] = read->percent.shown.try_emplace(text);
+      const auto [percent, added] = read->percent.shown.try_emplace(std::u16string(text));
       if (added) {
-        const double share = groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
+        const double share = groundwork::StrToDouble(percent->first.c_str(), groundwork::eUserFormat, 0);
         percent->second = groundwork::DoubleToStr(share * 100, groundwork::eUserFormat);
       }
       text = percent->second;
@@ -238,20 +247,22 @@ void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
                                           u"cycletime", index.FieldOf(*catalog, kCycleTime).controlType))
                                          .empty()) {
       // The units' display text is the one read above, under the cycle time's name.
-      text = cycle + u" " + text;
+      made.text.assign(cycle).append(u" ").append(text);
+      text = made.text;
       read = &index.FieldOf(*catalog, kCycleTime);
     } else if ((memo = read->memo)) {
-      text = activity->GetPropertyOfControlType(field.c_str(), read->controlType, CDataItem::paoPlainText);
-      if (!text.empty()) extra += ExtraLines(text);
+      made.text = activity->GetPropertyOfControlType(field.c_str(), read->controlType, CDataItem::paoPlainText);
+      text = made.text;
+      AddExtraLines(made.extra, text);
     }
     if (text.empty()) continue;
-    if (!label.empty()) label += kLineFeed, value += kLineFeed, ++separators;
-    label += read->uiName;
-    value += text;
-    if (memo) label += extra, extra.clear();
+    if (!made.label.empty()) made.label += kLineFeed, made.value += kLineFeed, ++separators;
+    made.label += read->uiName;
+    made.value += text;
+    if (memo) made.label += made.extra, made.extra.clear();
   }
-  entry.LabelText = graphics.HideLabel ? u" " + std::u16string(static_cast<size_t>(separators), kLineFeed) : label;
-  entry.ValueText = value;
+  if (graphics.HideLabel) made.label.assign(u" ").append(static_cast<size_t>(separators), kLineFeed);
+  ShowTexts(entry, made);
 }
 
 void TFlowView::ApplyDefaultDataDisplay(const std::u16string& kind) {

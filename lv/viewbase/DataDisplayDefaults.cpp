@@ -51,7 +51,9 @@ void ReadDefaultDataDisplay(CPropertyMap* map, std::span<const char16_t* const> 
 }
 
 TDataGraphicCatalogs::TType& TDataGraphicCatalogs::TypeOf(const std::u16string& type) {
+  if (m_lastType && m_lastType->first == type) return m_lastType->second;
   const auto [found, added] = m_types.try_emplace(type);
+  m_lastType = &*found;
   TType& entry = found->second;
   if (added && (entry.catalog = m_store->GetCatalogItemByType(type.c_str())))
     for (std::u16string& name : entry.catalog->GetPropertyList()) entry.names.insert(std::move(name));
@@ -65,7 +67,9 @@ bool TDataGraphicCatalogs::Lists(const std::u16string& type, const std::u16strin
 }
 
 const std::vector<std::u16string>& TDataGraphicCatalogs::FieldsOf(const std::u16string& tag) {
+  if (m_lastTag && m_lastTag->first == tag) return m_lastTag->second;
   const auto [found, added] = m_tags.try_emplace(tag);
+  m_lastTag = &*found;
   if (added) found->second = SplitDataFields(tag);
   return found->second;
 }

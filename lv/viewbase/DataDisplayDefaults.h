@@ -45,6 +45,21 @@ void ReadDefaultDataDisplay(CPropertyMap* map, std::span<const char16_t* const> 
 class TDataGraphicCatalogs {
  public:
   explicit TDataGraphicCatalogs(CDataStore& store) : m_store(&store) {}
+  // A move takes the entries, and the last ones asked for with them; nothing is copied.
+  TDataGraphicCatalogs(TDataGraphicCatalogs&& other) noexcept
+      : m_store(other.m_store),
+        m_types(std::move(other.m_types)),
+        m_tags(std::move(other.m_tags)),
+        m_lastType(std::exchange(other.m_lastType, nullptr)),
+        m_lastTag(std::exchange(other.m_lastTag, nullptr)) {}
+  TDataGraphicCatalogs& operator=(TDataGraphicCatalogs&& other) noexcept {
+    m_store = other.m_store;
+    m_types = std::move(other.m_types);
+    m_tags = std::move(other.m_tags);
+    m_lastType = std::exchange(other.m_lastType, nullptr);
+    m_lastTag = std::exchange(other.m_lastTag, nullptr);
+    return *this;
+  }
   // The catalog item of the type; null when the store has none.
   CCatalogItem* CatalogOf(const std::u16string& type);
   // Whether the catalog of the type lists the field; false without one.
@@ -62,6 +77,10 @@ class TDataGraphicCatalogs {
   CDataStore* m_store;
   std::unordered_map<std::u16string, TType> m_types;
   std::unordered_map<std::u16string, std::vector<std::u16string>> m_tags;
+  // The entries asked for last (a shape's graphics ask for one type and tag field after
+  // field): found again by a compare of their names, not a hash of them.
+  std::pair<const std::u16string, TType>* m_lastType = nullptr;
+  std::pair<const std::u16string, std::vector<std::u16string>>* m_lastTag = nullptr;
 };
 // Whole field names the catalog type does not know leave their graphic; a graphic of a
 // type the store lacks, or left without fields, goes. kChanged when a graphic did either.

@@ -18,6 +18,7 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Com.h"
 #include "platform/base/Utf.h"
 
 bool CDiagramDocumentBinding::CommitOpenEdit(ECommitEdits commit) {
@@ -235,8 +236,11 @@ EShapeChange ShowActivityFace(TFlowShape& shape, const TActivityFace& face) {
     set();
     change = EShapeChange::kChanged;
   };
-  std::u16string id = groundwork::GUIDToString(face.identity, /*withoutBraces=*/true);
-  assign(shape.ID, id, [&] { shape.ID = std::move(id); });
+  // The identity's text is made in place to be compared: a shape read as stored takes none.
+  OLECHAR braced[39];
+  std::u16string_view id;
+  if (platform::StringFromGUID2(face.identity, braced, 39) == 39) id = std::u16string_view(braced + 1, 36);
+  assign(shape.ID, id, [&] { shape.ID = std::u16string(id); });
   assign(shape.Comments(), face.comments, [&] { shape.SetComments(std::u16string(face.comments)); });
   TFlowHyperlink& link = shape.Hyperlink();
   assign(link.Label(), face.link.GetDisplay(), [&] { link.SetLabel(face.link.GetDisplay()); });

@@ -436,6 +436,8 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     // The formula fields over the activities run once, on the finished pass: each activity
     // the pass adds or changes would run them over every activity again.
     const CGlobalDataUpdate formulas(document);
+    // Every field of every shape asks for its record's catalog: found once for the pass.
+    const CDataStore::THeldCatalogs catalogs(document->GetDataStore());
     // The activities the pass changes notify the view: none of that is a step of its own.
     const TUndoSuspension quiet(Undo());
     TPassFields fields;

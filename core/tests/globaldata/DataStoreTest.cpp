@@ -145,6 +145,38 @@ TEST(DataStoreTest, IndexFollowsEventsNamingTheirObjects) {
   store.GetDataItems()->RemoveAll();
 }
 
+// While the catalogs are held each type is looked up in the table once, nested holds
+// sharing the answers; a catalog joining or leaving meanwhile is seen at once (a type held
+// as having none finds the one that joined), and once the last hold ends the table answers
+// every look-up again.
+TEST(DataStoreTest, HeldCatalogsAreLookedUpOnceAndFollowTheCollection) {
+  CDataStore store;
+  auto* tasks = new CTestCatalogItem(u"tasks");
+  store.GetCatalogItems()->Add(tasks);
+  const auto lookUps = [&store, before = store.CatalogLookUps()] { return store.CatalogLookUps() - before; };
+  {
+    const CDataStore::THeldCatalogs held(&store);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(store.GetCatalogItemByType(u"tasks"), tasks);
+    {
+      const CDataStore::THeldCatalogs nested(&store);
+      EXPECT_EQ(store.GetCatalogItemByType(u"tasks"), tasks);
+      EXPECT_EQ(store.GetCatalogItemByType(u"late"), nullptr);
+    }
+    EXPECT_EQ(store.GetCatalogItemByType(u"late"), nullptr);
+    EXPECT_EQ(lookUps(), 2) << "each type once";
+    auto* late = new CTestCatalogItem(u"late");
+    store.GetCatalogItems()->Add(late);
+    EXPECT_EQ(store.GetCatalogItemByType(u"late"), late);
+    store.GetCatalogItems()->Remove(late);
+    EXPECT_EQ(store.GetCatalogItemByType(u"late"), nullptr);
+    EXPECT_EQ(store.GetCatalogItemByType(u"tasks"), tasks);
+  }
+  const int held = lookUps();
+  EXPECT_EQ(store.GetCatalogItemByType(u"tasks"), tasks);
+  EXPECT_EQ(store.GetCatalogItemByType(u"tasks"), tasks);
+  EXPECT_EQ(lookUps(), held + 2) << "no hold: every look-up reads the table";
+}
+
 TEST(DataStoreTest, ItemDestroyedDuringAReadIsNotTouchedByTheStoresEnd) {
   auto* store = new CDataStore();
   auto* doomed = new CTestDataItem();
