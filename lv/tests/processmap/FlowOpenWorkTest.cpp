@@ -4,7 +4,6 @@
 // to each shape: what it makes and keeps per shape is what falls out of the cache at the
 // larger sizes.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <string>
 
@@ -21,14 +20,9 @@
 namespace {
 
 using lvtest::HeapBlocksOf;
+using lvtest::HeapBytesInUse;
 
 constexpr int kShapes = 200;
-
-// The bytes the C library's heap holds, small blocks and mapped ones.
-long HeapBytesInUse() {
-  const struct mallinfo2 heap = mallinfo2();
-  return static_cast<long>(heap.uordblks + heap.hblkhd);
-}
 
 class FlowOpenWork : public FlowViewTest {
  protected:
