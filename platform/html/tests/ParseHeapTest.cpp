@@ -50,6 +50,7 @@ std::string TableOf(int rows) {
   return markup + "</table></body>";
 }
 
+#ifndef __SANITIZE_ADDRESS__
 // The blocks taken and given back while `markup` is parsed (the document kept).
 std::pair<long, long> ParseBlocks(const std::string& markup, html::Ref<html::Document>& doc) {
   t_taken = t_given = 0;
@@ -58,6 +59,7 @@ std::pair<long, long> ParseBlocks(const std::string& markup, html::Ref<html::Doc
   t_counting = false;
   return {t_taken, t_given};
 }
+#endif
 
 // Gumbo's tree is cut from a few large blocks and let go with them: a row more no longer
 // takes a block for each of gumbo's nodes, attributes, lists and texts and gives it back
