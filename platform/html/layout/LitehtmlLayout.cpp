@@ -38,6 +38,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/html/dom/Style.h"
 #include "platform/html/dom/ToldMutation.h"
+#include "platform/html/layout/AddressMap.h"
 #include "platform/html/layout/CustomProperties.h"
 #include "platform/html/layout/DefaultStyle.h"
 #include "platform/html/layout/Presentation.h"
@@ -132,6 +133,24 @@ std::vector<lh::element::ptr> TakeChildrenFrom(lh::element& parent, const lh::el
 // The pieces a text is laid out in, by their index among the page's pieces: most texts of a
 // page are one piece (a field's value, the white space between cells), kept in place.
 using PieceList = boost::container::small_vector<size_t, 1>;
+
+// A word or a run of white space of one of the page's texts as litehtml lays it out, knowing
+// its own entry among the page's pieces (none once its text is split again, or the box
+// around it mirrored again): a long page's pieces are not looked up in a map of their own.
+struct PieceEntry {
+  static constexpr size_t kNone = size_t(-1);
+  size_t piece = kNone;
+};
+template <class Base>
+class PieceElement final : public Base, public PieceEntry {
+ public:
+  using Base::Base;
+};
+// The entry of `el` when it is a piece of a text still laid out; null for any other box.
+PieceEntry* PieceOf(const lh::element* el) {
+  auto* entry = dynamic_cast<PieceEntry*>(const_cast<lh::element*>(el));
+  return entry && entry->piece != PieceEntry::kNone ? entry : nullptr;
+}
 
 // Whether the width an element reports to the box laying it out, and those of its own
 // content, can change with the width offered once everything fits: lengths in percent
@@ -2122,12 +2141,11 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   // The scroll positions of elements that clip their content (overflow other than
   // visible): their content is laid out as usual, then moved by these.
   std::unordered_map<const Element*, POINT> scrolled;
-  std::unordered_map<const Node*, lh::element*> boxOf;
-  std::unordered_map<const lh::element*, Element*> elementOf;
-  std::unordered_map<const lh::element*, size_t> pieceOf;
+  layout::AddressMap<const Node*, lh::element*> boxOf;
+  layout::AddressMap<const lh::element*, Element*> elementOf;
   std::vector<Piece> pieces;
   // The pieces of each text, in their order.
-  std::unordered_map<const Text*, PieceList> piecesOfText;
+  layout::AddressMap<const Text*, PieceList> piecesOfText;
   size_t deadPieces = 0;  // entries of `pieces` left empty by a changed text, until compacted
   bool styled = false;    // litehtml's elements have read their styles
   layout::PresentationMap presentation;
@@ -2274,10 +2292,14 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     while (i < data.size()) {
       size_t j = i + 1;
       lh::element::ptr el;
+      PieceEntry* entry = nullptr;
       if (IsWhite(data[i])) {
         while (collapse && j < data.size() && IsWhite(data[j])) ++j;
         while (joinSpaces && data[i] == u' ' && j < data.size() && data[j] == u' ') ++j;
-        el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
+        auto space =
+            std::make_shared<PieceElement<lh::el_space>>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
+        entry = space.get();
+        el = std::move(space);
       } else {
         for (;;) {
           while (j < data.size() && !IsWhite(data[j])) ++j;
@@ -2287,14 +2309,16 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         const std::u16string_view piece = std::u16string_view(data).substr(i, j - i);
         const std::string utf8 = container.Utf8(piece);
         container.KeepLongText(utf8, piece);
-        el = std::make_shared<lh::el_text>(utf8.c_str(), page);
+        auto word = std::make_shared<PieceElement<lh::el_text>>(utf8.c_str(), page);
+        entry = word.get();
+        el = std::move(word);
       }
       // Tables and rows refuse text between their parts.
       if (!parent->appendChild(el)) {
         i = j;
         continue;
       }
-      pieceOf[el.get()] = pieces.size();
+      entry->piece = pieces.size();
       list.push_back(pieces.size());
       pieces.push_back(Piece{&text, int(i), int(j - i), el.get()});
       i = j;
@@ -2307,7 +2331,6 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   void Mirror(lh::css& pageCss) {
     boxOf.clear();
     elementOf.clear();
-    pieceOf.clear();
     pieces.clear();
     piecesOfText.clear();
     strutOf.clear();
@@ -2318,6 +2341,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     Element* html = doc->DocumentElement();
     if (!root || !html) return;
     root->clearRecursive();
+    presentation.clear();
+    layout::AddPresentationalStyles(*html, presentation);
     for (const auto& [name, value] : AttributesOf(*html)) root->set_attr(name.c_str(), value.c_str());
     // The maps of boxes are made at the page's size at once, not grown by rehashing them
     // again and again over thousands of elements.
@@ -2325,7 +2350,6 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     boxOf.reserve(elements);
     elementOf.reserve(elements);
     piecesOfText.reserve(elements);
-    pieceOf.reserve(elements);
     boxOf[html] = root.get();
     elementOf[root.get()] = html;
 
@@ -2397,6 +2421,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         if (item.parent->appendChild(strut)) strutOf[e] = strut.get();
       }
       std::u16string tag = AsciiLower(e->TagName());
+      layout::AddPresentationalStyles(*e, presentation);
       lh::string_map attributes = AttributesOf(*e);
       container.creating = e;
       lh::element::ptr el = page->create_element(platform::ToUtf8(tag).c_str(), attributes);
@@ -2416,7 +2441,6 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     zoom = ReadZoom();
     SetContainerSize();
     pageCss = std::make_unique<lh::css>();
-    presentation = layout::PresentationalStyles(*doc);
     // The boxes are made without the attributes no box reads, and made again with them
     // where the page's style names one.
     mirrorsUnread = false;
@@ -2434,7 +2458,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       root->apply_stylesheet(context.master_css());
       root->parse_attributes();
       // After the master stylesheet: links know their ":link" then.
-      if (!layout::PrematchSelectors(*pageCss, *root))
+      if (!layout::PrematchSelectors(*pageCss, *root, elementOf.size()))
         platform::OutputDebugText(
             u"Some selectors of the page's style would take too long to match: they are not applied.\n");
       root->apply_stylesheet(*pageCss);
@@ -2572,7 +2596,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     std::unordered_set<const lh::element*> gone;
     for (size_t i : old) {
       gone.insert(pieces[i].el);
-      pieceOf.erase(pieces[i].el);
+      if (PieceEntry* entry = PieceOf(pieces[i].el)) entry->piece = PieceEntry::kNone;
       pieces[i] = Piece{nullptr, 0, 0, nullptr};
     }
     deadPieces += old.size();
@@ -2587,7 +2611,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       const size_t to = k < reused ? old[k] : first + (k - reused);
       if (to == fresh[k]) continue;
       pieces[to] = pieces[fresh[k]];
-      pieceOf[pieces[to].el] = to;
+      PieceOf(pieces[to].el)->piece = to;
       fresh[k] = to;
     }
     pieces.resize(first + fresh.size() - reused);
@@ -2612,7 +2636,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       moved[i] = kept.size();
       kept.push_back(pieces[i]);
     }
-    for (auto& [el, index] : pieceOf) index = moved[index];
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (pieces[i].el) PieceOf(pieces[i].el)->piece = moved[i];
     for (auto& [text, list] : piecesOfText)
       for (size_t& index : list) index = moved[index];
     pieces = std::move(kept);
@@ -2935,12 +2960,12 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         if (auto box = boxOf.find(it->second); box != boxOf.end() && box->second == at) boxOf.erase(box);
         elementOf.erase(it);
       }
-      if (auto it = pieceOf.find(at); it != pieceOf.end()) {
-        Piece& piece = pieces[it->second];
+      if (PieceEntry* entry = PieceOf(at)) {
+        Piece& piece = pieces[entry->piece];
         if (piece.text && piecesOfText.erase(piece.text)) gone.push_back(piece.text);
         piece = Piece{nullptr, 0, 0, nullptr};
         ++deadPieces;
-        pieceOf.erase(it);
+        entry->piece = PieceEntry::kNone;
       }
     }
     // The struts of the empty lines below go with their boxes.
@@ -2974,7 +2999,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       for (lh::element::ptr p = el->parent(); p; p = p->parent()) ++depth;
       ForgetBelow(el, gone);
       std::u16string cssText;
-      presentation = layout::PresentationalStyles(*e);
+      presentation.clear();
+      layout::AddPresentationalStyles(*e, presentation);
       std::vector<Text*> mirrored;
       mirroredTexts = &mirrored;
       MirrorChildren(*e, el->shared_from_this(), depth + 1, cssText);
@@ -3183,8 +3209,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   Rect BorderBox(lh::element* el, BoxEdges edges = BoxEdges::kDrawn) const {
     Rect r;
     lh::style_display d = el->get_display();
-    if (pieceOf.count(el) || !IsUnion(d) || el->is_replaced()) {
-      if (el->skip() && pieceOf.count(el)) return r;
+    const bool piece = PieceOf(el) != nullptr;
+    if (piece || !IsUnion(d) || el->is_replaced()) {
+      if (el->skip() && piece) return r;
       lh::position p = el->get_placement();
       r.Add(p.x - el->padding_left() - el->border_left(), p.y - el->padding_top() - el->border_top(),
             p.width + el->padding_left() + el->padding_right() + el->border_left() + el->border_right(),
@@ -3204,7 +3231,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     const bool tablePart = d != lh::display_inline;
     for (size_t i = 0; i < el->get_children_count(); ++i) {
       lh::element::ptr c = el->get_child(int(i));
-      if (!c || c->get_display() == lh::display_none || (c->skip() && pieceOf.count(c.get()))) continue;
+      if (!c || c->get_display() == lh::display_none || (c->skip() && PieceOf(c.get()))) continue;
       if (tablePart && c->is_white_space()) continue;
       if (c->get_element_position() == lh::element_position_absolute ||
           c->get_element_position() == lh::element_position_fixed)
@@ -3564,7 +3591,7 @@ int LitehtmlLayout::BoxLayoutCount() const { return impl_->boxLayouts; }
 
 int LitehtmlLayout::BoxMoveCount() const { return impl_->boxMoves; }
 
-size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
+size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieces.size() - impl_->deadPieces; }
 
 size_t LitehtmlLayout::CellLayoutCount() const { return impl_->container.cellLayouts; }
 size_t LitehtmlLayout::KeptBoxLayoutCount() const { return impl_->container.boxRenders; }

@@ -192,23 +192,6 @@ void AddElementStyles(const Element* e, PresentationMap& map) {
 
 }  // namespace
 
-PresentationMap PresentationalStyles(const Document& doc) {
-  PresentationMap map;
-  for (const Element* e : doc.AllElements()) AddElementStyles(e, map);
-  return map;
-}
-
-PresentationMap PresentationalStyles(const Element& root) {
-  PresentationMap map;
-  std::vector<const Element*> stack{&root};
-  while (!stack.empty()) {
-    const Element* e = stack.back();
-    stack.pop_back();
-    AddElementStyles(e, map);
-    for (const auto& child : e->Children())
-      if (const Element* c = As<Element>(child.get())) stack.push_back(c);
-  }
-  return map;
-}
+void AddPresentationalStyles(const Element& e, PresentationMap& map) { AddElementStyles(&e, map); }
 
 }  // namespace html::layout

@@ -6,17 +6,18 @@
 // grid columns they cover, the sizes of frames, and prefixed (VML) elements as boxes sized by their style.
 
 #include <string>
-#include <unordered_map>
 
 #include "platform/html/dom/Node.h"
+#include "platform/html/layout/AddressMap.h"
 
 namespace html::layout {
 
 // Declarations ("name:value;...") for every element that needs some, keyed by element.
-using PresentationMap = std::unordered_map<const Element*, std::u16string>;
-PresentationMap PresentationalStyles(const Document& doc);
-// The same for `root` and the elements below it.
-PresentationMap PresentationalStyles(const Element& root);
+using PresentationMap = AddressMap<const Element*, std::u16string>;
+// Adds those `e` gives: its own, and for a table those it gives its cells. Taken for the
+// elements of a tree in document order (a table before its cells), as its boxes are made,
+// each is complete by the time its element comes.
+void AddPresentationalStyles(const Element& e, PresentationMap& map);
 
 // A length attribute as CSS: "12" and "12px" give "12px", "50%" gives "50%"; empty for
 // anything else.

@@ -21,14 +21,19 @@ struct CTree {
   std::vector<std::size_t> previous;
 };
 
-CTree FlattenTree(lh::element& root) {
+// `expected`: about how many elements there are, for the lists to be made at that size.
+CTree FlattenTree(lh::element& root, std::size_t expected) {
   CTree tree;
+  tree.elements.reserve(expected);
+  tree.parent.reserve(expected);
+  tree.previous.reserve(expected);
   struct Item {
     lh::element* el;
     std::size_t parent;
   };
   std::vector<Item> stack{{&root, kNone}};
   std::vector<std::size_t> lastChild{kNone};  // per element: its last child so far
+  lastChild.reserve(expected + 1);
   while (!stack.empty()) {
     const Item item = stack.back();
     stack.pop_back();
@@ -142,8 +147,12 @@ bool MatchSelector(const CTree& tree, const lh::css_selector& sel, std::size_t& 
 
 }  // namespace
 
-bool PrematchSelectors(const lh::css& sheet, lh::element& root) {
-  const CTree tree = FlattenTree(root);
+bool PrematchSelectors(const lh::css& sheet, lh::element& root, std::size_t elements) {
+  // A sheet with no such selector leaves the tree unwalked.
+  const auto& all = sheet.selectors();
+  if (std::none_of(all.begin(), all.end(), [](const lh::css_selector::ptr& sel) { return sel && NeedsPrematch(*sel); }))
+    return true;
+  const CTree tree = FlattenTree(root, elements);
   std::size_t work = kMaxPrematchWork;
   bool complete = true;
   std::size_t marks = 0;

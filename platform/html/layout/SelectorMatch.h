@@ -24,8 +24,9 @@ namespace html::layout {
 // and the matching of one page tries at most kMaxPrematchWork compounds on elements, a
 // pass over the tree counting as one for sixteen of its elements (litehtml itself tries
 // the last compounds of 2,048 selectors on 4,096 elements as often). A selector the work
-// left cannot pay for matches nothing, and the answer is false.
+// left cannot pay for matches nothing, and the answer is false. `elements`: about how many
+// elements the tree holds (its lists are made at that size at once).
 constexpr std::size_t kMaxPrematchWork = std::size_t(1) << 23;
-bool PrematchSelectors(const litehtml::css& sheet, litehtml::element& root);
+bool PrematchSelectors(const litehtml::css& sheet, litehtml::element& root, std::size_t elements = 0);
 
 }  // namespace html::layout

@@ -76,4 +76,15 @@ TEST(PageHeap, ALaidOutRowMakesNoBlockForAPropertyLookedUp) {
   EXPECT_LT(row.kept, 100);
 }
 
+// Laid out, a row's boxes, its texts and their pieces are found by address in flat maps:
+// no block is made or kept for an entry. A row kept 97 blocks and made 443 with a heap
+// block for every entry of each map (boxes by node, nodes by box, pieces by box, pieces
+// by text); 70 and 417 now.
+TEST(PageHeap, ALaidOutRowKeepsNoBlockForFindingItsBoxes) {
+  if (!lvtest::kHeapBlocksCounted) GTEST_SKIP() << "the sanitizer's build keeps its own allocator";
+  const Blocks row = PerRow(LayoutBlocks);
+  EXPECT_LT(row.kept, 80);
+  EXPECT_LT(row.made, 430);
+}
+
 }  // namespace
