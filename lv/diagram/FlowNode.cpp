@@ -507,7 +507,7 @@ void TFlowNode::ReadNodePart(const TDiagramElement& element) {
   if (const TDiagramElement* shadow = element.Child("Shadow")) m_shadow.LoadFromXml(*shadow);
 
   const TDiagramElement* text = element.Child("Text");
-  const TDiagramElement empty;
+  static const TDiagramElement empty;  // read only, for a node without a text part
   const TDiagramElement& t = text ? *text : empty;
   m_editable = t.GetBool("Editable", /*fallback=*/true);
   m_verticalAlign = static_cast<TVerticalAlign>(t.GetOrdinal("VerticalAlign", vaTop, vaIndeterminate + 1));
