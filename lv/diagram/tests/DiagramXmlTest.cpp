@@ -354,10 +354,11 @@ TLoadCost LoadIdeas(TFlowChart& chart, const std::string& text, int ideas) {
 
 // A loaded idea keeps few blocks of its own: a connector's caption is made only when asked
 // for, a shape's list of connectors is a plain row, its parts and a connector's heads live
-// in them, its annotation lists are made only when asked for, and the document's tree is
-// gone; reading takes few blocks it gives back, the tree of each item built in the same
-// room. Fewer and smaller blocks are what keeps a large chart's open and close growing with
-// its size; each idea kept 50 blocks before, then 30, and took 130.
+// in them, its annotation lists are made only when asked for, the chart's lists know their
+// items without a block for each, and the document's tree is gone; reading takes few
+// blocks it gives back, the tree of each item built in the same room. Fewer and smaller
+// blocks are what keeps a large chart's open and close growing with its size; each idea
+// kept 50 blocks before, then 30, and took 120.
 TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizer's own operators serve every block";
@@ -365,19 +366,20 @@ TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
   constexpr int kIdeas = 400;
   auto chart = std::make_unique<TFlowChart>(nullptr);
   const auto [news, deletes, bytes] = LoadIdeas(*chart, IdeaMap(kIdeas), kIdeas);
-  EXPECT_LT((news - deletes) / kIdeas, 24) << news << " " << deletes;
-  EXPECT_LT(news / kIdeas, 110) << news;
+  EXPECT_LT((news - deletes) / kIdeas, 20) << news << " " << deletes;
+  EXPECT_LT(news / kIdeas, 105) << news;
   // A shape's text picture keeps no spare room, and a list of a shape's connectors holds
   // only what it lists.
   EXPECT_LT(bytes / kIdeas, 7000) << bytes;
   const long kept = HeapBlocksOf([&] { chart.reset(); }).second;
-  EXPECT_LT(kept / kIdeas, 24) << kept;
+  EXPECT_LT(kept / kIdeas, 20) << kept;
 }
 
 // What an idea keeps beside its text: its shape and connector with their parts and lists.
 // A shape's list of connectors was a whole item collection with its hash sets and index
-// (about 600 bytes), and its background, shadow, attributes and picture blocks of their
-// own; an idea without text kept 19 blocks and 4 KB.
+// (about 600 bytes), its background, shadow, attributes and picture blocks of their own,
+// and each list of the chart a block for every item; an idea without text kept 19 blocks
+// and 4 KB.
 TEST_F(ChartLoad, AnIdeaWithoutTextKeepsFewBytes) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizer's own operators serve every block";
@@ -388,6 +390,6 @@ TEST_F(ChartLoad, AnIdeaWithoutTextKeepsFewBytes) {
     text.erase(at, text.find("</Text>\r\n", at) + 9 - at);
   TFlowChart chart(nullptr);
   const auto [news, deletes, bytes] = LoadIdeas(chart, text, kIdeas);
-  EXPECT_LT((news - deletes) / kIdeas, 13) << news << " " << deletes;
-  EXPECT_LT(bytes / kIdeas, 3300) << bytes;
+  EXPECT_LT((news - deletes) / kIdeas, 9) << news << " " << deletes;
+  EXPECT_LT(bytes / kIdeas, 3200) << bytes;
 }
