@@ -83,7 +83,7 @@ class TPlainTree {
 
  private:
   static void Children(TFlowNode* node, std::vector<TFlowNode*>& out) {
-    TFlowItems& links = node->Links();
+    TNodeLinks& links = node->Links();
     for (int i = 0; i < links.GetCount(); ++i) {
       auto* link = static_cast<TFlowLink*>(links.GetItem(i));
       if (link->GetBeginNode() == node && link->GetEndNode() && link->GetEndNode()->GetVisible())
@@ -103,7 +103,7 @@ class TPlainTree {
   void Place(TFlowNode* node, int x, int y) {
     node->SetLeft(x);
     node->SetTop(y);
-    TFlowItems& links = node->Links();
+    TNodeLinks& links = node->Links();
     for (int i = 0; i < links.GetCount(); ++i) {
       auto* link = static_cast<TFlowLink*>(links.GetItem(i));
       if (link->GetBeginNode() != node) continue;

@@ -27,7 +27,7 @@ namespace {
 // The connectors that leave the node towards another node, in its connector order.
 std::vector<TFlowLink*> LeavingLinks(TFlowNode* node) {
   std::vector<TFlowLink*> links;
-  TFlowItems& all = node->Links();
+  TNodeLinks& all = node->Links();
   for (int i = 0; i < all.GetCount(); ++i) {
     auto* link = static_cast<TFlowLink*>(all.GetItem(i));
     if (link->GetBeginNode() == node && link->GetEndNode()) links.push_back(link);

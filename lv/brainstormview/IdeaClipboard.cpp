@@ -168,7 +168,7 @@ void CollectSelectedBranch(TFlowNode* node, std::vector<TFlowNode*>& all, TFlowC
     pending.pop_back();
     if (!next || !seen.insert(next).second) continue;
     if (chart.Selection().Contains(next) && IdeaOf(next) && next->Tag != kTitleTag) all.push_back(next);
-    TFlowItems& links = next->Links();
+    TNodeLinks& links = next->Links();
     // Pushed in reverse, so that the first connector's branch is walked first.
     for (int i = links.GetCount() - 1; i >= 0; --i) {
       auto* link = static_cast<TFlowLink*>(links.GetItem(i));

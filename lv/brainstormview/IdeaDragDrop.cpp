@@ -132,7 +132,7 @@ int TBrainstormView::GetSidePosition(TFlowNode* node, TPoint point) const {
   const bool pointerLeft = point.X < CentreX(*node);
   const bool pointerAbove = point.Y < CentreY(*node);
   bool sideEntry = false, upward = false;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount() && parentNode; ++i) {
     auto* link = static_cast<TFlowLink*>(links.GetItem(i));
     if (link->GetBeginNode() != parentNode || link->GetEndNode() != node) continue;

@@ -21,7 +21,7 @@ CIdea* IdeaOf(const TFlowItem* item) { return item ? static_cast<CIdea*>(item->D
 // The end nodes of the connectors that leave the node, in its connector order.
 std::vector<TFlowNode*> ChildNodes(TFlowNode* node) {
   std::vector<TFlowNode*> children;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i) {
     auto* link = static_cast<TFlowLink*>(links.GetItem(i));
     if (link->GetBeginNode() == node && link->GetEndNode()) children.push_back(link->GetEndNode());
@@ -32,7 +32,7 @@ std::vector<TFlowNode*> ChildNodes(TFlowNode* node) {
 // The connectors that leave the node, in its connector order.
 std::vector<TFlowLink*> OutgoingLinks(TFlowNode* node) {
   std::vector<TFlowLink*> out;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i) {
     auto* link = static_cast<TFlowLink*>(links.GetItem(i));
     if (link->GetBeginNode() == node && link->GetEndNode()) out.push_back(link);
@@ -42,7 +42,7 @@ std::vector<TFlowLink*> OutgoingLinks(TFlowNode* node) {
 
 // The begin node of the connector that ends at the node; null for a root.
 TFlowNode* ParentNode(TFlowNode* node) {
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i)
     if (auto* link = static_cast<TFlowLink*>(links.GetItem(i)); link->GetEndNode() == node && link->GetBeginNode())
       return link->GetBeginNode();

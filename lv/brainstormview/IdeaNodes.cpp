@@ -27,7 +27,7 @@ CIdea::EIdeaTypes TypeUnder(CIdea::EIdeaTypes parent, CIdea::EIdeaTypes own) {
 CIdea* IdeaOf(const TFlowItem* item) { return item ? static_cast<CIdea*>(item->Data) : nullptr; }
 
 TFlowShape* FirstChildNode(TFlowShape* node) {
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i) {
     auto* link = static_cast<TFlowLink*>(links.GetItem(i));
     if (link->GetBeginNode() == node) return dynamic_cast<TFlowShape*>(link->GetEndNode());
@@ -36,7 +36,7 @@ TFlowShape* FirstChildNode(TFlowShape* node) {
 }
 
 TFlowLink* LinkBetween(TFlowNode* from, TFlowNode* to) {
-  TFlowItems& links = from->Links();
+  TNodeLinks& links = from->Links();
   for (int i = 0; i < links.GetCount(); ++i) {
     auto* link = static_cast<TFlowLink*>(links.GetItem(i));
     if (link->GetBeginNode() == from && link->GetEndNode() == to) return link;
@@ -139,7 +139,7 @@ void TBrainstormView::RemoveIdeaNodes(CIdea* idea, ESubIdeas subIdeas) {
     for (int i = 0; i < children->GetCount(); ++i) RemoveIdeaNodes(children->GetAt(i), subIdeas);
   }
   if (TFlowShape* node = FindIdeaNode(idea)) {
-    TFlowItems& links = node->Links();
+    TNodeLinks& links = node->Links();
     while (links.GetCount() > 0) fcFlow->Items().Remove(links.GetItem(links.GetCount() - 1), /*free=*/true);
     fcFlow->Items().Remove(node, /*free=*/true);
     LayoutDiagram();

@@ -166,7 +166,7 @@ void AppendNodeCommentsHtml(TFlowNode* node, std::u16string& text, EIdeaVisibili
     const CIdea* idea = IdeaOf(next);
     const bool shown = visibility == EIdeaVisibility::kAll || next->GetVisible();
     if (idea && *idea->GetComments() != u'\0' && shown) text += CommentsHtmlOf(*idea);
-    TFlowItems& links = next->Links();
+    TNodeLinks& links = next->Links();
     for (int i = links.GetCount() - 1; i >= 0; --i) {
       auto* link = static_cast<TFlowLink*>(links.GetItem(i));
       if (link->GetBeginNode() == next && link->GetEndNode()) pending.push_back(link->GetEndNode());

@@ -70,7 +70,9 @@ class TReader {
   // texts of those at it; the root's children note their bytes in `spans`, when given.
   TReader(std::string_view text, TDiagramElement& root, std::size_t maxElements, size_t keepDepth = SIZE_MAX,
           std::vector<std::string_view>* spans = nullptr)
-      : m_text(text), m_root(root), m_maxElements(maxElements), m_keepDepth(keepDepth), m_spans(spans) {}
+      : m_text(text), m_root(root), m_maxElements(maxElements), m_keepDepth(keepDepth), m_spans(spans) {
+    m_open.clear();
+  }
 
   bool Run(std::string* error) {
     if (m_text.size() > kDiagramXmlMaxInput) return Fail(error, "document too large");
@@ -248,7 +250,13 @@ class TReader {
   size_t m_keepDepth;
   std::vector<std::string_view>* m_spans;
   size_t m_pos = 0;
-  std::vector<TOpen> m_open;
+  // One stack for every read on the thread (a read calls nothing that reads again): a
+  // document read item by item grows it once, not again for each item.
+  static std::vector<TOpen>& Stack() {
+    static thread_local std::vector<TOpen> stack;
+    return stack;
+  }
+  std::vector<TOpen>& m_open = Stack();
 };
 
 void WriteElement(std::string& out, const TDiagramElement& element, int depth) {
@@ -288,6 +296,11 @@ TDiagramElement::TDiagramElement() : TDiagramElement(std::string()) {}
 TDiagramElement::TDiagramElement(std::string name)
     : m_arena(std::make_unique<std::pmr::monotonic_buffer_resource>()),
       Name(std::move(name)),
+      Attributes(m_arena.get()),
+      Children(m_arena.get()) {}
+
+TDiagramElement::TDiagramElement(std::span<std::byte> firstBlock)
+    : m_arena(std::make_unique<std::pmr::monotonic_buffer_resource>(firstBlock.data(), firstBlock.size())),
       Attributes(m_arena.get()),
       Children(m_arena.get()) {}
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,10 @@ class TDiagramElement {
   // A root, with an arena of its own.
   TDiagramElement();
   explicit TDiagramElement(std::string name);
+  // A root whose arena starts in `firstBlock` (the caller's, outliving the element) and
+  // comes back to it at each Clear: a tree built again and again takes no block for what
+  // fits there.
+  explicit TDiagramElement(std::span<std::byte> firstBlock);
   // A child in its root's arena (AddChild makes them).
   TDiagramElement(std::string name, std::pmr::memory_resource* arena);
   TDiagramElement(const TDiagramElement&) = delete;
@@ -104,8 +109,12 @@ class TDiagramItemReader {
   const TDiagramElement& Item(size_t index);
 
  private:
+  // Room for one item's tree, which each item's is built in again.
+  static constexpr size_t kItemArena = 16 * 1024;
+
   TDiagramElement m_root;
-  TDiagramElement m_item;
+  std::unique_ptr<std::byte[]> m_itemArena = std::make_unique<std::byte[]>(kItemArena);
+  TDiagramElement m_item{std::span<std::byte>(m_itemArena.get(), kItemArena)};
   std::vector<std::string_view> m_spans;
   bool m_whole = false;
 };

@@ -489,7 +489,7 @@ void TFishBoneLayout::Connect(TTree& tree) {
   auto enter = [&](size_t at) {
     const TTree::TEntry& e = tree.entries[at];
     TFlowNode* node = e.node;
-    TFlowItems& list = node->Links();
+    TNodeLinks& list = node->Links();
     if (e.children.empty()) {
       // What leads away from here leads to hidden nodes.
       for (int i = 0; i < list.GetCount(); ++i)
@@ -567,7 +567,7 @@ void TFishBoneLayout::LayoutImp(TFlowChart* chart) {
   tree->entries[0].parentDir = dirNone;
   Connect(*tree);
   bool anyVisible = false;
-  TFlowItems& links = RootNode->Links();
+  TNodeLinks& links = RootNode->Links();
   for (int i = 0; i < links.GetCount() && !anyVisible; ++i) anyVisible = links.GetItem(i)->GetVisible();
   if (anyVisible)
     AddCenterLine(RootNode);

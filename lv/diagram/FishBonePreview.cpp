@@ -40,7 +40,7 @@ TFlowLink* AsLink(TFlowItem* item) { return dynamic_cast<TFlowLink*>(item); }
 // The begin node of the last connector that ends at the node.
 TFlowNode* ParentOf(TFlowNode* node) {
   TFlowNode* parent = nullptr;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i)
     if (TFlowLink* link = AsLink(links.GetItem(i)); link && link->GetEndNode() == node) parent = link->GetBeginNode();
   return parent;
@@ -89,7 +89,7 @@ struct TFishBoneLayout::TPreview {
 TFishBoneLayout::EDirection TFishBoneLayout::GetNodePosition(TFlowNode* node, TFlowNode* other, bool asParent) const {
   if (!node) return dirNone;
   EDirection result = dirNone;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i) {
     TFlowLink* link = AsLink(links.GetItem(i));
     if (!link) continue;
@@ -107,7 +107,7 @@ TFishBoneLayout::EDirection TFishBoneLayout::GetNodePosition(TFlowNode* node, TF
 
 TFlowLink* TFishBoneLayout::GetLink(TFlowNode* node, TFlowNode* other) {
   if (!node) return nullptr;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i)
     if (TFlowLink* link = AsLink(links.GetItem(i)); link && link->GetBeginNode() == node && link->GetEndNode() == other)
       return link;
@@ -116,7 +116,7 @@ TFlowLink* TFishBoneLayout::GetLink(TFlowNode* node, TFlowNode* other) {
 
 bool TFishBoneLayout::IsCQ(TFlowNode* node) {
   if (!node) return false;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i)
     if (TFlowLink* link = AsLink(links.GetItem(i)); link && link->GetEndNode() == node) return false;
   return true;
@@ -264,7 +264,7 @@ void TFishBoneLayout::OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool)
   TPreview paint(*canvas->Handle(), chart);
   const long long px = paint.px, s = 20 * px;
   const long long minW = paint.minWidth, minH = paint.minHeight;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   if (links.GetCount() == 0 && !parent && asChild) {
     // A lone root: the first bone leaves its left side.
     const TPoint begin{node->GetLeft(), SaturatedInt(node->GetTop() + static_cast<long long>(node->GetHeight()) / 2)};

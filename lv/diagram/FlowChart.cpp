@@ -363,7 +363,7 @@ void TFlowChart::RerouteMoved() {
     if (m_items->Contains(link)) take(link);
   for (const TFlowItem* node : changed) {
     // One of the chart's own items, as Contains told.
-    TFlowItems& links = const_cast<TFlowNode*>(static_cast<const TFlowNode*>(node))->Links();
+    const TNodeLinks& links = static_cast<const TFlowNode*>(node)->Links();
     for (int i = 0; i < links.GetCount(); ++i)
       if (m_items->Contains(links.GetItem(i))) take(links.GetItem(i));
   }

@@ -133,8 +133,8 @@ TFlowGroup::TFlowGroup(TFlowChart* chart)
   SetLoading(true);
   m_pen.SetStyle(vcl::psClear);
   m_pen.SetColor(chart ? chart->Color() : vcl::clWindow);
-  m_background->SetTransparent(true);
-  m_shadow->SetVisible(false);
+  m_background.SetTransparent(true);
+  m_shadow.SetVisible(false);
   SetLoading(false);
   SetEditable(false);
   SizeableX = false;

@@ -16,6 +16,7 @@
 
 #include "lv/diagram/ItemIndex.h"
 #include "lv/diagram/ItemRow.h"
+#include "lv/diagram/PointerSet.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Types.h"
@@ -428,8 +429,8 @@ class TFlowItems : public vcl::TPersistent {
   void DataChanged(TFlowItem& item, const void* old);
 
   TFlowChart* m_chart;
-  TItemRow m_items;  // Clear takes items off the front
-  std::unordered_set<const TFlowItem*> m_members;
+  TItemRow m_items;       // Clear takes items off the front
+  TPointerSet m_members;  // the items, by address
   bool m_owning;
   bool m_selection;
   int m_zCounter = 0;

@@ -62,8 +62,8 @@ TFlowLane::TFlowLane(TFlowChart* chart, int layer, int width, int minHeight)
   SetLoading(true);
   StoreLayer(layer);
   m_pen.SetColor(vcl::clBlack);
-  m_background->SetTransparent(true);
-  m_shadow->SetVisible(false);
+  m_background.SetTransparent(true);
+  m_shadow.SetVisible(false);
   m_editable = true;
   SizeableX = true;
   SizeableY = true;
@@ -847,7 +847,7 @@ void TFlowDepartment::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
   const float left = static_cast<float>(GetLeft() + GetWidth()), top = static_cast<float>(GetTop());
   const float right = left + static_cast<float>(Length()), bottom = top + static_cast<float>(GetHeight());
   const gfx::Brush fill = mode == dmOutline ? gfx::SolidBrush(gfx::Color(0, 0, 0, 0))
-                                            : FillBrush(m_background->Color(), m_background->Brush());
+                                            : FillBrush(m_background.Color(), m_background.Brush());
   graphics.FillRectangle(fill, left, top, right - left, bottom - top);
   // Open on the header's side.
   const gfx::PointF edge[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};

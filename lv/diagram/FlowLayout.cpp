@@ -55,14 +55,14 @@ TFlowNode* ChildThrough(TFlowItem* link, const TFlowNode* node) {
 
 void TFlowLayout::GetChildNodes(TFlowNode* node, std::vector<TFlowNode*>& children) const {
   if (!node) return;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i)
     if (TFlowNode* child = ChildThrough(links.GetItem(i), node)) children.push_back(child);
 }
 
 bool TFlowLayout::HasChildNode(TFlowNode* node) const {
   if (!node) return false;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   for (int i = 0; i < links.GetCount(); ++i)
     if (ChildThrough(links.GetItem(i), node)) return true;
   return false;

@@ -291,8 +291,6 @@ TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, TFlowNode* beginNode, TH
 }
 
 void TFlowLink::Init(bool withCaption) {
-  m_beginArrow = std::make_unique<TArrowSettings>(this);
-  m_endArrow = std::make_unique<TArrowSettings>(this);
   m_pen.SetColor(vcl::clBlack);
   m_pen.SetStyle(vcl::psSolid);
   m_pen.SetWidth(1);
@@ -390,13 +388,13 @@ void TFlowLink::OnPenChange() {
 }
 
 void TFlowLink::SetBeginArrow(const TArrowSettings& settings) {
-  m_beginArrow->Assign(settings);
+  m_beginArrow.Assign(settings);
   UpdateEndCapPolygons();
   Repaint(ctAppearance);
 }
 
 void TFlowLink::SetEndArrow(const TArrowSettings& settings) {
-  m_endArrow->Assign(settings);
+  m_endArrow.Assign(settings);
   UpdateEndCapPolygons();
   Repaint(ctAppearance);
 }
@@ -426,7 +424,7 @@ void TFlowLink::GroupBoundsChanged() {
 
 void TFlowLink::Detach(bool begin) {
   TFlowNode*& node = begin ? m_beginNode : m_endNode;
-  if (node && node->Links().IndexOf(this) >= 0) node->Links().Remove(this, /*free=*/false);
+  if (node) node->Links().Remove(this);
   node = nullptr;
   (begin ? m_beginHandle : m_endHandle) = hfNone;
 }
@@ -439,7 +437,7 @@ void TFlowLink::Attach(bool begin, TFlowNode* node, THandleFlag site, TFlowNode*
   Detach(begin);
   if (!node) return;
   (begin ? m_beginNode : m_endNode) = node;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   TFlowItem* next = nullptr;
   if (neighbour) {
     for (int i = 0; i < links.GetCount() && !next; ++i) {
@@ -447,10 +445,12 @@ void TFlowLink::Attach(bool begin, TFlowNode* node, THandleFlag site, TFlowNode*
       if (other->BeginNode() == node && other->EndNode() == neighbour) next = other;
     }
   }
+  // Neither end's node lists the connector now: it left the old one above, and the new one
+  // is at neither end.
   if (next)
     links.Insert(this, next, before);
   else
-    links.Add(this);
+    links.AddUnlisted(this);
   (begin ? m_beginHandle : m_endHandle) = site;
   (begin ? m_begin : m_end) = Centre(node->GetHandleRect(site));
   if (m_joining) return;
@@ -536,7 +536,7 @@ void TFlowLink::UpdateSpread() {
   // The connectors that join the same two nodes as this one, and this one's place among them
   // in `links`.
   int index = -1;
-  const auto count = [&](TFlowItems& links) {
+  const auto count = [&](const TNodeLinks& links) {
     int found = 0;
     g_spreadListVisits += static_cast<uint64_t>(links.GetCount());
     for (int i = 0; i < links.GetCount(); ++i) {
@@ -555,7 +555,7 @@ void TFlowLink::UpdateSpread() {
   };
   // They are on both nodes' lists. Most connectors have none beside them, which the shorter
   // list tells; the places are counted on the first node's, a hub's list or not.
-  TFlowItems& fewer =
+  const TNodeLinks& fewer =
       m_endNode->Links().GetCount() < m_beginNode->Links().GetCount() ? m_endNode->Links() : m_beginNode->Links();
   if (count(fewer) < 2) return;
   const int total = count((beginFirst ? m_beginNode : m_endNode)->Links());
@@ -585,7 +585,7 @@ void TFlowLink::RespreadAround(TFlowNode* node, TFlowNode* other) {
   if (!node || !other || (Chart() && Chart()->Terminating())) return;
   // The connectors between the two are on both nodes' lists: the shorter is walked, so a
   // hub's many connectors are not walked again for each one that changes.
-  TFlowItems& links = other->Links().GetCount() < node->Links().GetCount() ? other->Links() : node->Links();
+  TNodeLinks& links = other->Links().GetCount() < node->Links().GetCount() ? other->Links() : node->Links();
   g_spreadListVisits += static_cast<uint64_t>(links.GetCount());
   for (int i = 0; i < links.GetCount(); ++i) {
     auto* link = dynamic_cast<TFlowLink*>(links.GetItem(i));
@@ -785,8 +785,8 @@ void TFlowLink::BuildLightningBolt() {
   const TPoint b = EffectiveBegin(), e = EffectiveEnd();
   std::vector<TPoint> head;
   TPoint b2 = b, e2 = e;
-  GetArrowPolygon(e, b, *m_beginArrow, m_pen.Width(), head, &b2);
-  GetArrowPolygon(b, e, *m_endArrow, m_pen.Width(), head, &e2);
+  GetArrowPolygon(e, b, m_beginArrow, m_pen.Width(), head, &b2);
+  GetArrowPolygon(b, e, m_endArrow, m_pen.Width(), head, &e2);
   const double dx = static_cast<double>(e2.X) - b2.X, dy = static_cast<double>(e2.Y) - b2.Y;
   const double length = std::sqrt(dx * dx + dy * dy);
   // Ends that meet behind their heads leave no direction for a zig: a straight line.
@@ -834,20 +834,20 @@ std::vector<TPoint> TFlowLink::DrawnLine() const {
 void TFlowLink::UpdateEndCapPolygons() {
   // The heads are kept where they are drawn: an end on a node's centre has its head at the
   // node's outline, not over the node's middle, where it would take the node's clicks.
-  if (m_beginArrow->Type() == atNone && m_endArrow->Type() == atNone) return;
+  if (m_beginArrow.Type() == atNone && m_endArrow.Type() == atNone) return;
   // The drawn line's first and last two points, without the line.
   const TPoint first = EffectiveBegin(), last = EffectiveEnd();
   const bool bends = m_type != ltLine && m_points.Count() > 0;
   const TPoint second = bends ? m_points.Item(0) : last;
   const TPoint beforeLast = bends ? m_points.Item(m_points.Count() - 1) : first;
   static thread_local std::vector<TPoint> outline;  // kept: heads are shaped often
-  if (m_beginArrow->Type() != atNone) {
-    GetArrowPolygon(second, first, *m_beginArrow, m_pen.Width(), outline, nullptr);
-    m_beginArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
+  if (m_beginArrow.Type() != atNone) {
+    GetArrowPolygon(second, first, m_beginArrow, m_pen.Width(), outline, nullptr);
+    m_beginArrow.Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
-  if (m_endArrow->Type() != atNone) {
-    GetArrowPolygon(beforeLast, last, *m_endArrow, m_pen.Width(), outline, nullptr);
-    m_endArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
+  if (m_endArrow.Type() != atNone) {
+    GetArrowPolygon(beforeLast, last, m_endArrow, m_pen.Width(), outline, nullptr);
+    m_endArrow.Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
 }
 
@@ -862,9 +862,9 @@ TRect TFlowLink::GetBoundsRect() const {
   for (int i = 0; i < m_points.Count(); ++i) Widen(r, m_points.Item(i));
   const TPoint b = EffectiveBegin(), e = EffectiveEnd();
   TRect head;
-  if (m_beginArrow->Type() != atNone && GetArrowExtent(e, b, *m_beginArrow, m_pen.Width(), head))
+  if (m_beginArrow.Type() != atNone && GetArrowExtent(e, b, m_beginArrow, m_pen.Width(), head))
     Widen(r, {head.Left, head.Top}), Widen(r, {head.Right, head.Bottom});
-  if (m_endArrow->Type() != atNone && GetArrowExtent(b, e, *m_endArrow, m_pen.Width(), head))
+  if (m_endArrow.Type() != atNone && GetArrowExtent(b, e, m_endArrow, m_pen.Width(), head))
     Widen(r, {head.Left, head.Top}), Widen(r, {head.Right, head.Bottom});
   if (m_type == ltGoods) {
     r = Grown(r, m_pen.Width() / 2);
@@ -918,7 +918,7 @@ TRect TFlowLink::HitBounds() const {
     out = {std::min(out.Left, b.Left), std::min(out.Top, b.Top), std::max(out.Right, b.Right),
            std::max(out.Bottom, b.Bottom)};
   };
-  for (const TArrowSettings* head : {m_beginArrow.get(), m_endArrow.get()})
+  for (const TArrowSettings* head : {&m_beginArrow, &m_endArrow})
     if (head->Type() != atNone && head->Polygon().Count() > 0) unite(GetPolygonBounds(head->Polygon()));
   if (GetHasText()) unite(m_textNode->GetBoundsRect());
   return out;
@@ -959,8 +959,8 @@ int TFlowLink::HitTest(TPoint point) {
   const THandleFlag h = HandleTest(point);
   int result = (h == hfNone) ? 0 : (h == hfHit || h == hfMiddle) ? 1 : 2;
   if (GetHasText() && m_textNode->GetBoundsRect().Contains(point)) result = 1;
-  if (m_beginArrow->Type() != atNone && IsPointInPolygon(m_beginArrow->Polygon(), point)) result = 5;
-  if (m_endArrow->Type() != atNone && IsPointInPolygon(m_endArrow->Polygon(), point)) result = 6;
+  if (m_beginArrow.Type() != atNone && IsPointInPolygon(m_beginArrow.Polygon(), point)) result = 5;
+  if (m_endArrow.Type() != atNone && IsPointInPolygon(m_endArrow.Polygon(), point)) result = 6;
   return result;
 }
 
@@ -1095,8 +1095,8 @@ void TFlowLink::SaveToXml(TDiagramElement& element) {
   element.SetInt("Aspect", m_aspect);
   element.SetBool("TrackVisibility", m_trackVisible);
   SavePenToXml(*element.AddChild("Pen"), m_pen);
-  SaveEnd(*element.AddChild("Begin"), m_begin, m_beginHandle, *m_beginArrow, m_beginAspect);
-  SaveEnd(*element.AddChild("End"), m_end, m_endHandle, *m_endArrow, m_endAspect);
+  SaveEnd(*element.AddChild("Begin"), m_begin, m_beginHandle, m_beginArrow, m_beginAspect);
+  SaveEnd(*element.AddChild("End"), m_end, m_endHandle, m_endArrow, m_endAspect);
   m_points.SaveToXml(*element.AddChild("Points"));
   if (GetHasText()) m_textNode->SaveToXml(*element.AddChild("Caption"));
 }
@@ -1113,8 +1113,8 @@ void TFlowLink::LoadFromXml(const TDiagramElement& element) {
   m_pen.OnChange = nullptr;
   LoadPenFromXml(element.Child("Pen"), m_pen);
   m_pen.OnChange = handler;
-  LoadEnd(element.Child("Begin"), m_begin, m_beginHandle, *m_beginArrow, m_beginAspect);
-  LoadEnd(element.Child("End"), m_end, m_endHandle, *m_endArrow, m_endAspect);
+  LoadEnd(element.Child("Begin"), m_begin, m_beginHandle, m_beginArrow, m_beginAspect);
+  LoadEnd(element.Child("End"), m_end, m_endHandle, m_endArrow, m_endAspect);
   if (const TDiagramElement* points = element.Child("Points")) m_points.LoadFromXml(*points);
   if (const TDiagramElement* caption = element.Child("Caption")) {
     m_captioned = true;
@@ -1133,9 +1133,9 @@ TFlowLinkText::TFlowLinkText(TFlowChart* chart, TFlowLink* link)
   SetLoading(true);
   m_pen.SetStyle(vcl::psClear);
   m_verticalAlign = vaMiddle;
-  if (chart) m_background->SetColor(link ? link->m_captionColor : chart->Color());
-  m_background->SetTransparent(false);
-  m_shadow->SetVisible(false);
+  if (chart) m_background.SetColor(link ? link->m_captionColor : chart->Color());
+  m_background.SetTransparent(false);
+  m_shadow.SetVisible(false);
   Selectable = Moveable = SizeableX = SizeableY = false;
   m_autoFitText = true;
   m_autoFitHeightOnly = false;
@@ -1204,7 +1204,7 @@ void TFlowLinkText::UpdatePosition() {
     const double dy = static_cast<double>(toward.Y) - end.Y;
     if (dx == 0) dx = std::numeric_limits<double>::epsilon();
     const double angle = std::atan2(dy, dx);
-    const TArrowSettings& arrow = begin ? *link->m_beginArrow : *link->m_endArrow;
+    const TArrowSettings& arrow = begin ? link->m_beginArrow : link->m_endArrow;
     double g = 10.0 * TwipsPerPixelX();
     if (arrow.Type() != atNone && arrow.Polygon().Count() > 0) {
       const TRect head = GetPolygonBounds(arrow.Polygon());

@@ -176,8 +176,8 @@ class TFlowLink : public TFlowItem {
   int EndAspect() const { return m_endAspect; }
   TFlowPoints& Points() { return m_points; }
   const TFlowPoints& Points() const { return m_points; }
-  TArrowSettings& BeginArrow() { return *m_beginArrow; }
-  TArrowSettings& EndArrow() { return *m_endArrow; }
+  TArrowSettings& BeginArrow() { return m_beginArrow; }
+  TArrowSettings& EndArrow() { return m_endArrow; }
   void SetBeginArrow(const TArrowSettings& settings);
   void SetEndArrow(const TArrowSettings& settings);
   TNotifyPen& Pen() { return m_pen; }
@@ -273,12 +273,12 @@ class TFlowLink : public TFlowItem {
   TPoint m_end;
   TFlowPoints m_points;
   TSpread m_spread;
-  TPoint m_beginShift, m_endShift;  // derived with the points, never stored
-  std::unique_ptr<TArrowSettings> m_beginArrow;
+  TPoint m_beginShift, m_endShift;    // derived with the points, never stored
+  TArrowSettings m_beginArrow{this};  // in the connector: one block fewer a head
   TFlowNode* m_beginNode = nullptr;
   THandleFlag m_beginHandle = hfNone;
   int m_beginAspect = 2;
-  std::unique_ptr<TArrowSettings> m_endArrow;
+  TArrowSettings m_endArrow{this};
   TFlowNode* m_endNode = nullptr;
   THandleFlag m_endHandle = hfNone;
   int m_endAspect = 2;

@@ -84,10 +84,10 @@ void TFlowLink::DrawLine(gfx::Graphics& graphics) const {
   // The heads move the line's ends back behind them.
   std::vector<TPoint> line = DrawnLine();
   const size_t last = line.size() - 1;
-  if (m_beginArrow->Type() != atNone && (visible || m_beginArrow->ForceVisible()))
-    DrawArrow(graphics, line[1], line[0], *m_beginArrow, &line[0]);
-  if (m_endArrow->Type() != atNone && (visible || m_endArrow->ForceVisible()))
-    DrawArrow(graphics, line[last - 1], line[last], *m_endArrow, &line[last]);
+  if (m_beginArrow.Type() != atNone && (visible || m_beginArrow.ForceVisible()))
+    DrawArrow(graphics, line[1], line[0], m_beginArrow, &line[0]);
+  if (m_endArrow.Type() != atNone && (visible || m_endArrow.ForceVisible()))
+    DrawArrow(graphics, line[last - 1], line[last], m_endArrow, &line[last]);
   if (!visible) return;
   const std::vector<gfx::PointF> points = ToPointsF(line);
   graphics.DrawLines(pen, points.data(), static_cast<int>(points.size()));

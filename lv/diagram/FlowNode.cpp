@@ -46,23 +46,18 @@ TFlowNode::TFlowNode(TFlowChart* chart, TNodeType type, const TRect& bounds)
       m_left(bounds.Left),
       m_top(bounds.Top),
       m_width(bounds.Width()),
-      m_height(bounds.Bottom - bounds.Top),
-      m_picture(std::make_unique<vcl::TPicture>()),
-      m_background(std::make_unique<TFlowBackground>(this)),
-      m_shadow(std::make_unique<TFlowShadow>(this)),
-      m_links(std::make_unique<TFlowItems>(chart, false, false)),
-      m_attributes(std::make_unique<TFlowAttributes>(this)) {
+      m_height(bounds.Bottom - bounds.Top) {
   // A new node's text is centred up and down until its attributes say otherwise; a file
   // without the attribute still reads as the top.
   m_verticalAlign = vaIndeterminate;
-  m_attributes->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
+  m_attributes.SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
   m_pen.OnChange = [this] { OnChange(&m_pen); };
-  m_background->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
-  m_shadow->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
-  m_picture->OnChange = [this](vcl::TObject*) {
+  m_background.SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
+  m_shadow.SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
+  m_picture.OnChange = [this](vcl::TObject*) {
     // The picture no longer is what was read.
     m_pictureBytes.clear();
-    OnChange(m_picture.get());
+    OnChange(&m_picture);
   };
   // A node made at a box shows its outline and text area at once, not only after a later
   // move or size; a box still to be normalised waits for its first outline.
@@ -71,15 +66,15 @@ TFlowNode::TFlowNode(TFlowChart* chart, TNodeType type, const TRect& bounds)
 
 TFlowNode::~TFlowNode() {
   m_pen.OnChange = nullptr;
-  m_picture->OnChange = nullptr;
-  m_background->SetOnChange(nullptr);
-  m_shadow->SetOnChange(nullptr);
+  m_picture.OnChange = nullptr;
+  m_background.SetOnChange(nullptr);
+  m_shadow.SetOnChange(nullptr);
   // Every connector lets go of this node; the list loses it even if the connector does
   // not take itself off.
-  while (m_links->GetCount() > 0) {
-    TFlowItem* link = m_links->GetItem(0);
+  while (m_links.GetCount() > 0) {
+    TFlowItem* link = m_links.GetItem(0);
     link->Unattach(this);
-    if (m_links->IndexOf(link) >= 0) m_links->Remove(link, /*free=*/false);
+    m_links.Remove(link);
   }
 }
 
@@ -143,29 +138,29 @@ void TFlowNode::SetPen(const vcl::TPen& pen) {
 }
 
 void TFlowNode::SetBackground(const TFlowBackground& fill) {
-  m_background->SetOnChange(nullptr);
-  m_background->Assign(fill);
-  m_background->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
+  m_background.SetOnChange(nullptr);
+  m_background.Assign(fill);
+  m_background.SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
   Repaint(ctAppearance);
 }
 
 void TFlowNode::SetAttributes(const TFlowAttributes& attributes) {
-  m_attributes->Assign(attributes);
+  m_attributes.Assign(attributes);
   Repaint(ctAppearance);
 }
 
 void TFlowNode::SetShadow(const TFlowShadow& shadow) {
-  m_shadow->SetOnChange(nullptr);
-  m_shadow->Assign(shadow);
-  m_shadow->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
+  m_shadow.SetOnChange(nullptr);
+  m_shadow.Assign(shadow);
+  m_shadow.SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
   Repaint(ctAppearance);
 }
 
 void TFlowNode::SetPicture(const vcl::TPicture& picture) {
-  auto handler = std::move(m_picture->OnChange);
-  m_picture->OnChange = nullptr;
-  m_picture->Assign(picture);
-  m_picture->OnChange = std::move(handler);
+  auto handler = std::move(m_picture.OnChange);
+  m_picture.OnChange = nullptr;
+  m_picture.Assign(picture);
+  m_picture.OnChange = std::move(handler);
   m_pictureBytes.clear();
   UpdateCachedImage();
   Repaint(ctAppearance);
@@ -173,7 +168,7 @@ void TFlowNode::SetPicture(const vcl::TPicture& picture) {
 
 void TFlowNode::UpdateCachedImage() {
   m_pictureCache = std::make_unique<vcl::TMetafile>();
-  const vcl::TGraphic* graphic = m_picture->Graphic();
+  const vcl::TGraphic* graphic = m_picture.Graphic();
   // A metafile is copied; a picture of pixels becomes a metafile of its pixel size.
   if (graphic && (dynamic_cast<const vcl::TMetafile*>(graphic) || !graphic->Empty())) m_pictureCache->Assign(*graphic);
 }
@@ -415,9 +410,9 @@ void TFlowNode::WriteNodePart(TDiagramElement& element) {
 
   SavePenToXml(*element.AddChild("Pen"), m_pen);
   TDiagramElement* background = element.AddChild("Background");
-  m_background->SaveToXml(*background);
+  m_background.SaveToXml(*background);
   TDiagramElement* image = background->AddChild("Image");
-  if (const vcl::TGraphic* graphic = m_picture->Graphic()) {
+  if (const vcl::TGraphic* graphic = m_picture.Graphic()) {
     image->SetInt("Mode", m_pictureMode);
     image->SetInt("X", m_pictureX);
     image->SetInt("Y", m_pictureY);
@@ -429,7 +424,7 @@ void TFlowNode::WriteNodePart(TDiagramElement& element) {
     data->SetAttribute("Type", type);
     data->Text = BytesToHex(bytes);
   }
-  m_shadow->SaveToXml(*element.AddChild("Shadow"));
+  m_shadow.SaveToXml(*element.AddChild("Shadow"));
 
   TDiagramElement* text = element.AddChild("Text");
   text->SetBool("Editable", m_editable);
@@ -449,10 +444,10 @@ void TFlowNode::WriteNodePart(TDiagramElement& element) {
   for (int slot = 0; slot < kNodeMarkerSlots; ++slot)
     markers->SetInt("Marker" + std::to_string(slot + 1), m_markers[static_cast<size_t>(slot)]);
 
-  if (m_links->GetCount() > 0) {
+  if (m_links.GetCount() > 0) {
     TDiagramElement* links = element.AddChild("Links");
-    for (int i = 0; i < m_links->GetCount(); ++i) {
-      TFlowItem* link = m_links->GetItem(i);
+    for (int i = 0; i < m_links.GetCount(); ++i) {
+      TFlowItem* link = m_links.GetItem(i);
       TDiagramElement* child = links->AddChild("Link");
       child->SetInt("LinkID", link->UniqueID());
       child->SetInt("Type", link->BeginNode() == this ? 1 : 2);
@@ -468,7 +463,7 @@ void TFlowNode::LoadFromXml(const TDiagramElement& element) {
   SetLoading(wasLoading);
   UpdatePolygon();
   // The text stays as stored; its attributes and layout are read from it.
-  m_attributes->Update();
+  m_attributes.Update();
   RenderText();
 }
 
@@ -489,7 +484,7 @@ void TFlowNode::ReadNodePart(const TDiagramElement& element) {
 
   LoadPenFromXml(element.Child("Pen"), m_pen);
   if (const TDiagramElement* background = element.Child("Background")) {
-    m_background->LoadFromXml(*background);
+    m_background.LoadFromXml(*background);
     const TDiagramElement* image = background->Child("Image");
     const TDiagramElement* data = image ? image->Child("Data") : nullptr;
     if (data) {
@@ -501,18 +496,18 @@ void TFlowNode::ReadNodePart(const TDiagramElement& element) {
       std::unique_ptr<vcl::TGraphic> graphic;
       if (type && HexToBytes(data->Text, bytes)) graphic = GraphicFromDiagramData(*type, bytes);
       // Taken without the picture's change notice; what cannot be read leaves no picture.
-      auto handler = std::move(m_picture->OnChange);
-      m_picture->OnChange = nullptr;
-      m_picture->SetGraphic(graphic.get());
-      m_picture->OnChange = std::move(handler);
+      auto handler = std::move(m_picture.OnChange);
+      m_picture.OnChange = nullptr;
+      m_picture.SetGraphic(graphic.get());
+      m_picture.OnChange = std::move(handler);
       m_pictureBytes = graphic ? std::move(bytes) : std::string();
       UpdateCachedImage();
     }
   }
-  if (const TDiagramElement* shadow = element.Child("Shadow")) m_shadow->LoadFromXml(*shadow);
+  if (const TDiagramElement* shadow = element.Child("Shadow")) m_shadow.LoadFromXml(*shadow);
 
   const TDiagramElement* text = element.Child("Text");
-  const TDiagramElement empty;
+  static const TDiagramElement empty;  // read only, for a node without a text part
   const TDiagramElement& t = text ? *text : empty;
   m_editable = t.GetBool("Editable", /*fallback=*/true);
   m_verticalAlign = static_cast<TVerticalAlign>(t.GetOrdinal("VerticalAlign", vaTop, vaIndeterminate + 1));

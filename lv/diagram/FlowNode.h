@@ -13,7 +13,9 @@
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowPaint.h"
 #include "lv/diagram/Flowhelpers.h"
+#include "lv/diagram/NodeLinks.h"
 #include "platform/gfx/Path.h"
+#include "platform/vcl/Graphics.h"
 
 namespace gfx {
 class Graphics;
@@ -126,11 +128,11 @@ class TFlowNode : public TFlowItem {
   virtual void SetPen(const vcl::TPen& pen);
   virtual TNotifyPen& GetPen() { return m_pen; }
   virtual void SetBackground(const TFlowBackground& fill);
-  virtual TFlowBackground& GetBackground() { return *m_background; }
+  virtual TFlowBackground& GetBackground() { return m_background; }
   virtual void SetShadow(const TFlowShadow& shadow);
-  TFlowShadow& GetShadow() { return *m_shadow; }
+  TFlowShadow& GetShadow() { return m_shadow; }
   virtual void SetPicture(const vcl::TPicture& picture);
-  vcl::TPicture& Picture() { return *m_picture; }
+  vcl::TPicture& Picture() { return m_picture; }
   // The picture as drawn; none until a picture is set.
   const vcl::TMetafile* PictureCache() const { return m_pictureCache.get(); }
   TPictureMode PictureMode() const { return m_pictureMode; }
@@ -198,7 +200,7 @@ class TFlowNode : public TFlowItem {
   TFlowRichEdit* GetRichEdit(bool selectAll);
   // Copies the vertical alignment of other attributes (see TFlowAttributes::Assign).
   virtual void SetAttributes(const TFlowAttributes& attributes);
-  virtual TFlowAttributes& GetAttributes() { return *m_attributes; }
+  virtual TFlowAttributes& GetAttributes() { return m_attributes; }
   // The laid-out text, turned for the text angle; its size in twips; the laid-out size
   // grown by two pixels on every side.
   const gfx::RecordingSurface* TextImage() const { return m_textImage.get(); }
@@ -275,7 +277,8 @@ class TFlowNode : public TFlowItem {
   bool OutlineHidden() const { return m_outlineHidden; }
   const TRect& TextRect() const { return m_textRect; }
   // The connectors attached to this node; the list does not own them.
-  TFlowItems& Links() { return *m_links; }
+  TNodeLinks& Links() { return m_links; }
+  const TNodeLinks& Links() const { return m_links; }
   void OnChange(vcl::TPersistent* sender);
 
  protected:
@@ -385,7 +388,9 @@ class TFlowNode : public TFlowItem {
   bool m_outlineHidden = false;
   gfx::GraphicsPath m_detailPath;
   gfx::GraphicsPath m_detailFillPath;
-  std::unique_ptr<vcl::TPicture> m_picture;
+  // The node's parts live in it, each not a block of its own: a chart of thousands of
+  // shapes is read, kept and let go as that many fewer blocks.
+  vcl::TPicture m_picture;
   std::unique_ptr<vcl::TMetafile> m_pictureCache;
   // The bytes the picture was read from, written back unchanged while the picture stays.
   std::string m_pictureBytes;
@@ -394,10 +399,10 @@ class TFlowNode : public TFlowItem {
   int m_pictureY = 0;
   std::array<int, kNodeMarkerSlots> m_markers{-1, -1, -1, -1, -1};
   std::array<bool, kNodeMarkerSlots> m_printMarkers{true, true, true, true, true};
-  std::unique_ptr<TFlowBackground> m_background;
-  std::unique_ptr<TFlowShadow> m_shadow;
-  std::unique_ptr<TFlowItems> m_links;
-  std::unique_ptr<TFlowAttributes> m_attributes;
+  TFlowBackground m_background{this};
+  TFlowShadow m_shadow{this};
+  TNodeLinks m_links;
+  TFlowAttributes m_attributes{this};
   std::unique_ptr<gfx::RecordingSurface> m_textImage;
   TRect m_textImageRect;
   TRect m_textExtent;

@@ -49,7 +49,7 @@ void TFlowNode::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   if (!dc) return;
   const bool visible = GetVisible();
   const bool body =
-      (mode == dmShadow && visible && m_shadow->Visible()) || (mode == dmNormal && visible) || mode == dmOutline;
+      (mode == dmShadow && visible && m_shadow.Visible()) || (mode == dmNormal && visible) || mode == dmOutline;
   const bool handles = mode == dmHandles && GetSelected() && !m_isEditing && visible;
   const bool sites = CanLink() && (mode == dmSites || (Chart() && Chart()->ShowAllSites()));
   if (body || handles || sites) {
@@ -61,7 +61,7 @@ void TFlowNode::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
     if (sites) DrawSites(graphics, mode);
   }
   if (mode == dmOutline)
-    for (int i = 0; i < m_links->GetCount(); ++i) m_links->GetItem(i)->Draw(canvas, dmOutline);
+    for (int i = 0; i < m_links.GetCount(); ++i) m_links.GetItem(i)->Draw(canvas, dmOutline);
 }
 
 void TFlowNode::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
@@ -70,12 +70,12 @@ void TFlowNode::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
   TPoint offset;
   if (mode == dmShadow) {
     pen.SetColor(gfx::Color(0, 0, 0, 0));
-    brush = gfx::SolidBrush(GdiColor(m_shadow->Brush().Color(), kShadowAlpha));
-    offset = m_shadow->Displacement();
+    brush = gfx::SolidBrush(GdiColor(m_shadow.Brush().Color(), kShadowAlpha));
+    offset = m_shadow.Displacement();
   } else if (mode == dmNormal) {
     if (Highlight()) pen = gfx::Pen(kHighlightColor, static_cast<float>(2 * TwipsPerPixelX()));
     brush = m_isEditing && Chart() ? gfx::SolidBrush(GdiColor(Chart()->Color()))
-                                   : FillBrush(m_background->Color(), m_background->Brush());
+                                   : FillBrush(m_background.Color(), m_background.Brush());
   }
   const std::vector<gfx::PointF>& points = PointsOf(m_polygon, offset.X, offset.Y);
   const TRect pb = GetPolygonBounds(m_polygon);
@@ -100,7 +100,7 @@ void TFlowNode::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
 }
 
 void TFlowNode::DrawPicture(gfx::Graphics& graphics, const TRect& pb) {
-  const vcl::TGraphic* graphic = m_picture->Graphic();
+  const vcl::TGraphic* graphic = m_picture.Graphic();
   const gfx::RecordingSurface* cache = m_pictureCache ? m_pictureCache->Recording() : nullptr;
   if (!graphic || graphic->Empty() || !cache || m_pictureMode == pmHide) return;
   const int pw = graphic->Width() * TwipsPerPixelX(), ph = graphic->Height() * TwipsPerPixelY();

@@ -113,8 +113,8 @@ TPoint TFlowNode::GetNearestSite(TPoint point) {
 }
 
 void TFlowNode::UpdateLinks() {
-  for (int i = 0; i < m_links->GetCount(); ++i) {
-    TFlowItem* link = m_links->GetItem(i);
+  for (int i = 0; i < m_links.GetCount(); ++i) {
+    TFlowItem* link = m_links.GetItem(i);
     if (link->BeginNode() == this) {
       const TPoint at = Centre(GetHandleRect(link->BeginSite()));
       if (at != link->BeginPoint()) link->SetBeginPoint(at);
@@ -146,8 +146,8 @@ bool TFlowNode::IsNearOutline(TPoint point) const {
 int TFlowNode::HitTest(TPoint point) {
   if (!MayHit(point)) return 0;
   const TRect r = GetBoundsRect();
-  const bool transparent = m_background->GetTransparent();
-  const bool hasPicture = m_picture->Graphic() != nullptr;
+  const bool transparent = m_background.GetTransparent();
+  const bool hasPicture = m_picture.Graphic() != nullptr;
   const bool ignoreTransparent = Chart() && (Chart()->SelectionOptions() & soIgnoreTransparent);
   const bool penVisible = m_pen.Style() != vcl::psClear;
   const bool inside = IsPointInPolygon(m_polygon, point);
@@ -172,10 +172,10 @@ int TFlowNode::HitTest(TPoint point) {
 
 THandleFlag TFlowNode::HandleTest(TPoint point) {
   if (!MayHit(point)) return hfNone;
-  const bool transparent = m_background->GetTransparent();
+  const bool transparent = m_background.GetTransparent();
   const bool inside = IsPointInPolygon(m_polygon, point);
   THandleFlag result = hfNone;
-  if ((!transparent || m_picture->Graphic()) && inside) {
+  if ((!transparent || m_picture.Graphic()) && inside) {
     result = hfMiddle;
   } else if (transparent && m_pen.Style() != vcl::psClear && inside) {
     result = IsNearOutline(point) ? hfMiddle : hfNone;
@@ -404,8 +404,8 @@ THandleFlag TFlowNode::_flipHandle(THandleFlag site, bool horizontal) {
 }
 
 void TFlowNode::ReSiteLinks(const std::function<THandleFlag(THandleFlag)>& map) {
-  for (int i = 0; i < m_links->GetCount(); ++i) {
-    TFlowItem* link = m_links->GetItem(i);
+  for (int i = 0; i < m_links.GetCount(); ++i) {
+    TFlowItem* link = m_links.GetItem(i);
     if (link->BeginNode() == this) link->SetBeginSite(map(link->BeginSite()));
     if (link->EndNode() == this) link->SetEndSite(map(link->EndSite()));
   }
@@ -487,7 +487,7 @@ int TFlowNode::GetMarkerIndexAtPoint(TPoint point) const {
 
 TRect TFlowNode::GetExtraSpace() {
   const int p = m_pen.Width() / 2;
-  const int sh = m_shadow->Visible() ? m_shadow->Offset() : 0;
+  const int sh = m_shadow.Visible() ? m_shadow.Offset() : 0;
   bool markers = false;
   for (int index : m_markers) markers = markers || index != -1;
   const vcl::TCustomImageList* images = Chart() ? Chart()->Images() : nullptr;

@@ -319,6 +319,7 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
     SetOutline(path, angle, centre);
   } else {
     std::vector<TPoint> narrow;
+    narrow.reserve(points.size());
     for (const TWidePoint& p : points)
       narrow.push_back({TruncatedInt(static_cast<double>(p.X)), TruncatedInt(static_cast<double>(p.Y))});
     SetOutline(std::move(narrow), angle, centre);

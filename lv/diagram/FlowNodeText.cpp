@@ -89,7 +89,7 @@ void TFlowNode::SetText(const std::string& text) {
     edit->SetSelText(m_plainText);
     m_text = UpToLastBrace(GetRichEditText(edit));
   }
-  m_attributes->Update();
+  m_attributes.Update();
   m_textStoredInEdit = m_isEditing;
   if (!m_isEditing) {
     RenderText();
@@ -192,7 +192,7 @@ void TFlowNode::LayoutText() {
   const auto toPixels = [](int twips, int per) { return (std::max(0, twips) + per - 1) / per * per; };
   TRect e{0, 0, toPixels(layout.InkBounds().Width(), px), toPixels(used.Height(), py)};
   if (m_autoFitText) {
-    w = e.Width() + (m_attributes->GetFont().Style() & vcl::fsItalic ? kItalicAllowancePixels * px : 0);
+    w = e.Width() + (m_attributes.GetFont().Style() & vcl::fsItalic ? kItalicAllowancePixels * px : 0);
     if (m_autoFitMaxWidth != 0 && m_autoFitMaxWidth < w) {
       w = m_autoFitMaxWidth;
       used = format(w, kMaxLayoutHeight);
@@ -220,8 +220,8 @@ TRect TFlowNode::TextBox() const {
   if (HasBlankText() || !m_textImage) return {};
   const TRect c = GetClientRect();
   const int w = m_textImageRect.Width(), h = m_textImageRect.Height();
-  const THorizontalAlign ha = m_attributes->GetHorizontalAlign();
-  const TVerticalAlign va = m_attributes->GetVerticalAlign();
+  const THorizontalAlign ha = m_attributes.GetHorizontalAlign();
+  const TVerticalAlign va = m_attributes.GetVerticalAlign();
   int x = c.Left + (c.Width() - w) / 2, y = c.Top + (c.Height() - h) / 2;
   if (!IsVertical(m_textAngle)) {
     if (ha == haLeft) x = c.Left;

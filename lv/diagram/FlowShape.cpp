@@ -37,24 +37,9 @@ void TFlowHyperlink::LoadFromXml(const TDiagramElement& element) {
 // Shape
 
 TFlowShape::TFlowShape(TFlowChart* chart, TNodeType type, const TRect& bounds)
-    : TFlowNode(chart, type, bounds),
-      m_leftList(apLeft),
-      m_rightList(apRight),
-      m_aboveList(apAbove),
-      m_belowList(apBelow),
-      m_hyperlink(this),
-      m_dataGraphics(this) {
-  static const TDrawLeftStrategy left;
-  static const TDrawRightStrategy right;
-  static const TDrawAboveStrategy above;
-  static const TDrawBelowStrategy below;
-  m_leftList.SetDrawingStrategy(left);
-  m_rightList.SetDrawingStrategy(right);
-  m_aboveList.SetDrawingStrategy(above);
-  m_belowList.SetDrawingStrategy(below);
+    : TFlowNode(chart, type, bounds), m_hyperlink(this), m_dataGraphics(this) {
   SetMinWidth(144);
   SetMinHeight(144);
-  PlaceAnnotationLists();
 }
 
 TFlowShape::~TFlowShape() = default;
@@ -65,25 +50,39 @@ TFlowItem* TFlowShape::Clone() {
 }
 
 TFlowAnnotationList* TFlowShape::GetAnnotationListByPosition(int position) const {
+  if (position < apAbove || position > apRight) return nullptr;
+  if (!m_lists) {
+    static const TDrawLeftStrategy left;
+    static const TDrawRightStrategy right;
+    static const TDrawAboveStrategy above;
+    static const TDrawBelowStrategy below;
+    m_lists = std::make_unique<TAnnotationLists>();
+    m_lists->left.SetDrawingStrategy(left);
+    m_lists->right.SetDrawingStrategy(right);
+    m_lists->above.SetDrawingStrategy(above);
+    m_lists->below.SetDrawingStrategy(below);
+    // Where they would be had they followed the shape since it was made.
+    PlaceAnnotationLists();
+  }
   switch (position) {
-    case apAbove: return &m_aboveList;
-    case apLeft: return &m_leftList;
-    case apBelow: return &m_belowList;
-    case apRight: return &m_rightList;
-    default: return nullptr;
+    case apAbove: return &m_lists->above;
+    case apLeft: return &m_lists->left;
+    case apBelow: return &m_lists->below;
+    default: return &m_lists->right;
   }
 }
 
-void TFlowShape::PlaceAnnotationLists() {
+void TFlowShape::PlaceAnnotationLists() const {
+  if (!m_lists) return;
   const int right = m_left + m_width, bottom = m_top + m_height;
-  m_leftList.SetOriginLeft(m_left);
-  m_aboveList.SetOriginLeft(m_left);
-  m_belowList.SetOriginLeft(m_left);
-  m_rightList.SetOriginLeft(right);
-  m_leftList.SetOriginTop(m_top);
-  m_rightList.SetOriginTop(m_top);
-  m_aboveList.SetOriginTop(m_top);
-  m_belowList.SetOriginTop(bottom);
+  m_lists->left.SetOriginLeft(m_left);
+  m_lists->above.SetOriginLeft(m_left);
+  m_lists->below.SetOriginLeft(m_left);
+  m_lists->right.SetOriginLeft(right);
+  m_lists->left.SetOriginTop(m_top);
+  m_lists->right.SetOriginTop(m_top);
+  m_lists->above.SetOriginTop(m_top);
+  m_lists->below.SetOriginTop(bottom);
 }
 
 void TFlowShape::SetLeft(int value) {
@@ -130,8 +129,9 @@ void TFlowShape::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   TFlowNode::Draw(canvas, mode);
   if (mode != dmNormal || !Chart()) return;
   // The rows and texts are placed here; their painting comes with the drawing surface.
-  if (Chart()->ShowAnnotations())
-    for (TFlowAnnotationList* list : {&m_leftList, &m_rightList, &m_aboveList, &m_belowList}) list->Draw(canvas);
+  if (Chart()->ShowAnnotations() && m_lists)
+    for (TFlowAnnotationList* list : {&m_lists->left, &m_lists->right, &m_lists->above, &m_lists->below})
+      list->Draw(canvas);
   if (!Chart()->ShowDataGraphics() || !m_dataGraphics.Visible || m_dataGraphics.Count() == 0) return;
   const std::vector<TDataGraphicText> texts = LayOutDataGraphics();
   gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;

@@ -77,16 +77,22 @@ class TFlowShape : public TFlowNode {
 
  private:
   // Keeps each annotation list's origin on its edge of the shape.
-  void PlaceAnnotationLists();
+  void PlaceAnnotationLists() const;
+
+  // The four lists are made when one is first asked for: only the data display's preview
+  // shape fills them, and a chart of thousands of shapes keeps none.
+  struct TAnnotationLists {
+    TFlowAnnotationList left{apLeft};
+    TFlowAnnotationList right{apRight};
+    TFlowAnnotationList above{apAbove};
+    TFlowAnnotationList below{apBelow};
+  };
 
   TRect m_margins;
-  // Held in the shape itself, not each in a block of its own: a chart of thousands of
-  // shapes is read, kept and let go as that many fewer blocks. They go in the reverse of
-  // this order, the data graphics first.
-  mutable TFlowAnnotationList m_leftList;
-  mutable TFlowAnnotationList m_rightList;
-  mutable TFlowAnnotationList m_aboveList;
-  mutable TFlowAnnotationList m_belowList;
+  // The hyperlink and data graphics are held in the shape itself, not each in a block of
+  // its own: a chart of thousands of shapes is read, kept and let go as that many fewer
+  // blocks. They go in the reverse of this order, the data graphics first.
+  mutable std::unique_ptr<TAnnotationLists> m_lists;
   TFlowHyperlink m_hyperlink;
   TFlowDataGraphics m_dataGraphics;
 };

@@ -238,8 +238,9 @@ void LoadRichEditText(std::string_view text, vcl::TCustomRichEdit* edit) {
   if (!edit) return;
   // A read replaces the whole text: only an empty one is set as such.
   if (text.empty()) return edit->Editor().SetPlainText(u"");
-  std::stringstream stream{std::string(text)};
-  StreamInRichText(edit, stream);
+  // What StreamInRichText makes of a stream of the text, without the stream and its copies:
+  // every shape of a chart being read comes this way.
+  if (!edit->SetRtfText(text)) edit->Editor().SetPlainText(platform::FromUtf8(text));
 }
 
 std::string GetRichEditText(vcl::TCustomRichEdit* edit) {

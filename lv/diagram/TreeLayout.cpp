@@ -639,7 +639,7 @@ TPointF TTreeLayout::CalcLinkEndPoint(TFlowNode* node, TFlowLink* link, EDirecti
   TFlowChart* chart = node->Chart();
   const double pixel = PixelTwips();
   const double mw = chart ? chart->Defaults().MinWidth : 0, mh = chart ? chart->Defaults().MinHeight : 0;
-  TFlowItems& links = node->Links();
+  TNodeLinks& links = node->Links();
   const int i = links.IndexOf(link), last = links.GetCount() - 1;
   const int first = GetLevel(node) == 0 ? 0 : 1;
   const bool after = DropPosition == 1;

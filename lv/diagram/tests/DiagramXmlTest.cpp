@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lv/diagram/DiagramXml.h"
@@ -331,26 +332,58 @@ class ChartLoad : public vcltest::VclTest {
   }
 };
 
+// The blocks a load of an idea map takes and gives back, and the bytes it keeps.
+struct TLoadCost {
+  long news = 0, deletes = 0, bytes = 0;
+};
+TLoadCost LoadIdeas(TFlowChart& chart, const std::string& text, int ideas) {
+  TLoadCost cost;
+  const long before = HeapBytesInUse();
+  std::tie(cost.news, cost.deletes) = HeapBlocksOf([&] { EXPECT_TRUE(chart.Items().LoadFromXml(text, false)); });
+  cost.bytes = HeapBytesInUse() - before;
+  EXPECT_EQ(chart.Nodes().GetCount(), ideas);
+  EXPECT_EQ(chart.Links().GetCount(), ideas - 1);
+  return cost;
+}
+
 // A loaded idea keeps few blocks of its own: a connector's caption is made only when asked
-// for, a shape's annotation lists and data graphics live in the shape, and the document's
-// tree is gone. Fewer and smaller blocks are what keeps a large chart's open and close
-// growing with its size; each idea kept 50 blocks before, and 8 KB.
+// for, a shape's list of connectors is a plain row, its parts and a connector's heads live
+// in them, its annotation lists are made only when asked for, the chart's lists know their
+// items without a block for each, and the document's tree is gone; reading takes few
+// blocks it gives back, the tree of each item built in the same room. Fewer and smaller
+// blocks are what keeps a large chart's open and close growing with its size; each idea
+// kept 50 blocks before, then 30, and took 120.
 TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizer's own operators serve every block";
 #endif
   constexpr int kIdeas = 400;
-  const std::string text = IdeaMap(kIdeas);
   auto chart = std::make_unique<TFlowChart>(nullptr);
-  const long bytesBefore = HeapBytesInUse();
-  const auto [news, deletes] = HeapBlocksOf([&] { ASSERT_TRUE(chart->Items().LoadFromXml(text, false)); });
-  const long bytes = HeapBytesInUse() - bytesBefore;
-  ASSERT_EQ(chart->Nodes().GetCount(), kIdeas);
-  ASSERT_EQ(chart->Links().GetCount(), kIdeas - 1);
-  EXPECT_LT((news - deletes) / kIdeas, 31) << news << " " << deletes;
+  const auto [news, deletes, bytes] = LoadIdeas(*chart, IdeaMap(kIdeas), kIdeas);
+  EXPECT_LT((news - deletes) / kIdeas, 20) << news << " " << deletes;
+  EXPECT_LT(news / kIdeas, 105) << news;
   // A shape's text picture keeps no spare room and, for each line, only what a line of text
   // draws; a list of a shape's connectors holds only what it lists.
   EXPECT_LT(bytes / kIdeas, 6000) << bytes;
   const long kept = HeapBlocksOf([&] { chart.reset(); }).second;
-  EXPECT_LT(kept / kIdeas, 31) << kept;
+  EXPECT_LT(kept / kIdeas, 20) << kept;
+}
+
+// What an idea keeps beside its text: its shape and connector with their parts and lists.
+// A shape's list of connectors was a whole item collection with its hash sets and index
+// (about 600 bytes), its background, shadow, attributes and picture blocks of their own,
+// and each list of the chart a block for every item; an idea without text kept 19 blocks
+// and 4 KB.
+TEST_F(ChartLoad, AnIdeaWithoutTextKeepsFewBytes) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's own operators serve every block";
+#endif
+  constexpr int kIdeas = 400;
+  std::string text = IdeaMap(kIdeas);
+  for (size_t at; (at = text.find("  <Text ")) != std::string::npos;)
+    text.erase(at, text.find("</Text>\r\n", at) + 9 - at);
+  TFlowChart chart(nullptr);
+  const auto [news, deletes, bytes] = LoadIdeas(chart, text, kIdeas);
+  EXPECT_LT((news - deletes) / kIdeas, 9) << news << " " << deletes;
+  EXPECT_LT(bytes / kIdeas, 3200) << bytes;
 }

@@ -46,7 +46,7 @@ class TFakeLink : public lvdiagram_test::TBoxItem {
   int moves = 0;
   void Unattach(TFlowItem* from) override {
     if (from != node) return;
-    node->Links().Remove(this, false);
+    node->Links().Remove(this);
     node = nullptr;
   }
   TFlowNode* node;

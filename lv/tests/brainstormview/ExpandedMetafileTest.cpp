@@ -81,7 +81,7 @@ class ExpandedMetafileTest : public BrainstormViewTest, public ::testing::WithPa
   }
   TFlowShape* Node(const CIdea* idea) { return view->FindIdeaNode(idea); }
   TFlowLink* LinkTo(const CIdea* idea) {
-    TFlowItems& links = Node(idea)->Links();
+    TNodeLinks& links = Node(idea)->Links();
     for (int i = 0; i < links.GetCount(); ++i)
       if (auto* link = static_cast<TFlowLink*>(links.GetItem(i)); link->GetEndNode() == Node(idea)) return link;
     return nullptr;

@@ -47,7 +47,7 @@ class IdeaCommandsTest : public BrainstormViewTest {
   // The captions of the nodes the parent's connectors lead to, in their order.
   std::vector<std::u16string> ChildNodes(const CIdea* idea) {
     std::vector<std::u16string> captions;
-    TFlowItems& links = Node(idea)->Links();
+    TNodeLinks& links = Node(idea)->Links();
     for (int i = 0; i < links.GetCount(); ++i) {
       auto* link = static_cast<TFlowLink*>(links.GetItem(i));
       if (link->GetBeginNode() == Node(idea)) captions.push_back(link->GetEndNode()->GetPlainText());
