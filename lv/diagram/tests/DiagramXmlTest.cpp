@@ -364,7 +364,7 @@ TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
   EXPECT_LT(news / kIdeas, 105) << news;
   // A shape's text picture keeps no spare room and, for each line, only what a line of text
   // draws; a list of a shape's connectors holds only what it lists.
-  EXPECT_LT(bytes / kIdeas, 6000) << bytes;
+  EXPECT_LT(bytes / kIdeas, 5000) << bytes;
   const long kept = HeapBlocksOf([&] { chart.reset(); }).second;
   EXPECT_LT(kept / kIdeas, 20) << kept;
 }
