@@ -2,6 +2,7 @@
 // clearing the measurements, rebuilding the table from the page markup, and undo.
 #include <libxml/tree.h>
 
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -215,8 +216,7 @@ void TMetricsView::WireControls(IHTMLElement* root) {
     IterateHtmlDocDown(root, &enable);
     IterateHtmlDocDown(root, &formats);
   } else if (auto document = Document()) {
-    IterateHtmlDoc(document.get(), &events);
-    IterateHtmlDoc(document.get(), &formats);
+    IterateHtmlControls(document.get(), {&events, &formats});
   }
   NameFieldsForReaders(fields);
 }
@@ -248,17 +248,21 @@ void TMetricsView::NameFieldsForReaders(const TFields& found) {
   if (found.empty()) return;
   // The table's fields by id, found in one walk: a look-up of each by id in the page would
   // walk the page once a field.
+  // The map's keys view the ids the list holds, and one probe is reused: no id is copied
+  // nor made again for each look-up.
   std::vector<std::pair<std::u16string, IHTMLElement*>> inOrder;
-  std::unordered_map<std::u16string, IHTMLElement*> fields;
+  std::unordered_map<std::u16string_view, IHTMLElement*> fields;
   inOrder.reserve(found.size());
   for (const platform::ComPtr<IHTMLElement>& control : found)
     inOrder.emplace_back(webtext::ElementId(control.get()), control.get());
   fields.reserve(inOrder.size());
   for (const auto& [id, control] : inOrder) fields.emplace(id, control);
-  const auto shown = [&fields](const std::u16string& id) {
+  std::u16string probe, text;
+  const auto shown = [&fields, &probe, &text](std::u16string_view prefix, std::u16string_view key) {
+    probe.assign(prefix).append(key);
     // The model's text: reading it lays nothing out.
-    std::u16string text;
-    if (auto field = fields.find(id); field != fields.end()) GetHTMLNodeText(field->second, text);
+    text.clear();
+    if (auto field = fields.find(probe); field != fields.end()) GetHTMLNodeText(field->second, text);
     return groundwork::Trim(text.c_str());
   };
   std::unordered_map<std::string, int> measurements;  // id to its place among the measurement rows
@@ -276,9 +280,9 @@ void TMetricsView::NameFieldsForReaders(const TFields& found) {
         break;
       }
       case metricsview::ECellKind::kValue: {
-        std::u16string row = shown(u"name|" + key);
-        if (row.empty()) row = shown(u"date|" + key);
-        name = row + u", " + shown(u"variable|" + groundwork::FromUtf8(cell.variable));
+        std::u16string row = shown(u"name|", key);
+        if (row.empty()) row = shown(u"date|", key);
+        name = row + u", " + shown(u"variable|", groundwork::FromUtf8(cell.variable));
         break;
       }
     }

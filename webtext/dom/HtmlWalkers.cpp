@@ -170,6 +170,43 @@ void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
 
 namespace {
 
+bool HasTagOf(const html::Element& element, const CHtmlElemAccess& visitor) {
+  if (visitor.m_TagNames.empty()) return true;
+  return std::any_of(visitor.m_TagNames.begin(), visitor.m_TagNames.end(), [&element](const std::u16string& tag) {
+    return tag == u"*" || platform::EqualsNoCaseAscii(element.TagName(), tag);
+  });
+}
+
+}  // namespace
+
+void IterateHtmlControls(IDispatch* document, std::initializer_list<CHtmlElemAccess*> visitors) {
+  html::Node* node = html::NodeFromInterface(document);
+  if (!node || node->Type() != html::NodeType::Document) {
+    for (CHtmlElemAccess* visitor : visitors) IterateHtmlDoc(document, visitor);
+    return;
+  }
+  // The controls are held before any is offered, as the collections hold theirs: a visitor
+  // that changes the page does not make the walk read the page's element list again.
+  std::vector<CHtmlElemAccess*> active;
+  for (CHtmlElemAccess* visitor : visitors)
+    if (visitor) active.push_back(visitor);
+  std::vector<std::pair<ComPtr<IHTMLElement>, html::Element*>> controls;
+  for (html::Element* element : static_cast<html::Document*>(node)->AllElements()) {
+    if (!element->GetAttribute(u"clv:control") ||
+        std::none_of(active.begin(), active.end(),
+                     [element](const CHtmlElemAccess* visitor) { return HasTagOf(*element, *visitor); }))
+      continue;
+    if (ComPtr<IHTMLElement> wrapped = CHtmlElemAccess::Wrap(*element))
+      controls.emplace_back(std::move(wrapped), element);
+  }
+  for (const auto& [control, element] : controls) {
+    for (CHtmlElemAccess*& visitor : active)
+      if (visitor && HasTagOf(*element, *visitor) && !visitor->OnElementFound(control.get())) visitor = nullptr;
+  }
+}
+
+namespace {
+
 // The element descendants of `root`, in source order.
 void ElementsBelow(const html::Node& root, std::vector<html::Element*>& out) {
   out.clear();

@@ -4,6 +4,7 @@
 // its results (with references) and releases them when it is destroyed. Elements a finder
 // hands out carry a new reference for the caller.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor);
 // order (each element once) when `sourceOrder` is set.
 void IterateHtmlDocByTagNames(IDispatch* document, CHtmlElemAccess* visitor,
                               const std::vector<std::u16string>& tagNames, bool sourceOrder);
+// The page's controls (elements with a "clv:control" attribute), each offered in one pass
+// over the page to every visitor whose tags it has: the same controls IterateHtmlDoc gives
+// each visitor, each wrapped once, and no other element wrapped. For visitors that act on
+// controls alone; a visitor that answers false is offered no more.
+void IterateHtmlControls(IDispatch* document, std::initializer_list<CHtmlElemAccess*> visitors);
 // The start element (whatever it answers), then its descendants in source order.
 void IterateHtmlDocDown(IHTMLElement* start, CHtmlElemAccess* visitor);
 // The start element, then each ancestor up to the root.

@@ -124,6 +124,47 @@ TEST(HtmlWalkers, SourceOrderTakesTagsInAnyCaseAndHoldsItsElements) {
   EXPECT_TRUE(left.seen.empty());
 }
 
+// A long page's controls are handed to several visitors in one pass that wraps only the
+// controls: the rows' other elements cost no interface object (a walk per visitor by its
+// tags wrapped every DIV and SPAN of every row), and each visitor gets the controls of its
+// tags in source order, until it answers false.
+TEST(HtmlWalkers, ControlsWalkOffersOnlyTheControlsOfEachVisitorsTags) {
+  std::string markup = "<div id=c0 clv:control=text>x</div>";
+  for (int row = 1; row <= 20; ++row) {
+    const std::string n = std::to_string(row);
+    markup += "<div><span>row " + n + "</span><span id=v" + n + " clv:control=text>1</span></div>";
+  }
+  markup += "<input id=c21 clv:control=text><p id=p22 clv:control=text>y</p>";
+  Page page(markup);
+  html::Document& model = html::NodeFromInterface(page.doc.get())->OwnerDocument();
+  const auto othersWrapped = [&model] {
+    size_t wrapped = 0;
+    for (const html::Element* element : model.AllElements())
+      wrapped += !element->GetAttribute(u"clv:control") && element->extension ? 1 : 0;
+    return wrapped;
+  };
+  const size_t wrappedBefore = othersWrapped();
+  Recorder spans, fields, first;
+  spans.m_TagNames = {u"span"};
+  fields.m_TagNames = {u"DIV", u"SPAN", u"INPUT"};
+  first.stopAfter = 2;
+  IterateHtmlControls(page.doc.get(), {&spans, &fields, &first});
+  Ids values;
+  for (int row = 1; row <= 20; ++row) {
+    const std::string n = std::to_string(row);
+    values.push_back(u"v" + std::u16string(n.begin(), n.end()));
+  }
+  EXPECT_EQ(spans.seen, values);
+  Ids all = values;
+  all.insert(all.begin(), u"c0");
+  all.push_back(u"c21");
+  EXPECT_EQ(fields.seen, all);
+  EXPECT_EQ(first.seen, (Ids{u"c0", u"v1"}));
+
+  EXPECT_EQ(othersWrapped(), wrappedBefore);
+  IterateHtmlControls(nullptr, {&spans});
+}
+
 TEST(HtmlWalkers, DownUpAndDom) {
   Page page(kPage);
   ComPtr<IHTMLElement> d1 = page.ById(u"d1");
