@@ -447,13 +447,17 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     // of a hash table made for each of a map's thousands); the activities the pass makes, by
     // their shapes' tags, aside.
     TActivities* activities = document->GetActivities();
-    const TFirstByTag byTag(*activities);
+    const std::vector<TVisit> visits = VisitsOf(Chart().Items(), TFirstByTag(*activities));
     std::unordered_map<int, Activity*> made;
-    TFlowItems& items = Chart().Items();
-    for (int i = 0; i < items.GetCount(); ++i) {
-      auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
-      if (!shape) continue;
-      Activity* found = byTag.Find(shape->Tag);
+    for (std::size_t i = 0; i < visits.size(); ++i) {
+      // A large chart's parse has left its first shapes out of the cache by the time the pass
+      // comes to them, and the activities lie in the order they were made: the copy reads
+      // nearly every field of both, each read waiting on memory unless they are brought in
+      // while earlier shapes are copied (the shape first, then what its fields point to).
+      if (i + 2 * kFetchAhead < visits.size()) FetchBytes(visits[i + 2 * kFetchAhead].first, sizeof(TFlowShape));
+      if (i + kFetchAhead < visits.size()) FetchVisit(visits[i + kFetchAhead]);
+      TFlowShape* shape = visits[i].first;
+      Activity* found = visits[i].second;
       Activity*& activity = found ? found : made[shape->Tag];
       if (!activity) {
         activity = new Activity();
@@ -479,6 +483,37 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
         return open ? open->GetData() : nullptr;
       };
     return hooks;
+  }
+  // A shape of the pass and the activity of its tag found in the document, if any.
+  using TVisit = std::pair<TFlowShape*, Activity*>;
+  // How many shapes ahead of their copy a shape's fields and its activity are fetched (the
+  // shape itself twice as far, so that its fields can be read to be fetched): one shape's
+  // copy is long enough for the next one's lines to arrive.
+  static constexpr std::size_t kFetchAhead = 2;
+  class TFirstByTag;
+  static std::vector<TVisit> VisitsOf(TFlowItems& items, const TFirstByTag& byTag) {
+    std::vector<TVisit> visits;
+    visits.reserve(static_cast<std::size_t>(items.GetCount()));
+    for (int i = 0; i < items.GetCount(); ++i)
+      if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i))) visits.emplace_back(shape, byTag.Find(shape->Tag));
+    return visits;
+  }
+  // Asks for the lines of the bytes ahead of their reads; a hint, with no effect on what is
+  // read.
+  static void FetchBytes(const void* data, std::size_t size) {
+    constexpr std::size_t kLine = 64;
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t at = 0; at < size; at += kLine) __builtin_prefetch(bytes + at);
+  }
+  // The shape's properties, identity and data graphics, and the activity's record.
+  static void FetchVisit(const TVisit& visit) {
+    TFlowShape& shape = *visit.first;
+    const auto& properties = shape.Properties();
+    FetchBytes(properties.data(), properties.size() * sizeof(properties.front()));
+    FetchBytes(shape.ID.data(), shape.ID.size() * sizeof(char16_t));
+    TFlowDataGraphics& graphics = shape.DataGraphics();
+    if (graphics.Count() > 0) FetchBytes(&graphics.Item(0), graphics.Count() * sizeof(TFlowDataGraphic));
+    if (visit.second) FetchBytes(visit.second, sizeof(Activity));
   }
   // The first activity of each tag: sorted by tag, in the document's order within a tag.
   class TFirstByTag {
