@@ -186,6 +186,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   // How often the opens read every shape's bound state (the binding's count), for the tests
   // that count an open's work: the view notes each change it makes, so none is read.
   int BoundStateReads() const { return m_binding->BoundStateReads(); }
+  // How many variables the data texts' indexes have held so far, for the tests that count
+  // the work of a shape's refresh.
+  int VariablesIndexed() const { return m_variablesIndexed; }
 
   // Undo: one snapshot of the whole diagram, recorded only while the view is the active
   // MDI child.
@@ -431,6 +434,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void OnShowDataLabelsClick(vcl::TObject* sender);
   // The variables of every activity, or of the one activity of the GUID given.
   TDataTextIndex IndexVariables(const GUID* activity = nullptr);
+  // Asks for what the data texts of the shape will read during a binding pass: its graphics'
+  // texts and the records of its activity's variables (a hint; nothing is read for it).
+  void FetchDataTexts(TFlowShape& shape, const CFlowActivity* activity) const;
   // The texts of the shape of the variable's activity, the one shape that shows it.
   void UpdateShapeOfVariable(CDataItem& variable);
   using TDiagramView::OnSubjectNotify;
@@ -592,7 +598,8 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   // The diagram's load and store, its snapshots and the binding pass.
   std::unique_ptr<TBinding> m_binding;
   TDataTextIndex m_bindIndex;  // during a binding pass
-  bool m_buttonDown = false;   // the primary button went down on the chart
+  int m_variablesIndexed = 0;
+  bool m_buttonDown = false;  // the primary button went down on the chart
   // The undo suspensions of the gestures: an insert from press to release, a resize, and
   // the in-place edit that a text box's insert opens.
   CUndoSuspendToken m_pressUndo;

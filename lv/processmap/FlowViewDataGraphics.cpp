@@ -1,6 +1,7 @@
 // The process-map view: the texts of the shapes' data graphics, the document's default
 // data display, and the refresh of the shapes when activities and variables change.
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "core/catalog/CatalogItem.h"
@@ -132,6 +133,7 @@ TDataTextIndex TFlowView::IndexVariables(const GUID* activity) {
       if (!activity || of == *activity) byActivity.emplace_back(of, item);
     }
     std::stable_sort(byActivity.begin(), byActivity.end(), ByActivity);
+    m_variablesIndexed += static_cast<int>(byActivity.size());
   }
   return index;
 }
@@ -146,6 +148,22 @@ std::span<const TDataTextIndex::TVariable> TDataTextIndex::VariablesOf(std::u16s
   return {first, last};
 }
 
+void TFlowView::FetchDataTexts(TFlowShape& shape, const CFlowActivity* activity) const {
+  const TFlowDataGraphics& graphics = shape.DataGraphics();
+  for (int i = 0; i < graphics.Count(); ++i) {
+    const TFlowDataGraphic& entry = graphics.Item(i);
+    for (const std::u16string* text : {&entry.Key, &entry.Tag, &entry.LabelText, &entry.ValueText})
+      PrefetchBytes(text->data(), text->size() * sizeof(char16_t));
+  }
+  if (!activity || graphics.Count() == 0) return;
+  // An input's and an output's texts mostly lie in their records.
+  constexpr std::array<std::size_t, 2> kRecordSizes = {sizeof(CProcessInput), sizeof(CProcessOutput)};
+  for (std::size_t kind = 0; kind < TDataTextIndex::kVariableTypes.size(); ++kind)
+    for (const auto& [of, variable] :
+         m_bindIndex.VariablesOf(TDataTextIndex::kVariableTypes[kind], activity->GetGUID()))
+      PrefetchBytes(variable, kRecordSizes[kind]);
+}
+
 void TFlowView::PruneDataGraphics(TFlowShape* shape) {
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
   if (shape && shape->Data && store) m_binding->Note(::PruneDataGraphics(*store, shape->DataGraphics()));
@@ -158,7 +176,11 @@ void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* 
   TFlowDataGraphics& graphics = shape->DataGraphics();
   if (graphics.Count() > 0) {
     TDataTextIndex own;
-    if (!index || !index->catalogs) own = IndexVariables(), index = &own;
+    // Alone, the shape needs only the variables of its own activity.
+    if (!index || !index->catalogs) {
+      const GUID of = activity->GetGUID();
+      own = IndexVariables(&of), index = &own;
+    }
     // What the prune and the texts change in the graphics themselves is noted (the binding's
     // rule): the texts alone are not stored.
     m_binding->Note(::PruneDataGraphics(*index->catalogs, graphics));

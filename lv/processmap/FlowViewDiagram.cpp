@@ -50,6 +50,7 @@ std::unique_ptr<TFlowView::TBinding> TFlowView::MakeBinding() {
   };
   // The variables of the data texts, indexed once for the pass.
   activity.starting = [this] { m_bindIndex = IndexVariables(); };
+  activity.fetch = [this](TFlowShape& shape, const CFlowActivity* bound) { FetchDataTexts(shape, bound); };
   activity.finished = [this] { m_bindIndex = {}; };
   // What the open changes in a shape's bound state is noted where it changes: the check of
   // the links, the copy to the shape, the prune of its properties and data graphics and the

@@ -171,6 +171,14 @@ inline bool ParseWithoutItemEvents(TFlowChart& chart, const std::function<bool()
   return loaded;
 }
 
+// Asks for the cache lines of the bytes ahead of their reads; a hint, with no effect on what
+// is read.
+inline void PrefetchBytes(const void* data, std::size_t size) {
+  constexpr std::size_t kLine = 64;
+  const auto* bytes = static_cast<const char*>(data);
+  for (std::size_t at = 0; at < size; at += kLine) __builtin_prefetch(bytes + at);
+}
+
 class CDiagramDocumentBinding {
  public:
   using TUndo = CUndoRedoManager<CSimpleUndoRedo>;
@@ -382,6 +390,10 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     std::function<void(TFlowShape&, Activity&)> bound;
     // Around every pass (what the pass looks up once); null for nothing.
     std::function<void()> starting, finished;
+    // Asks for what `bound` will read of the shape and the activity it is to be bound to
+    // (null when it gets a new one), a shape ahead: a hint that reads and writes nothing the
+    // pass sees; null for nothing.
+    std::function<void(TFlowShape&, const Activity*)> fetch;
     // kNoted: the hooks above, and whatever the view does to a shape while the pass runs
     // (and the quiet hook of the open), note every change of a shape's bound state.
     EBoundChanges changes = EBoundChanges::kRead;
@@ -454,8 +466,9 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
       // comes to them, and the activities lie in the order they were made: the copy reads
       // nearly every field of both, each read waiting on memory unless they are brought in
       // while earlier shapes are copied (the shape first, then what its fields point to).
-      if (i + 2 * kFetchAhead < visits.size()) FetchBytes(visits[i + 2 * kFetchAhead].first, sizeof(TFlowShape));
+      if (i + 2 * kFetchAhead < visits.size()) PrefetchBytes(visits[i + 2 * kFetchAhead].first, sizeof(TFlowShape));
       if (i + kFetchAhead < visits.size()) FetchVisit(visits[i + kFetchAhead]);
+      if (m_activity.fetch && i + 1 < visits.size()) m_activity.fetch(*visits[i + 1].first, visits[i + 1].second);
       TFlowShape* shape = visits[i].first;
       Activity* found = visits[i].second;
       Activity*& activity = found ? found : made[shape->Tag];
@@ -498,22 +511,15 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
       if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i))) visits.emplace_back(shape, byTag.Find(shape->Tag));
     return visits;
   }
-  // Asks for the lines of the bytes ahead of their reads; a hint, with no effect on what is
-  // read.
-  static void FetchBytes(const void* data, std::size_t size) {
-    constexpr std::size_t kLine = 64;
-    const auto* bytes = static_cast<const char*>(data);
-    for (std::size_t at = 0; at < size; at += kLine) __builtin_prefetch(bytes + at);
-  }
   // The shape's properties, identity and data graphics, and the activity's record.
   static void FetchVisit(const TVisit& visit) {
     TFlowShape& shape = *visit.first;
     const auto& properties = shape.Properties();
-    FetchBytes(properties.data(), properties.size() * sizeof(properties.front()));
-    FetchBytes(shape.ID.data(), shape.ID.size() * sizeof(char16_t));
+    PrefetchBytes(properties.data(), properties.size() * sizeof(properties.front()));
+    PrefetchBytes(shape.ID.data(), shape.ID.size() * sizeof(char16_t));
     TFlowDataGraphics& graphics = shape.DataGraphics();
-    if (graphics.Count() > 0) FetchBytes(&graphics.Item(0), graphics.Count() * sizeof(TFlowDataGraphic));
-    if (visit.second) FetchBytes(visit.second, sizeof(Activity));
+    if (graphics.Count() > 0) PrefetchBytes(&graphics.Item(0), graphics.Count() * sizeof(TFlowDataGraphic));
+    if (visit.second) PrefetchBytes(visit.second, sizeof(Activity));
   }
   // The first activity of each tag: sorted by tag, in the document's order within a tag.
   class TFirstByTag {

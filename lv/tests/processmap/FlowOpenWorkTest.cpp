@@ -108,4 +108,19 @@ TEST_F(FlowOpenWork, TheBindingPassFindsTheCatalogsOnceAndKeepsFewBlocksAShape) 
   EXPECT_LT(bytesAShape, 300) << bytes << " bytes, " << floorBytes << " by the read alone";
 }
 
+// A change of one activity makes the texts of its one shape from that activity's variables,
+// not from an index of every variable of the store (all 400 of them before, sorted for each
+// change: a formula run that changes every activity sorted them once an activity).
+TEST_F(FlowOpenWork, AnActivitysChangeIndexesOnlyItsOwnVariables) {
+  auto* shape = static_cast<TFlowShape*>(m_view->fcFlow->Nodes().GetItem(kShapes / 2));
+  const TFlowDataGraphic variables = shape->DataGraphics().Item(1);
+  ASSERT_NE(variables.LabelText.find(u"Feed"), std::u16string::npos);
+  const int indexed = m_view->VariablesIndexed();
+  ActivityOf(shape)->SetCycleTime(u"14");
+  EXPECT_EQ(m_view->VariablesIndexed() - indexed, 2);
+  EXPECT_NE(shape->DataGraphics().Item(0).ValueText.find(u"14"), std::u16string::npos);
+  EXPECT_EQ(shape->DataGraphics().Item(1).LabelText, variables.LabelText);
+  EXPECT_EQ(shape->DataGraphics().Item(1).ValueText, variables.ValueText);
+}
+
 }  // namespace
