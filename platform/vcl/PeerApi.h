@@ -98,6 +98,9 @@ void InstallAccessibility();
 // Keys typed while a dialog opens, which the window system gives to the window the dialog
 // blocks, go to the dialog once it has the keyboard (QtDialogKeys.cpp); once, on X.
 void InstallKeysAheadOfDialogs();
+// A window's form follows the frame the window manager draws round the window also when the
+// frame alone changes (QtFrameExtents.cpp); once, on X.
+void WatchFrameExtents();
 // From a menu item chosen until its command returns (Give...) or a window it opened is
 // active, keys are held, then go to the window that has the keyboard.
 void HoldKeysForMenuCommand();

@@ -74,9 +74,11 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
     });
     qApp->installEventFilter(this);
   }
+  // Runs while the application and its X connection live (see EndKeysAheadOfDialogs).
   ~KeysAheadOfDialogs() override {
     if (qApp) qApp->removeEventFilter(this);
     xcb_destroy_window(m_connection, m_relay);
+    xcb_flush(m_connection);
   }
   KeysAheadOfDialogs(const KeysAheadOfDialogs&) = delete;
   KeysAheadOfDialogs& operator=(const KeysAheadOfDialogs&) = delete;
@@ -313,6 +315,12 @@ class KeysAheadOfDialogs final : public QObject, public QAbstractNativeEventFilt
 
 std::unique_ptr<KeysAheadOfDialogs> g_keysAhead;
 
+// The relay window lives on the application's X connection, which Qt closes and frees as the
+// application ends. An application on a stack (a test main's) ends before the exit handlers
+// run: left to them, the relay would be destroyed on freed memory, which now and then crashed
+// the process at its exit. It goes as the application starts to end instead.
+void EndKeysAheadOfDialogs() { g_keysAhead.reset(); }
+
 }  // namespace
 
 void InstallKeysAheadOfDialogs() {
@@ -321,6 +329,7 @@ void InstallKeysAheadOfDialogs() {
   if (!x11 || !x11->connection()) return;  // not on X (the offscreen platform of the tests)
   g_keysAhead = std::make_unique<KeysAheadOfDialogs>(x11->connection());
   qGuiApp->installNativeEventFilter(g_keysAhead.get());
+  qAddPostRoutine(EndKeysAheadOfDialogs);
 }
 
 void HoldKeysForMenuCommand() {

@@ -282,6 +282,14 @@ void ControlPeer::moveEvent(QMoveEvent* e) {
   if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(pos().x(), pos().y());
 }
 
+// The widget's own place keeps the frame it last measured until the window next moves; the
+// window's frame position reads the window manager's extents anew.
+void ControlPeer::FollowFrame() {
+  if (settingGeometry || !isWindow() || !windowHandle()) return;
+  const QPoint frame = windowHandle()->framePosition();
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(frame.x(), frame.y());
+}
+
 // The window manager's maximise, minimise and restore (title bar, its keys) reach the form.
 void ControlPeer::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
@@ -782,6 +790,7 @@ void EnsureApplication() {
   if (QCoreApplication::instance()) {
     InstallAccessibility();
     InstallKeysAheadOfDialogs();
+    WatchFrameExtents();
     return;
   }
   static int argc = 1;
@@ -793,6 +802,7 @@ void EnsureApplication() {
     if (QStyle* style = QStyleFactory::create(QString::fromUtf8(name))) QApplication::setStyle(style);
   InstallAccessibility();
   InstallKeysAheadOfDialogs();
+  WatchFrameExtents();
 }
 
 bool ProcessPlatformEvents(bool wait) {

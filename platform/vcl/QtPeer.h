@@ -23,6 +23,9 @@ class ControlPeer : public QWidget {
     update();
   }
   bool settingGeometry = false;
+  // The frame the window manager draws round a window has changed, the window itself has not
+  // moved: its form takes the frame's place as the window system has it now.
+  void FollowFrame();
 
  protected:
   bool event(QEvent* e) override;

@@ -189,6 +189,12 @@ void SetFullScreenByWindowManager(vcl::TCustomForm& form, bool fullScreen) {
              ",fullscreen");
 }
 
+void SetFrameExtentsByWindowManager(vcl::TCustomForm& form, int left, int right, int top, int bottom) {
+  RunQuietly("xprop -id " + std::to_string(XWindowOf(form)) + " -f _NET_FRAME_EXTENTS 32c -set _NET_FRAME_EXTENTS " +
+             std::to_string(left) + "," + std::to_string(right) + "," + std::to_string(top) + "," +
+             std::to_string(bottom));
+}
+
 bool WaitDeliveringNothing(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
   clock.start();

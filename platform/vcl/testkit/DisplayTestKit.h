@@ -86,6 +86,10 @@ void MinimiseByWindowManager(vcl::TCustomForm& form);
 // The window manager puts the window into full screen or takes it out, as its own key
 // would, through wmctrl; the program hears of it only once it delivers its events.
 void SetFullScreenByWindowManager(vcl::TCustomForm& form, bool fullScreen);
+// The frame extents a window manager gives the window (_NET_FRAME_EXTENTS: left, right,
+// top, bottom), set on the window through xprop, as the window manager sets them when it
+// draws the frame anew (openbox draws no borders round a maximised window).
+void SetFrameExtentsByWindowManager(vcl::TCustomForm& form, int left, int right, int top, int bottom);
 // A typist at the keyboard, as the X server's own input (XTEST, through xdotool): text
 // typed key by key and keys pressed by their X names ("Tab", "Return", "ctrl+s"), in order, one key
 // every `delayMs` (0: as fast as the server takes them). Run blocks until all are sent; the

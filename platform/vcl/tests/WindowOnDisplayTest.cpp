@@ -114,6 +114,25 @@ TEST_F(WindowOnDisplay, TheTitleBarMaximisesAndRestoresTheWindowWhereItWas) {
   delete form;
 }
 
+// The window manager may draw the frame round a window anew without moving the window: when
+// openbox restores a maximised window, the borders it takes away on maximising may come back
+// after the window's last move has reached the program. The form's place is its frame's.
+TEST_F(WindowOnDisplay, AFormFollowsItsFrameWhenTheFrameAloneChanges) {
+  auto* form = New<TForm>(Application);
+  form->SetBounds(200, 150, 400, 300);
+  form->Show();
+  ASSERT_TRUE(WaitUntilManaged(*form));
+  const QPoint client = peer::WidgetOf(*form)->window()->geometry().topLeft();
+  SetFrameExtentsByWindowManager(*form, 5, 5, 40, 5);
+  EXPECT_TRUE(WaitOnDisplay([&] { return form->Left() == client.x() - 5 && form->Top() == client.y() - 40; },
+                            "the form to take the place of its new frame"));
+  EXPECT_EQ(form->Left(), client.x() - 5);
+  EXPECT_EQ(form->Top(), client.y() - 40);
+  EXPECT_EQ(form->Width(), 400);
+  EXPECT_EQ(form->Height(), 300);
+  delete form;
+}
+
 // A window shown and maximised from its title bar.
 TForm* MaximisedWindow() {
   auto* form = New<TForm>(Application);
