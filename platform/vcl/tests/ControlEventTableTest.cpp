@@ -29,7 +29,7 @@ struct Host {
   Host() { form.SetBounds(0, 0, 400, 300); }
 };
 
-std::map<TCodeChange, std::function<bool()>> Probes() {
+std::map<TCodeChange, std::function<bool()>> ControlProbes() {
   using C = TCodeChange;
   std::map<C, std::function<bool()>> p;
   p[C::CheckBoxChecked] = [] {
@@ -220,7 +220,7 @@ const std::set<std::u16string_view> kControlClasses = {
 }  // namespace
 
 TEST_F(ControlEventTable, EveryRowOfTheStandardControlsHolds) {
-  auto probes = Probes();
+  auto probes = ControlProbes();
   int checked = 0;
   for (const TEventFiring& row : EventFiringTable()) {
     if (!kControlClasses.count(row.className)) continue;
