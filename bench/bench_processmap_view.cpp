@@ -4,11 +4,15 @@
 // outside baseline (the stored map is the one the program writes: its data graphics' texts
 // made as the Data Display dialog makes them, so that the open finds nothing to change; a
 // map whose graphics were added bare was changed by every open, which is not what a saved
-// project holds); an undo snapshot against SaveToXml of the diagram; and the refresh after
-// one variable changed against a floor: one read of the "activity" of every X and Y
-// variable of the store, which is what finding the variables of one activity costs without
-// an index by activity. The floor makes no texts and touches no shape; the refresh makes
-// the texts of the one shape that shows the variable.
+// project holds). The open is timed on the user's path: the project built here is saved,
+// read back into a fresh project as the program opens its file, and the view opens the map
+// read; the rows "MadeInSession" open the map as it was built, its objects laid out on the
+// heap in the order of building, which is not how a read lays them out. And an undo
+// snapshot against SaveToXml of the diagram; and the refresh after one variable changed
+// against a floor: one read of the "activity" of every X and Y variable of the store, which
+// is what finding the variables of one activity costs without an index by activity. The
+// floor makes no texts and touches no shape; the refresh makes the texts of the one shape
+// that shows the variable.
 //
 // And a map whose shapes have no activity yet (one from another writer or an older file),
 // at 500 to 4,000 shapes, with a formula field on the activities that reads their cycle
@@ -16,7 +20,8 @@
 // with its activities stored, which binds every shape to the activity it finds and adds
 // none, so the formula field runs only as the load's own changes ask; the baseline does not
 // make the activities, which is the part of the open without them that must grow only with
-// the shapes. Read the ratio and the growth per doubling (at most 2.2).
+// the shapes. Both are timed on the user's path and on the map made in the session, as
+// above. Read the ratio and the growth per doubling (at most 2.2).
 //
 // And the undo of a move at 1,000 to 4,000 shapes joined by square connectors with
 // captions: one shape dragged by a grid step, then undone and redone in turn, each step
@@ -26,7 +31,10 @@
 // undo, which every move's step was before, is measured beside it.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/ProcessMapView.h"
 #include "core/catalog/CatalogItem.h"
@@ -82,19 +90,87 @@ struct TMapFixture : bench::TProcessMapView {
 
 TMapFixture& Fixture(int count) { return bench::FixtureOfSize<TMapFixture>(count); }
 
-void BM_LoadDiagram(benchmark::State& state) {
-  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
-  TFlowChart& chart = *f.view->fcFlow;
+// What an open of a map must show: its activities, its X variables, and every shape bound
+// with the texts of its data graphics.
+struct TMapFacts {
+  int activities = 0;
+  std::size_t variables = 0;
+  int unbound = 0;
+  std::vector<std::u16string> texts;  // each graphic's label and value, shape by shape
+  friend bool operator==(const TMapFacts&, const TMapFacts&) = default;
+};
+
+TMapFacts FactsOf(TFlowView& view, CFlowDocument& map) {
+  TMapFacts facts;
+  facts.activities = map.GetActivities()->GetCount();
+  facts.variables = map.GetDataStore()->GetDataItemsOfType(u"xvariable").size();
+  TFlowItems& nodes = view.fcFlow->Nodes();
+  for (int i = 0; i < nodes.GetCount(); ++i) {
+    auto* shape = static_cast<TFlowShape*>(nodes.GetItem(i));
+    if (!map.GetActivities()->Contains(static_cast<CFlowActivity*>(static_cast<void*>(shape->Data)))) ++facts.unbound;
+    for (int g = 0; g < shape->DataGraphics().Count(); ++g) {
+      const TFlowDataGraphic& graphic = shape->DataGraphics().Item(g);
+      facts.texts.push_back(graphic.LabelText + u'\n' + graphic.ValueText);
+    }
+  }
+  return facts;
+}
+
+// The same map as TMapFixture's, saved with its project and opened as the user opens the
+// project's file: the objects are read into a fresh project, then the view opens the map.
+// `expected` is what the map made in the session showed.
+struct TLoadedMapFixture : bench::TLoadedProcessMapView {
+  explicit TLoadedMapFixture(int count) : TLoadedMapFixture(SavedMap(count)) {}
+  TMapFacts expected;
+
+ private:
+  struct TSaved {
+    std::string contents;
+    TMapFacts facts;
+  };
+  explicit TLoadedMapFixture(TSaved saved)
+      : bench::TLoadedProcessMapView(saved.contents), expected(std::move(saved.facts)) {}
+  static TSaved SavedMap(int count) {
+    const auto made = std::make_unique<TMapFixture>(count);
+    return {bench::SavedProjectWithTool(made->project, made->map), FactsOf(*made->view, made->map)};
+  }
+};
+
+TLoadedMapFixture& LoadedFixture(int count) { return bench::FixtureOfSize<TLoadedMapFixture>(count); }
+
+// The view's open of the loaded map, from an empty chart, as often as the state runs.
+void LoadDiagramInTurn(benchmark::State& state, TFlowView& view) {
   for (auto _ : state) {
     // The view opens on an empty chart.
     state.PauseTiming();
-    bench::ClearWithoutUnbinding(chart);
+    bench::ClearWithoutUnbinding(*view.fcFlow);
     state.ResumeTiming();
-    f.view->LoadDiagram();
+    view.LoadDiagram();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// The user's path: the map's project read from its file, then the view's open.
+void BM_LoadDiagram(benchmark::State& state) {
+  TLoadedMapFixture& f = LoadedFixture(static_cast<int>(state.range(0)));
+  if (!f.view) {
+    state.SkipWithError("the saved project held no map");
+    return;
+  }
+  f.BringToFront();
+  LoadDiagramInTurn(state, *f.view);
+  if (FactsOf(*f.view, *f.map) != f.expected) state.SkipWithError("the loaded map shows other than the map made");
+}
 BENCHMARK(BM_LoadDiagram)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The same open of the map as it was made in this session, its objects laid out as they
+// were made.
+void BM_LoadDiagramOfMapMadeInSession(benchmark::State& state) {
+  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
+  f.BringToFront();
+  LoadDiagramInTurn(state, *f.view);
+}
+BENCHMARK(BM_LoadDiagramOfMapMadeInSession)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same XML into a chart of no view.
 void BM_LoadFromXml(benchmark::State& state) {
@@ -170,36 +246,86 @@ struct TUnboundMapFixture : bench::TProcessMapView {
     view->CommitEdits(ECommitEdits::kKeepEditing);
   }
   ~TUnboundMapFixture() { CCustomFormulaFieldExecutor::Instance().SetDataStore(nullptr); }
-  // The chart emptied as a view opens, and (`withActivities` false) the map's activities
-  // gone as in a file that never had them.
-  void Reset(bool withActivities) {
-    bench::ClearWithoutUnbinding(*view->fcFlow);
-    if (withActivities) return;
-    const CGlobalDataUpdate held(&map);
-    map.GetActivities()->RemoveAll();
-  }
 };
 
 TUnboundMapFixture& UnboundFixture(int count) { return bench::FixtureOfSize<TUnboundMapFixture>(count); }
 
-void OpenMap(benchmark::State& state, bool withActivities) {
-  TUnboundMapFixture& f = UnboundFixture(static_cast<int>(state.range(0)));
+// TUnboundMapFixture's map saved with its project and read back as the user opens the file.
+struct TLoadedUnboundMapFixture : bench::TLoadedProcessMapView {
+  explicit TLoadedUnboundMapFixture(int count) : bench::TLoadedProcessMapView(SavedMap(count)) {}
+  static std::string SavedMap(int count) {
+    const auto made = std::make_unique<TUnboundMapFixture>(count);
+    return bench::SavedProjectWithTool(made->project, made->map);
+  }
+};
+
+TLoadedUnboundMapFixture& LoadedUnboundFixture(int count) {
+  return bench::FixtureOfSize<TLoadedUnboundMapFixture>(count);
+}
+
+// The chart emptied as a view opens, and (`withActivities` false) the map's activities
+// gone as in a file that never had them.
+void ResetMap(TFlowView& view, CFlowDocument& map, bool withActivities) {
+  bench::ClearWithoutUnbinding(*view.fcFlow);
+  if (withActivities) return;
+  const CGlobalDataUpdate held(&map);
+  map.GetActivities()->RemoveAll();
+}
+
+// The open of the map in `view`, every shape bound to an activity of its own at the end,
+// the formula field of the activities read in `map`'s project.
+void OpenMapInTurn(benchmark::State& state, TFlowView& view, CFlowDocument& map, bool withActivities) {
+  CCustomFormulaFieldExecutor::Instance().SetDataStore(map.GetDataStore());
   for (auto _ : state) {
     state.PauseTiming();
-    f.Reset(withActivities);
+    ResetMap(view, map, withActivities);
     state.ResumeTiming();
-    f.view->LoadDiagram();
+    view.LoadDiagram();
   }
-  if (f.map.GetActivities()->GetCount() != static_cast<int>(state.range(0))) state.SkipWithError("shapes unbound");
+  const TMapFacts facts = FactsOf(view, map);
+  if (facts.activities != static_cast<int>(state.range(0)) || facts.unbound != 0) state.SkipWithError("shapes unbound");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_OpenMapWithoutActivities(benchmark::State& state) { OpenMap(state, /*withActivities=*/false); }
-BENCHMARK(BM_OpenMapWithoutActivities)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+// The user's path: the project read from its file, then the view's open.
+void OpenLoadedMap(benchmark::State& state, bool withActivities) {
+  TLoadedUnboundMapFixture& f = LoadedUnboundFixture(static_cast<int>(state.range(0)));
+  if (!f.view) {
+    state.SkipWithError("the saved project held no map");
+    return;
+  }
+  f.BringToFront();
+  OpenMapInTurn(state, *f.view, *f.map, withActivities);
+}
+
+void OpenMapMadeInSession(benchmark::State& state, bool withActivities) {
+  TUnboundMapFixture& f = UnboundFixture(static_cast<int>(state.range(0)));
+  f.BringToFront();
+  OpenMapInTurn(state, *f.view, f.map, withActivities);
+}
+
+// The maps of the opens: 500 to 4,000 shapes.
+void OpenMapSizes(benchmark::internal::Benchmark* rows) {
+  for (int shapes : {500, 1000, 2000, 4000}) rows->Arg(shapes);
+  rows->Unit(benchmark::kMillisecond);
+}
+
+void BM_OpenMapWithoutActivities(benchmark::State& state) { OpenLoadedMap(state, /*withActivities=*/false); }
+BENCHMARK(BM_OpenMapWithoutActivities)->Apply(OpenMapSizes);
 
 // The baseline: the same open with the activities stored.
-void BM_OpenMapWithActivities(benchmark::State& state) { OpenMap(state, /*withActivities=*/true); }
-BENCHMARK(BM_OpenMapWithActivities)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+void BM_OpenMapWithActivities(benchmark::State& state) { OpenLoadedMap(state, /*withActivities=*/true); }
+BENCHMARK(BM_OpenMapWithActivities)->Apply(OpenMapSizes);
+
+void BM_OpenMapWithoutActivitiesMadeInSession(benchmark::State& state) {
+  OpenMapMadeInSession(state, /*withActivities=*/false);
+}
+BENCHMARK(BM_OpenMapWithoutActivitiesMadeInSession)->Apply(OpenMapSizes);
+
+void BM_OpenMapWithActivitiesMadeInSession(benchmark::State& state) {
+  OpenMapMadeInSession(state, /*withActivities=*/true);
+}
+BENCHMARK(BM_OpenMapWithActivitiesMadeInSession)->Apply(OpenMapSizes);
 
 // ---------------------------------------------------------------------------------------
 // Undo of a move
