@@ -292,16 +292,20 @@ class TDiagramReadState {
   void Reserve(size_t items);
   void Read(TFlowItem* item, int documentID);
   TFlowItem* Find(int documentID) const;
-  // A record equal to one already listed is not added again.
+  // A record equal to one already listed is not listed again.
   void AddFixUp(const TFixUpItem& record);
   const std::vector<TFlowItem*>& ItemsRead() const { return m_read; }
-  const std::vector<TFixUpItem>& FixUps() const { return m_fixUps; }
+  const std::vector<TFixUpItem>& FixUps() const;
 
  private:
   std::vector<TFlowItem*> m_read;
-  std::unordered_map<int, TFlowItem*> m_ids;
-  std::vector<TFixUpItem> m_fixUps;
-  std::set<std::tuple<int, int, int>> m_fixUpKeys;
+  // The items by id: a row for the ids up to a few times the items a document holds (as
+  // stored documents number theirs), a map for any beyond.
+  std::vector<TFlowItem*> m_byID;
+  std::unordered_map<int, TFlowItem*> m_farIDs;
+  // The records in the order given; the repeats go when they are next asked for, all at once.
+  mutable std::vector<TFixUpItem> m_fixUps;
+  mutable size_t m_fixUpsChecked = 0;
 };
 
 // The ordered item collection. The chart's all-items collection is the only owning one:
@@ -332,6 +336,9 @@ class TFlowItems : public vcl::TPersistent {
   // How many items have left the list so far: a walk over a copy of the list trusts its
   // items without asking while it stays the same.
   uint64_t Removals() const { return m_removals; }
+  // The slots look-ups of the list's items walk past the first, summed, for tests that
+  // count the work of a membership question.
+  size_t LookUpSteps() const { return m_members.Displacement(); }
   int IndexOfWithID(int id) const;
 
   void Add(TFlowItem* item);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -145,28 +146,57 @@ void TFlowPoints::LoadFromXml(const TDiagramElement& element) {
 
 void TDiagramReadState::Clear() {
   m_read.clear();
-  m_ids.clear();
+  m_byID.clear();
+  m_farIDs.clear();
   m_fixUps.clear();
-  m_fixUpKeys.clear();
+  m_fixUpsChecked = 0;
 }
 
 void TDiagramReadState::Reserve(size_t items) {
   m_read.reserve(items);
-  m_ids.reserve(items);
+  m_byID.reserve(std::min<size_t>(4 * items + 64, INT_MAX));
 }
 
 void TDiagramReadState::Read(TFlowItem* item, int documentID) {
   m_read.push_back(item);
-  if (IsStorableID(documentID)) m_ids.emplace(documentID, item);
+  // The first item read under an id keeps it.
+  if (!IsStorableID(documentID) || Find(documentID)) return;
+  const auto id = static_cast<size_t>(documentID);
+  if (id >= m_byID.capacity()) {
+    m_farIDs.emplace(documentID, item);
+    return;
+  }
+  if (id >= m_byID.size()) m_byID.resize(id + 1, nullptr);
+  m_byID[id] = item;
 }
 
 TFlowItem* TDiagramReadState::Find(int documentID) const {
-  const auto it = m_ids.find(documentID);
-  return it == m_ids.end() ? nullptr : it->second;
+  if (documentID < 0) return nullptr;
+  if (const auto id = static_cast<size_t>(documentID); id < m_byID.size() && m_byID[id]) return m_byID[id];
+  const auto it = m_farIDs.find(documentID);
+  return it == m_farIDs.end() ? nullptr : it->second;
 }
 
-void TDiagramReadState::AddFixUp(const TFixUpItem& record) {
-  if (m_fixUpKeys.insert({record.NodeID, record.LinkID, record.End}).second) m_fixUps.push_back(record);
+void TDiagramReadState::AddFixUp(const TFixUpItem& record) { m_fixUps.push_back(record); }
+
+const std::vector<TFixUpItem>& TDiagramReadState::FixUps() const {
+  if (m_fixUpsChecked == m_fixUps.size()) return m_fixUps;
+  // The records sorted by value and then by place: of equal ones the first stays.
+  std::vector<uint32_t> order(m_fixUps.size());
+  std::iota(order.begin(), order.end(), 0u);
+  const auto key = [this](uint32_t i) {
+    const TFixUpItem& r = m_fixUps[i];
+    return std::tuple(r.NodeID, r.LinkID, r.End, i);
+  };
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  std::vector<bool> repeat(m_fixUps.size(), false);
+  for (size_t k = 1; k < order.size(); ++k) repeat[order[k]] = m_fixUps[order[k]] == m_fixUps[order[k - 1]];
+  size_t kept = 0;
+  for (size_t i = 0; i < m_fixUps.size(); ++i)
+    if (!repeat[i]) m_fixUps[kept++] = m_fixUps[i];
+  m_fixUps.resize(kept);
+  m_fixUpsChecked = kept;
+  return m_fixUps;
 }
 
 TDiagramReadState* TFlowItems::ReadState() { return g_readState; }
@@ -279,7 +309,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
       link->AttachEndNode(node, link->EndSite(), nullptr, /*before=*/true);
   }
   routes.reset();
-  const std::vector<TFlowItem*> read = state.ItemsRead();
+  const std::vector<TFlowItem*>& read = state.ItemsRead();
   if (!paste && lanes)
     for (TFlowItem* item : read)
       if (auto* lane = dynamic_cast<TFlowLane*>(item)) lane->TakeReadMembers();

@@ -42,6 +42,14 @@ class TPointerSet {
     }
     return true;
   }
+  // The slots past its home each entry lies, summed: the steps look-ups of all the entries
+  // walk beyond their first slot.
+  size_t Displacement() const {
+    size_t steps = 0;
+    for (size_t slot = 0; slot < m_slots.size(); ++slot)
+      if (m_slots[slot]) steps += (slot - Home(m_slots[slot])) & Mask();
+    return steps;
+  }
   // Room for `count` addresses without growing.
   void reserve(size_t count) {
     if (2 * count > m_slots.size()) Rehash(2 * count);
@@ -50,10 +58,15 @@ class TPointerSet {
  private:
   size_t Mask() const { return m_slots.size() - 1; }
   size_t Next(size_t slot) const { return (slot + 1) & Mask(); }
-  // Fibonacci hashing: the top bits of the address times the golden ratio, which spreads
-  // the aligned addresses of neighbouring objects.
+  // The address's high bits folded into its low ones before the golden-ratio product: the
+  // product alone left the heap's addresses of a large chart in runs of crowded slots that
+  // grew with it, so every look-up walked further the more items there were.
   size_t Home(const void* key) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    uint64_t x = reinterpret_cast<uintptr_t>(key);
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> m_shift);
   }
   // The slot holding the address, or the empty slot where it would go.
   size_t Find(const void* key) const {

@@ -182,8 +182,19 @@ class ParagraphLayout {
   double TabAdvance(double x) const { return (std::floor(x / kDefaultTab) + 1) * kDefaultTab - x; }
 
   gfx::TextExtent Measure(const CharFormat& f, std::u16string_view text) const {
-    gfx::TextFont font = FontOf(f);
-    if (f.effects & (EffectSuperscript | EffectSubscript)) font.emSize *= kSuperSubScale;
+    // A paragraph measures word after word in one font: its names are copied and looked up
+    // once, not for every word.
+    constexpr uint32_t kFontEffects = EffectBold | EffectItalic | EffectUnderline | EffectStrikeOut;
+    if (!m_measured || f.height != m_measuredHeight || (f.effects & kFontEffects) != m_measuredEffects ||
+        f.face != m_measuredFont.family) {
+      m_measuredFont = FontOf(f);
+      m_measuredHeight = f.height;
+      m_measuredEffects = f.effects & kFontEffects;
+      m_measured = true;
+    }
+    if (!(f.effects & (EffectSuperscript | EffectSubscript))) return m_ref.MeasureText(m_measuredFont, text);
+    gfx::TextFont font = m_measuredFont;
+    font.emSize *= kSuperSubScale;
     return m_ref.MeasureText(font, text);
   }
 
@@ -424,6 +435,11 @@ class ParagraphLayout {
   std::u16string m_text;
   std::vector<UBiDiLevel> m_levels;  // empty: the paragraph reads left to right throughout
   std::vector<Atom> m_atoms;
+  // The font of the last format measured.
+  mutable gfx::TextFont m_measuredFont;
+  mutable int32_t m_measuredHeight = 0;
+  mutable uint32_t m_measuredEffects = 0;
+  mutable bool m_measured = false;
 };
 
 }  // namespace

@@ -350,9 +350,11 @@ TLoadCost LoadIdeas(TFlowChart& chart, const std::string& text, int ideas) {
 // for, a shape's list of connectors is a plain row, its parts and a connector's heads live
 // in them, its annotation lists are made only when asked for, the chart's lists know their
 // items without a block for each, and the document's tree is gone; reading takes few
-// blocks it gives back, the tree of each item built in the same room. Fewer and smaller
-// blocks are what keeps a large chart's open and close growing with its size; each idea
-// kept 50 blocks before, then 30, and took 120.
+// blocks it gives back, the tree of each item built in the same room, the items found by
+// their ids in a row and the connector ends listed without a tree, the words of a text
+// measured in its font without copying the font's names for each. Fewer and smaller blocks
+// are what keeps a large chart's open and close growing with its size; each idea kept 50
+// blocks before, then 30, and took 120, then 94.
 TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizer's own operators serve every block";
@@ -361,12 +363,27 @@ TEST_F(ChartLoad, AnIdeaKeepsFewHeapBlocks) {
   auto chart = std::make_unique<TFlowChart>(nullptr);
   const auto [news, deletes, bytes] = LoadIdeas(*chart, IdeaMap(kIdeas), kIdeas);
   EXPECT_LT((news - deletes) / kIdeas, 20) << news << " " << deletes;
-  EXPECT_LT(news / kIdeas, 105) << news;
+  EXPECT_LT(news / kIdeas, 85) << news;
   // A shape's text picture keeps no spare room and, for each line, only what a line of text
   // draws; a list of a shape's connectors holds only what it lists.
   EXPECT_LT(bytes / kIdeas, 5000) << bytes;
   const long kept = HeapBlocksOf([&] { chart.reset(); }).second;
   EXPECT_LT(kept / kIdeas, 20) << kept;
+}
+
+// Every add and removal of an item asks each of the chart's lists whether it holds the item.
+// With thousands of items the question takes a slot or two, however large the chart: the
+// lists' tables crowded a large chart's items into runs that grew with it (a look-up in the
+// list of all 8,000 items of a 4,000-idea map walked five slots, against three at 2,000).
+TEST_F(ChartLoad, ListsFindTheirItemsInASlotOrTwo) {
+  for (int ideas : {500, 4000}) {
+    TFlowChart chart(nullptr);
+    ASSERT_TRUE(chart.Items().LoadFromXml(IdeaMap(ideas), false));
+    for (TFlowItems* list : {&chart.Items(), &chart.Nodes(), &chart.Links()}) {
+      const double steps = static_cast<double>(list->LookUpSteps()) / list->GetCount();
+      EXPECT_LT(steps, 1.0) << ideas << " ideas, a list of " << list->GetCount();
+    }
+  }
 }
 
 // What an idea keeps beside its text: its shape and connector with their parts and lists.

@@ -258,6 +258,16 @@ TEST_F(DiagramDocument, ElementsFindWhatWasReadBeforeThem) {
   EXPECT_EQ(TFlowItems::ReadState(), nullptr);
 }
 
+TEST_F(DiagramDocument, ElementsFindTheFirstItemReadUnderAnyID) {
+  // Small ids, ids far beyond the document's count and an id given twice (the first keeps it).
+  const std::string text =
+      "<Diagram><Box PageID='3'/><Box PageID='2000000000'/><Box PageID='3'/><Box PageID='77'/>"
+      "<Box Member='3'/><Box Member='2000000000'/><Box Member='77'/><Box Member='78'/><Box Member='0'/></Diagram>";
+  ASSERT_TRUE(chart->Items().LoadFromXml(text, false));
+  const TFlowItem* expected[] = {At(*chart, 0), At(*chart, 1), At(*chart, 3), nullptr, nullptr};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(At(*chart, 4 + i)->found, expected[i]) << i;
+}
+
 TEST_F(DiagramDocument, MembersAreWrittenBeforeTheirGroupOnce) {
   TXmlBox* group = Box(*chart);
   TXmlBox* first = Box(*chart);
