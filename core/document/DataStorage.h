@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/model/ObjectCollection.h"
 #include "core/model/Persist.h"
@@ -52,6 +53,8 @@ class CDataStorage : public CPersist<CDataStorage>, public CSubject<CDataStorage
   // Stores the bytes up to the first NUL unchanged (type ftUTF8); null counts as empty.
   virtual void SetUTF8(const char* text);
   virtual const char* GetUTF8() const;
+  // The same text with its length, read without a scan for its end.
+  std::string_view GetUTF8View() const { return m_data; }
   // Empties the data, silently: no notification, no dirty flag; the type stays.
   virtual void Clear();
   virtual bool IsEmpty() const;

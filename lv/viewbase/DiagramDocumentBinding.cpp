@@ -149,8 +149,10 @@ std::string WrittenOut(std::string_view text, int next) {
 void CDiagramDocumentBinding::Load() {
   CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
   if (!HoldsDiagram(storage)) return;
-  // The text is parsed where the storage keeps it; the copy kept as the text read is made
-  // once the parse has let its tree go.
+  // The text read is kept when the open may leave it as it is: copied first and parsed from
+  // the copy, so that a large map's text is read from memory once and then while it is still
+  // near (the reader keeps no whole tree, so the copy made first costs no more memory than
+  // the copy made after).
   std::string source;
   // Whether the open changed a shape: read from every shape before and after, or told by
   // the notes of a binding whose every change is noted. A binding may learn only as it binds
@@ -159,9 +161,10 @@ void CDiagramDocumentBinding::Load() {
   const unsigned notesBefore = m_boundChanges;
   std::pair<std::size_t, int> parsed;
   const bool loaded = Quiet(EBindDirection::kFromActivities, [&] {
-    const std::string_view stored = storage->GetUTF8();
-    if (!LoadXml(stored)) return false;
-    if (OpenChangesOnlyBoundState()) source = stored;
+    const std::string_view stored = storage->GetUTF8View();
+    const bool keep = OpenChangesOnlyBoundState();
+    if (keep) source = stored;
+    if (!LoadXml(keep ? std::string_view(source) : stored)) return false;
     if (read) parsed = ReadBoundStates();
     return true;
   });

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 
 #include "core/vsm/VsmActivity.h"
@@ -28,10 +29,6 @@ void Add(double& sum, double figure) {
 double Figure(const char16_t* text) {
   double value = kNoValue;
   return groundwork::StrToDouble(text, &value, eRawFormat) ? value : kNoValue;
-}
-
-double Factor(const char16_t* text, double defaultValue) {
-  return groundwork::StrToDouble(text, eRawFormat, defaultValue);
 }
 
 int UnitCode(const char16_t* text) { return groundwork::BaseStrToInt(text, 0); }
@@ -152,7 +149,30 @@ double CVsmTimeline::UnitSeconds(int unit, bool& ok) const {
 }
 
 std::u16string CVsmTimeline::TimeText(double value, int unit) const {
-  return Joined(CutText(value, eUserFormat), m_timeUnits, unit);
+  if (!m_frame) return Joined(CutText(value, eUserFormat), m_timeUnits, unit);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  for (const TFormedText& formed : m_frame->formed)
+    if (formed.unit == unit && std::bit_cast<std::uint64_t>(formed.value) == bits) return formed.text;
+  // A slot forms two texts and its neighbour two more: the oldest of the four gives way.
+  TFormedText& oldest = m_frame->formed[m_frame->nextFormed++ % std::size(m_frame->formed)];
+  oldest.text = Joined(CutText(value, eUserFormat), m_timeUnits, unit);
+  oldest.value = value;
+  oldest.unit = unit;
+  return oldest.text;
+}
+
+double CVsmTimeline::Number(EField field, const char16_t* text, double absent) const {
+  double value = 0;
+  if (!m_frame) return groundwork::StrToDouble(text, &value, eRawFormat) ? value : absent;
+  TReadText& last = m_frame->read[static_cast<int>(field)];
+  const std::u16string_view view = text ? text : u"";
+  if (!last.read || last.text != view) {
+    last.read = true;
+    last.text.assign(view);
+    last.ok = groundwork::StrToDouble(text, &last.value, eRawFormat);
+    ++m_frame->parsed;
+  }
+  return last.ok ? last.value : absent;
 }
 
 void CVsmTimeline::Divisors(double (&divisors)[5]) const {
@@ -181,7 +201,7 @@ int CVsmTimeline::ChooseTimeUnit(double& value) const {
 }
 
 void CVsmTimeline::AddDistance(const CVsmActivity& activity, TTimelineSums& sums) const {
-  const double distance = Figure(activity.GetDistance());
+  const double distance = Number(EField::kDistance, activity.GetDistance(), kNoValue);
   if (!HasValue(distance)) return;
   Add(sums.distance,
       distance * m_map.GetTotalDistanceRatio(activity.GetDistanceUnits(), m_map.GetTotalDistanceUnits()));
@@ -191,6 +211,7 @@ void CVsmTimeline::Update(std::vector<TProcessSlot>& processes, std::vector<TInv
                           TSummaryBox& totals) {
   m_frame.emplace();
   Divisors(m_frame->divisors);
+  m_textsParsed = 0;
   struct TFrameEnd {
     std::optional<TUpdateFrame>& frame;
     ~TFrameEnd() { frame.reset(); }
@@ -218,6 +239,7 @@ void CVsmTimeline::Update(std::vector<TProcessSlot>& processes, std::vector<TInv
   totals.workInProcessTime = StoreTotal(sums.wip, m_map.GetWIPTimeUnits(), &CVsmMapData::SetWIPTime);
   totals.totalDistance = StoreDistance(sums.distance);
   totals.leadTime = StoreTotal(lead, m_map.GetLeadTimeUnits(), &CVsmMapData::SetLeadTime);
+  m_textsParsed = m_frame->parsed;
 }
 
 std::u16string CVsmTimeline::StoreTotal(double sum, const char16_t* unit,
@@ -249,16 +271,17 @@ void CVsmTimeline::ComputeProcessSlot(TProcessSlot& slot, TProcessFigures& figur
     const CVsmActivity* activity = m_activityOf(shape);
     if (!activity) continue;
     AddDistance(*activity, sums);
-    const double cycle = Figure(activity->GetCycleTime());
-    const double va = Figure(activity->GetVACT());
-    const double nva = Figure(activity->GetNVACT());
+    const double cycle = Number(EField::kCycle, activity->GetCycleTime(), kNoValue);
+    const double va = Number(EField::kVa, activity->GetVACT(), kNoValue);
+    const double nva = Number(EField::kNva, activity->GetNVACT(), kNoValue);
     if (!HasValue(cycle) && !HasValue(va) && !HasValue(nva)) continue;
-    const double yield =
-        std::min(Factor(activity->GetFirstPassYield(), 1), 1 - Factor(activity->GetDefectPercent(), 0));
+    const double yield = std::min(Number(EField::kFirstPassYield, activity->GetFirstPassYield(), 1),
+                                  1 - Number(EField::kDefect, activity->GetDefectPercent(), 0));
     const double availability =
-        std::min(Factor(activity->GetMachineAvailabilityPercent(), 1), Factor(activity->GetOperatorAvailability(), 1));
-    const double divisor =
-        Factor(activity->GetOperators(), 1) * yield * Factor(activity->GetUptimePercent(), 1) * availability;
+        std::min(Number(EField::kMachineAvailability, activity->GetMachineAvailabilityPercent(), 1),
+                 Number(EField::kOperatorAvailability, activity->GetOperatorAvailability(), 1));
+    const double divisor = Number(EField::kOperators, activity->GetOperators(), 1) * yield *
+                           Number(EField::kUptime, activity->GetUptimePercent(), 1) * availability;
     TProcessFigures own;
     own.cycleUnit = UnitCodeOf(activity->GetCycleTimeUnits());
     own.cycleSeconds = HasValue(cycle) ? cycle * UnitSeconds(activity->GetCycleTimeUnits(), cycleOk) : kNoValue;
@@ -319,16 +342,16 @@ void CVsmTimeline::ComputeProcessSlot(TProcessSlot& slot, TProcessFigures& figur
 double CVsmTimeline::InventorySeconds(const CVsmActivity& activity, const TInventoryFigures& figures,
                                       const TProcessFigures& linked, const TInventorySlot& slot, bool& ok,
                                       double& entered, int& unit) const {
-  entered = Figure(activity.GetInventoryTime());
+  entered = Number(EField::kInventoryTime, activity.GetInventoryTime(), kNoValue);
   unit = -1;
   if (HasValue(entered)) {
     unit = UnitCodeOf(activity.GetInventoryTimeUnits());
     return entered * UnitSeconds(activity.GetInventoryTimeUnits(), ok);
   }
-  const double quantity = Figure(activity.GetInventory());
+  const double quantity = Number(EField::kInventory, activity.GetInventory(), kNoValue);
   if (!HasValue(quantity)) return kNoValue;
   if (slot.processIndex != -1 && HasValue(linked.effectiveCycle)) return quantity * linked.effectiveCycle;
-  const double takt = Figure(m_map.GetTaktTime());
+  const double takt = Number(EField::kTakt, m_map.GetTaktTime(), kNoValue);
   // Finished goods are valued in takt time.
   const bool finished = (figures.isLast && linked.isLast) || slot.processIndex == -1;
   if (!finished || !HasValue(takt)) return kNoValue;

@@ -77,6 +77,9 @@ class CVsmTimeline {
 
   // Fills the slots' texts and the totals, and writes the six totals into the map data.
   void Update(std::vector<TProcessSlot>& processes, std::vector<TInventorySlot>& inventories, TSummaryBox& totals);
+  // How many texts the last update parsed as numbers, for the tests that count its work: a
+  // text the same field held in the slot before is not parsed again.
+  int TextsParsed() const { return m_textsParsed; }
 
   void ComputeProcessSlot(TProcessSlot& slot, TProcessFigures& figures, TTimelineSums& sums) const;
   void ComputeInventorySlot(TInventorySlot& slot, TInventoryFigures& figures, const TProcessFigures& linked,
@@ -89,6 +92,26 @@ class CVsmTimeline {
   std::u16string TimeText(double value, int unit) const;
 
  private:
+  // The fields read as numbers, each remembering its last text during an update.
+  enum class EField {
+    kCycle,
+    kVa,
+    kNva,
+    kDistance,
+    kFirstPassYield,
+    kDefect,
+    kMachineAvailability,
+    kOperatorAvailability,
+    kOperators,
+    kUptime,
+    kInventoryTime,
+    kInventory,
+    kTakt,
+    kCount
+  };
+  // The field's text as a raw number, or `absent` when it is empty or no number.
+  double Number(EField field, const char16_t* text, double absent) const;
+
   // The seconds of one unit; ok false when the unit cannot be converted (a map value no
   // number, or a factor that is 0 or not finite).
   double UnitSeconds(int unit, bool& ok) const;
@@ -110,13 +133,33 @@ class CVsmTimeline {
     bool setsOk = false;
     bool ok = true;
   };
-  // What one update reads for every slot, read once for it: the divisors of ChooseTimeUnit
-  // and the units met so far. The map's day, week and month stay as they are during an
-  // update (it writes only the totals); outside one, each call reads them afresh.
+  // A field's last text and what it read as; a map's slots mostly repeat their neighbours'
+  // factors (one operator, no defects, full uptime) and often their times, and a parse costs
+  // more than all the arithmetic of a slot.
+  struct TReadText {
+    bool read = false;
+    std::u16string text;
+    bool ok = false;
+    double value = 0;
+  };
+  // A time text formed lately, for the same reason.
+  struct TFormedText {
+    double value = kNoValue;
+    int unit = -2;
+    std::u16string text;
+  };
+  // What one update reads for every slot, read once for it: the divisors of ChooseTimeUnit,
+  // the units met so far, and the last texts read and formed. The map's day, week and month
+  // stay as they are during an update (it writes only the totals); outside one, each call
+  // reads them afresh.
   struct TUpdateFrame {
     double divisors[5] = {};
     std::vector<TUnit> units;
     std::vector<TUnit> codes;  // by number, as UnitSeconds(int) names them
+    TReadText read[static_cast<int>(EField::kCount)];
+    TFormedText formed[4];
+    unsigned nextFormed = 0;
+    int parsed = 0;
   };
   void Divisors(double (&divisors)[5]) const;
   TUnit Converted(const char16_t* unit) const;
@@ -129,6 +172,7 @@ class CVsmTimeline {
   std::vector<std::u16string> m_timeUnits;
   std::vector<std::u16string> m_distanceUnits;
   TActivityOf m_activityOf;
+  int m_textsParsed = 0;
 };
 
 // The customer-demand box: "<demand> pieces per <unit>" and "(Takt Time <takt> <units>)".

@@ -225,3 +225,39 @@ TEST(VsmTimeline, DataBoxTexts) {
     EXPECT_EQ(box.taktTime, row.taktText);
   }
 }
+
+// A large map's slots repeat their neighbours' factors and often their times: each such
+// text is parsed once for the run of slots that holds it, not once a slot, and the texts
+// shown are those of every slot's own figures.
+TEST(VsmTimeline, TextsRepeatedByNeighbouringSlotsAreParsedOnce) {
+  constexpr int kProcesses = 200;
+  CVsmMapData map;
+  std::deque<CVsmActivity> activities;
+  std::vector<TProcessSlot> processes(kProcesses);
+  std::vector<TInventorySlot> inventories(kProcesses);
+  for (int i = 0; i < kProcesses; ++i) {
+    CVsmActivity& process = activities.emplace_back(nullptr);
+    process.SetCycleTime(groundwork::BaseIntToStr(100 + i, 10).c_str());  // a time of its own
+    process.SetVACT(u"30");
+    process.SetCycleTimeUnits(u"0");
+    process.SetVACTUnits(u"0");
+    processes[i].shapes.push_back(const_cast<TFlowShape*>(ShapeOf(process)));
+    CVsmActivity& stock = activities.emplace_back(nullptr);
+    stock.SetInventory(u"15");
+    inventories[i].processIndex = i;
+    inventories[i].shapes.push_back(const_cast<TFlowShape*>(ShapeOf(stock)));
+  }
+  TSummaryBox totals;
+  CVsmTimeline timeline(map, kTimeUnits, kDistanceUnits, &ActivityOf);
+  timeline.Update(processes, inventories, totals);
+  // The cycle times, one a slot, and a few texts for all the rest (a plain read parses ten
+  // texts a process and three an inventory).
+  EXPECT_LE(timeline.TextsParsed(), kProcesses + 20);
+  for (int i = 0; i < kProcesses; ++i) {
+    const std::u16string cycle = groundwork::DoubleToStr(100 + i, groundwork::eUserFormat) + u" sec";
+    ASSERT_EQ(processes[i].upperText, cycle) << i;
+    ASSERT_EQ(processes[i].lowerText, u"30 sec") << i;
+    // Fifteen pieces before the process, at its cycle.
+    ASSERT_EQ(inventories[i].text, groundwork::DoubleToStr((100 + i) / 4.0, groundwork::eUserFormat) + u" min") << i;
+  }
+}
