@@ -53,8 +53,12 @@ class CDataStorage : public CPersist<CDataStorage>, public CSubject<CDataStorage
   // Stores the bytes up to the first NUL unchanged (type ftUTF8); null counts as empty.
   virtual void SetUTF8(const char* text);
   virtual const char* GetUTF8() const;
-  // The same text with its length, read without a scan for its end.
-  std::string_view GetUTF8View() const { return m_data; }
+  // The same text as GetUTF8, with its length: should the data ever hold a NUL, what
+  // follows it is left out, as GetUTF8's readers leave it.
+  std::string_view GetUTF8View() const {
+    const std::string_view data = m_data;
+    return data.substr(0, data.find('\0'));
+  }
   // Empties the data, silently: no notification, no dirty flag; the type stays.
   virtual void Clear();
   virtual bool IsEmpty() const;
