@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 #include "core/document/CustomHelp.h"
@@ -122,6 +123,23 @@ const CTextKey* FindTextKey(std::u16string_view key) {
 std::u16string DerivedTime(const std::u16string& cycleTime, double ct, const std::u16string& share) {
   if (cycleTime.empty() || share.empty()) return {};
   return groundwork::DoubleToStr(ct * groundwork::StrToDouble(share.c_str(), eRawFormat, 0.0), eRawFormat);
+}
+
+// Destroys the process inputs and outputs of the store bound to any of the activities: one
+// walk of the items from the end, each variable's activity read once.
+void DestroyVariablesOf(CDataStore* store, const std::unordered_set<GUID>& activities) {
+  CDataItems* items = store->GetDataItems();
+  // A locked list keeps its items, and may still hold members destroyed meanwhile.
+  if (activities.empty() || items->IsLocked()) return;
+  for (int32_t i = items->GetCount() - 1; i >= 0; --i) {
+    CDataItem* item = items->GetAt(static_cast<uint32_t>(i));
+    if (!item) continue;  // the list shrank under a destroyed variable
+    const std::u16string_view type = RecordText(item->GetItemType());
+    if (type != u"xvariable" && type != u"yvariable") continue;
+    const GUID bound = groundwork::StringToGUID(item->GetProperty(u"activity", CDataItem::paoListValue).c_str());
+    if (!activities.contains(bound) || !items->Extract(item)) continue;
+    delete item;
+  }
 }
 
 template <class V>
@@ -251,19 +269,7 @@ const char16_t* CFlowActivity::GetPath() {
 
 void CFlowActivity::CleanupSharedData() {
   CDataStore* store = m_document ? m_document->GetDataStore() : nullptr;
-  if (!store) return;
-  const GUID guid = GetGUID();
-  CDataItems* items = store->GetDataItems();
-  for (int32_t i = items->GetCount() - 1; i >= 0; --i) {
-    CDataItem* item = items->GetAt(static_cast<uint32_t>(i));
-    if (!item) continue;  // the list shrank under a destroyed variable
-    const std::u16string_view type = RecordText(item->GetItemType());
-    if (type != u"xvariable" && type != u"yvariable") continue;
-    const GUID bound = groundwork::StringToGUID(item->GetProperty(u"activity", paoListValue).c_str());
-    // A locked list keeps its items: a variable it still holds is left bound, never freed.
-    if (!(bound == guid) || !items->Extract(item)) continue;
-    delete item;
-  }
+  if (store) DestroyVariablesOf(store, {GetGUID()});
 }
 
 std::u16string CFlowActivity::GenerateAutoName(std::u16string base) {
@@ -386,8 +392,11 @@ CFlowDocument::CFlowDocument(CDocument* parent) : CDocument(parent) {
 CFlowDocument::~CFlowDocument() {
   delete GetCustomHelp();
   SetCustomHelp(nullptr);
-  delete m_activities;
-  m_activities = nullptr;
+  {
+    const CRemovalBatch batch(this);
+    delete m_activities;
+    m_activities = nullptr;
+  }
 }
 
 void CFlowDocument::SetParent(CDocument* parent) {
@@ -401,7 +410,22 @@ void CFlowDocument::SetParent(CDocument* parent) {
 CDataStorage* CFlowDocument::GetData() { return FindDiagramStorage(GetStorages()); }
 
 void CFlowDocument::CleanupSharedData() {
-  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i) activity->CleanupSharedData();
+  const CRemovalBatch batch(this);
+  for (uint32_t i = 0; CFlowActivity* activity = m_activities->GetAt(i); ++i) m_leaving.insert(activity->GetGUID());
+}
+
+CFlowDocument::CRemovalBatch::CRemovalBatch(CFlowDocument* document) : m_document(document) {
+  if (m_document) ++m_document->m_batches;
+}
+
+CFlowDocument::CRemovalBatch::~CRemovalBatch() {
+  if (m_document && --m_document->m_batches == 0) m_document->CleanupLeaving();
+}
+
+void CFlowDocument::CleanupLeaving() {
+  std::unordered_set<GUID> leaving = std::move(m_leaving);
+  m_leaving.clear();
+  if (CDataStore* store = GetDataStore()) DestroyVariablesOf(store, leaving);
 }
 
 bool CFlowDocument::IsActivityNameTaken(const CFlowActivity* activity, std::u16string_view name) const {
@@ -428,7 +452,8 @@ void CFlowDocument::OnNotify(CFlowActivities*, int hint, std::intptr_t data) {
   } else if (hint == 3) {
     UnindexName(activity);
     // While the document reads itself the same activities come back: their variables stay.
-    if (!m_reading) activity->CleanupSharedData();
+    if (!m_reading && m_batches > 0) m_leaving.insert(activity->GetGUID());
+    if (!m_reading && m_batches == 0) activity->CleanupSharedData();
     if (store) store->GetDataItemsAsLoaded()->Extract(activity);
   }
 }

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/document/Document.h"
 #include "core/globaldata/DataItem.h"
@@ -223,8 +224,24 @@ class CFlowDocument : public CPersist<CFlowDocument>,
   // The "diagram-xml" storage; null when the storages hold none.
   CDataStorage* GetData() override;
   CFlowActivities* GetActivities() { return m_activities; }
-  // Every activity cleans up its shared data; all stay in the document and the store.
+  // Every activity cleans up its shared data, in one walk of the store; all stay in the
+  // document and the store.
   virtual void CleanupSharedData();
+
+  // While one lives, the activities that leave the document keep their variables until the
+  // last one ends, which destroys the variables of all of them in one walk of the store (a
+  // selection of many shapes deleted, the document torn down). Scopes nest; the document
+  // outlives them. Null: no document, nothing held.
+  class CRemovalBatch {
+   public:
+    explicit CRemovalBatch(CFlowDocument* document);
+    ~CRemovalBatch();
+    CRemovalBatch(const CRemovalBatch&) = delete;
+    CRemovalBatch& operator=(const CRemovalBatch&) = delete;
+
+   private:
+    CFlowDocument* m_document;
+  };
 
   // Whether an activity of the collection other than this one is named so, letter case
   // ignored (the name index of the automatic names).
@@ -248,9 +265,13 @@ class CFlowDocument : public CPersist<CFlowDocument>,
   // The name index of the automatic names; only members of the collection are in it.
   void IndexName(const CFlowActivity* activity);
   void UnindexName(const CFlowActivity* activity) { m_names.Unindex(activity); }
+  // Destroys the variables of the activities that left during the batches.
+  void CleanupLeaving();
 
   LONG m_autoInc = 0;
   CFlowActivities* m_activities = nullptr;
   bool m_reading = false;
   CActivityNameIndex m_names;
+  int m_batches = 0;
+  std::unordered_set<GUID> m_leaving;  // the activities gone during the batches
 };

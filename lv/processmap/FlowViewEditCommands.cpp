@@ -142,7 +142,11 @@ void TFlowView::OnEditDelete(TObject*) {
     return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   TellDataPanes(nullptr, /*refresh=*/true, EPaneKind::kVariablePane);
-  fcFlow->DeleteSelection();
+  {
+    // The variables of every shape deleted go together, in one walk of the store.
+    const CFlowDocument::CRemovalBatch batch(FFlowDocument);
+    fcFlow->DeleteSelection();
+  }
   RefreshPanWindow();
 }
 

@@ -1,6 +1,8 @@
 // Process maps and their activities: names, measures, the data store, variables, storage.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -392,8 +394,76 @@ TEST_F(FlowTest, ALockedStoreKeepsTheVariablesOfAnActivityThatGoes) {
   EXPECT_TRUE(items->Contains(input));
   // The store let go of the activity destroyed while it was locked as soon as the lock
   // ended; the variable finds it no more, also once another activity joins.
-  Add(u"Weld");
+  CFlowActivity* weld = Add(u"Weld");
   EXPECT_EQ(input->GetProperty(u"activity"), u"-1");  // its activity is gone
+
+  // A batch of removals that ends while the list is locked keeps the variables too.
+  CProcessInput* welded = Input(weld);
+  {
+    CCollectionLock<CDataItems> lock(*items);
+    const CFlowDocument::CRemovalBatch batch(&map);
+    map.GetActivities()->Remove(weld);
+  }
+  EXPECT_TRUE(items->Contains(welded));
+  EXPECT_EQ(data->GetProcessInputs()->GetCount(), 2);
+}
+
+// A process input that counts how often any variable's activity is read.
+struct CCountedInput : CProcessInput {
+  static inline int activityReads = 0;
+  std::u16string GetPropertyImpl(const char16_t* key, EPropertyAccessOption option) override {
+    if (std::u16string_view(key) == u"activity") ++activityReads;
+    return CProcessInput::GetPropertyImpl(key, option);
+  }
+};
+
+// Activities leaving together (a map torn down, its cleanup, a selection deleted) read each
+// variable of the store once, not once per activity, and leave exactly the variables of the
+// activities that stay, in their order.
+TEST_F(FlowTest, ActivitiesLeavingTogetherReadEachVariableOnce) {
+  auto counted = [&](CFlowActivity* activity) {
+    auto* input = new CCountedInput;
+    input->SetActivityGUID(activity->GetGUID());
+    data->GetCatalogInput()->AddItemToCollection(input);
+    return input;
+  };
+  CFlowActivity* stays = Add(u"Stays");
+  const std::vector<CDataItem*> kept{counted(stays), counted(stays)};
+  // A second map of eight activities, each bound to two variables; the last one goes.
+  std::unique_ptr<CFlowDocument> line;
+  auto newLine = [&] {
+    line = std::make_unique<CFlowDocument>();
+    line->SetParent(&project);
+    for (int i = 0; i < 8; ++i) {
+      auto* activity = new CFlowActivity(line.get());
+      line->GetActivities()->Add(activity);
+      counted(activity);
+      counted(activity);
+    }
+  };
+  auto removeAll = [&] {
+    const CFlowDocument::CRemovalBatch batch(line.get());
+    while (CFlowActivity* activity = line->GetActivities()->GetAt(0)) line->GetActivities()->Remove(activity);
+    EXPECT_EQ(Variables(), 18);  // held until the batch ends
+  };
+  struct CCase {
+    const char* path;
+    std::function<void()> leave;
+  };
+  const CCase cases[] = {
+      {"the map's cleanup", [&] { line->CleanupSharedData(); }},
+      {"a batch of removals", removeAll},
+      {"the map torn down", [&] { line.reset(); }},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    newLine();
+    ASSERT_EQ(Variables(), 18);
+    CCountedInput::activityReads = 0;
+    c.leave();
+    EXPECT_LE(CCountedInput::activityReads, 18);
+    EXPECT_EQ(project.GetDataStore()->GetDataItemsOfType(u"xvariable"), kept);
+  }
 }
 
 TEST_F(FlowTest, RenamesReachTheActivitiesAndEveryVariable) {
