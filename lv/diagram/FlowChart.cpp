@@ -173,7 +173,9 @@ TFlowChart::~TFlowChart() {
   m_selection->OnItemAdded = nullptr;
   m_timer->OnTimer = nullptr;
   m_created.reset();
-  m_items->Clear();
+  m_current = m_tracked = m_pendingMember = nullptr;
+  m_editNode = m_linkTarget = nullptr;
+  m_items->FreeAll();
 }
 
 void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {

@@ -190,7 +190,7 @@ void TFlowGroup::DoAdd(TFlowItems*, TFlowItem* item) {
 
 bool TFlowGroup::GoesWithChart() const {
   TFlowChart* chart = Chart();
-  return chart && chart->Items().IsClearing() && chart->Items().Contains(this);
+  return chart && chart->Items().IsClearing() && (chart->Items().IsFreeingAll() || chart->Items().Contains(this));
 }
 
 // Front to back: each member leaves from the head of the list, so each step is constant.

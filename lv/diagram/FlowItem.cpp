@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ranges>
 #include <utility>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowLanes.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Saturate.h"
 #include "platform/base/Utf.h"
@@ -454,6 +456,35 @@ void TFlowItems::Clear() {
   if (m_owning) m_index.Clear();
   while (!m_items.empty()) Remove(m_items.front(), /*free=*/true);
   m_clearing = wasClearing;
+}
+
+void TFlowItems::FreeAll() {
+  if (!m_owning || !m_chart || &m_chart->Items() != this || m_chart->CrossFunction().Departments().GetCount() > 0 ||
+      m_chart->CrossFunction().Phases().GetCount() > 0) {
+    Clear();
+    return;
+  }
+  m_clearing = m_freeingAll = m_destroying = true;
+  std::vector<TFlowItem*> doomed(m_items.begin(), m_items.end());
+  m_index.Clear();
+  m_byData.clear();
+  m_items.clear();
+  m_members.clear();
+  for (TFlowItems* list : {&m_chart->Nodes(), &m_chart->Links(), &m_chart->Tables(), &m_chart->Selection()})
+    list->Forget();
+  // Each item unhooks what it shares with the others (a connector's ends, a group's
+  // members) as it goes; the heap takes its blocks back in the reverse of their making.
+  for (TFlowItem* item : doomed | std::views::reverse) {
+    item->m_dataList = nullptr;
+    delete item;
+  }
+  m_clearing = m_freeingAll = m_destroying = false;
+}
+
+void TFlowItems::Forget() {
+  if (m_owning) return;
+  m_items.clear();
+  m_members.clear();
 }
 
 void TFlowItems::ReIndex() {

@@ -28,6 +28,9 @@ class TDiagramElement;
 class TFlowChart;
 class TFlowGroup;
 class TFlowItems;
+class TFlowLane;
+class TFlowLink;
+class TFlowNode;
 class TFlowRichEdit;
 namespace vcl {
 class TCanvas;
@@ -292,17 +295,32 @@ class TDiagramReadState {
   void Reserve(size_t items);
   void Read(TFlowItem* item, int documentID);
   TFlowItem* Find(int documentID) const;
+  // The node or the connector read under an id, none for another kind: the kind is taken
+  // as the item is read, so the connector ends joined at the load's end need not ask
+  // every item again once it has gone cold.
+  TFlowNode* FindNode(int documentID) const;
+  TFlowLink* FindLink(int documentID) const;
+  // The lanes read, each telling so as it reads.
+  void ReadLane(TFlowLane* lane) { m_lanes.push_back(lane); }
+  const std::vector<TFlowLane*>& LanesRead() const { return m_lanes; }
   // A record equal to one already listed is not listed again.
   void AddFixUp(const TFixUpItem& record);
   const std::vector<TFlowItem*>& ItemsRead() const { return m_read; }
   const std::vector<TFixUpItem>& FixUps() const;
 
  private:
+  struct TEntry {
+    TFlowItem* item = nullptr;
+    TFlowNode* node = nullptr;
+    TFlowLink* link = nullptr;
+  };
+  const TEntry* Entry(int documentID) const;
   std::vector<TFlowItem*> m_read;
+  std::vector<TFlowLane*> m_lanes;
   // The items by id: a row for the ids up to a few times the items a document holds (as
   // stored documents number theirs), a map for any beyond.
-  std::vector<TFlowItem*> m_byID;
-  std::unordered_map<int, TFlowItem*> m_farIDs;
+  std::vector<TEntry> m_byID;
+  std::unordered_map<int, TEntry> m_farIDs;
   // The records in the order given; the repeats go when they are next asked for, all at once.
   mutable std::vector<TFixUpItem> m_fixUps;
   mutable size_t m_fixUpsChecked = 0;
@@ -347,6 +365,13 @@ class TFlowItems : public vcl::TPersistent {
   void Delete(int index);
   void Move(int from, int to, bool before);
   void Clear();
+  // The chart's end: every item is freed without the bookkeeping of a removal (no list
+  // is kept up item by item, nothing hears of each one), the last made first. A chart
+  // with lanes, whose member lists follow each item, takes the way of Clear.
+  void FreeAll();
+  // Lets go of every item without a removal or a notice, for a list that does not own
+  // them and whose items all go at once.
+  void Forget();
   void ReIndex();
   void Sort();
   void BeginUpdate();
@@ -390,6 +415,8 @@ class TFlowItems : public vcl::TPersistent {
   bool KindsInOrder() const { return !m_kindsUnsorted; }
   // True while Clear takes every item away.
   bool IsClearing() const { return m_clearing; }
+  // True while FreeAll frees the items: every one goes, whether the list still holds it.
+  bool IsFreeingAll() const { return m_freeingAll; }
   int NextID = 0;
   int ZCounter() const { return m_zCounter; }
 
@@ -445,6 +472,7 @@ class TFlowItems : public vcl::TPersistent {
   bool m_sorting = false;
   bool m_destroying = false;
   bool m_clearing = false;
+  bool m_freeingAll = false;
   uint64_t m_removals = 0;
   uint64_t m_writes = 0;
   int m_bulk = 0;                // the bulk-add guards alive

@@ -146,6 +146,7 @@ void TFlowPoints::LoadFromXml(const TDiagramElement& element) {
 
 void TDiagramReadState::Clear() {
   m_read.clear();
+  m_lanes.clear();
   m_byID.clear();
   m_farIDs.clear();
   m_fixUps.clear();
@@ -161,20 +162,37 @@ void TDiagramReadState::Read(TFlowItem* item, int documentID) {
   m_read.push_back(item);
   // The first item read under an id keeps it.
   if (!IsStorableID(documentID) || Find(documentID)) return;
+  TEntry entry{item, dynamic_cast<TFlowNode*>(item), nullptr};
+  if (!entry.node) entry.link = dynamic_cast<TFlowLink*>(item);
   const auto id = static_cast<size_t>(documentID);
   if (id >= m_byID.capacity()) {
-    m_farIDs.emplace(documentID, item);
+    m_farIDs.emplace(documentID, entry);
     return;
   }
-  if (id >= m_byID.size()) m_byID.resize(id + 1, nullptr);
-  m_byID[id] = item;
+  if (id >= m_byID.size()) m_byID.resize(id + 1);
+  m_byID[id] = entry;
+}
+
+const TDiagramReadState::TEntry* TDiagramReadState::Entry(int documentID) const {
+  if (documentID < 0) return nullptr;
+  if (const auto id = static_cast<size_t>(documentID); id < m_byID.size() && m_byID[id].item) return &m_byID[id];
+  const auto it = m_farIDs.find(documentID);
+  return it == m_farIDs.end() ? nullptr : &it->second;
 }
 
 TFlowItem* TDiagramReadState::Find(int documentID) const {
-  if (documentID < 0) return nullptr;
-  if (const auto id = static_cast<size_t>(documentID); id < m_byID.size() && m_byID[id]) return m_byID[id];
-  const auto it = m_farIDs.find(documentID);
-  return it == m_farIDs.end() ? nullptr : it->second;
+  const TEntry* entry = Entry(documentID);
+  return entry ? entry->item : nullptr;
+}
+
+TFlowNode* TDiagramReadState::FindNode(int documentID) const {
+  const TEntry* entry = Entry(documentID);
+  return entry ? entry->node : nullptr;
+}
+
+TFlowLink* TDiagramReadState::FindLink(int documentID) const {
+  const TEntry* entry = Entry(documentID);
+  return entry ? entry->link : nullptr;
 }
 
 void TDiagramReadState::AddFixUp(const TFixUpItem& record) { m_fixUps.push_back(record); }
@@ -300,8 +318,8 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     m_chart->CrossFunction().UpdateDepartments(nullptr, TFlowCrossFunction::utPhaseAdded);
   // Connector ends join their nodes once every item exists, at the sites they stored.
   for (const TFixUpItem& record : state.FixUps()) {
-    auto* node = dynamic_cast<TFlowNode*>(state.Find(record.NodeID));
-    auto* link = dynamic_cast<TFlowLink*>(state.Find(record.LinkID));
+    TFlowNode* node = state.FindNode(record.NodeID);
+    TFlowLink* link = state.FindLink(record.LinkID);
     if (!node || !link) continue;
     if (record.End == 1)
       link->AttachBeginNode(node, link->BeginSite(), nullptr, /*before=*/true);
@@ -311,8 +329,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   routes.reset();
   const std::vector<TFlowItem*>& read = state.ItemsRead();
   if (!paste && lanes)
-    for (TFlowItem* item : read)
-      if (auto* lane = dynamic_cast<TFlowLane*>(item)) lane->TakeReadMembers();
+    for (TFlowLane* lane : state.LanesRead()) lane->TakeReadMembers();
   g_readState = nullptr;
   m_loading = false;
   // What the load changed went without notices: everything is measured again.

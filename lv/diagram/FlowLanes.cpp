@@ -147,6 +147,7 @@ void TFlowLane::LoadFromXml(const TDiagramElement& element) {
   if (nodes)
     for (const auto& child : nodes->Children) m_readMembers.push_back(child->GetInt("NodeID", 0));
   TakeMembers(m_readMembers);
+  if (TDiagramReadState* state = TFlowItems::ReadState()) state->ReadLane(this);
   SetLoading(wasLoading);
 }
 

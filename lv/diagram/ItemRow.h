@@ -44,6 +44,10 @@ class TItemRow {
       m_head = 0;
     }
   }
+  void clear() {
+    m_items = {};
+    m_head = 0;
+  }
 
  private:
   // The room of items taken off the front goes back before the row grows again, once it is

@@ -44,6 +44,10 @@ class TPointerSet {
   }
   // The slots past its home each entry lies, summed: the steps look-ups of all the entries
   // walk beyond their first slot.
+  void clear() {
+    m_slots = {};
+    m_count = 0;
+  }
   size_t Displacement() const {
     size_t steps = 0;
     for (size_t slot = 0; slot < m_slots.size(); ++slot)

@@ -200,6 +200,63 @@ TEST_F(FlowGroups, ClearingTheChartReadsEachMembersBoundsAFewTimesOnly) {
   EXPECT_LT(reads, 4 * kMembers);
 }
 
+// A shape that counts the chart's notices that it left and its own end.
+class TWatchedShape : public TFlowShape {
+ public:
+  struct TCounts {
+    int removed = 0;
+    int freed = 0;
+  };
+  TWatchedShape(TFlowChart* chart, TRect bounds, TCounts& counts)
+      : TFlowShape(chart, ntRectangle, bounds), m_counts(counts) {}
+  ~TWatchedShape() override { ++m_counts.freed; }
+  void OnRemoved() override { ++m_counts.removed; }
+
+ private:
+  TCounts& m_counts;
+};
+
+// A chart that goes frees its items without taking each out of its lists and reporting it
+// first (that bookkeeping cost a big chart's close more than the frees): connectors, groups
+// stacked above and below their members and a selection all go, each item once.
+TEST_F(FlowGroups, AChartsEndFreesEveryItemWithoutAReportEach) {
+  constexpr int kShapes = 8;
+  TWatchedShape::TCounts counts;
+  std::vector<TFlowItem*> shapes;
+  for (int i = 0; i < kShapes; ++i) {
+    auto* shape = new TWatchedShape(chart.get(), {i * 1000, 0, i * 1000 + 500, 500}, counts);
+    shape->UpdatePolygon();
+    chart->Items().Add(shape);
+    if (!shapes.empty())
+      chart->Items().Add(
+          new TFlowLink(chart.get(), ltLine, static_cast<TFlowNode*>(shapes.back()), hfRight, shape, hfLeft, false));
+    shapes.push_back(shape);
+  }
+  Group({shapes[0], shapes[1]});
+  TFlowGroup* below = Group({shapes[4], shapes[5], shapes[6]});
+  below->SetZOrder(0);
+  ASSERT_EQ(chart->Items().GetItem(0), below);
+  Group({Group({shapes[2], shapes[3]}), shapes[7]});
+  shapes[3]->SetSelected(true);
+  chart->Selection().Add(below);
+  chart.reset();
+  EXPECT_EQ(counts.freed, kShapes);
+  EXPECT_EQ(counts.removed, 0);
+}
+
+// A clear the user can undo still tells of every item that goes.
+TEST_F(FlowGroups, AClearReportsEveryItem) {
+  TWatchedShape::TCounts counts;
+  for (int i = 0; i < 3; ++i)
+    chart->Items().Add(new TWatchedShape(chart.get(), {i * 1000, 0, i * 1000 + 500, 500}, counts));
+  int reported = 0;
+  chart->OnItemRemoved = [&](TFlowChart*, TFlowItem*) { ++reported; };
+  chart->Clear();
+  EXPECT_EQ(counts.removed, 3);
+  EXPECT_EQ(reported, 3);
+  EXPECT_EQ(counts.freed, 3);
+}
+
 TEST_F(FlowGroups, MovesAndSizesReachTheMembers) {
   TFlowNode* a = Node({100, 100, 500, 400});
   TFlowNode* b = Node({1000, 800, 1400, 1000});
